@@ -1,0 +1,48 @@
+# A folder is a target: every source file in it belongs to it.
+
+# Designated initialisers leave members at their defaults on purpose.
+add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
+add_compile_definitions(QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+
+if(HALVORIN_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_program(MOLD mold)
+if(MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()
+
+# _halvorin_target(<target> [MOC] [WIDGETS] [LINKS <library>...] [HEADERS <header to precompile>...])
+function(_halvorin_target target)
+    cmake_parse_arguments(arg "MOC;WIDGETS" "" "LINKS;HEADERS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS *.cpp *.h)
+    target_sources(${target} PRIVATE ${sources})
+    target_link_libraries(${target} PUBLIC ${arg_LINKS})
+    set_target_properties(${target} PROPERTIES AUTOMOC ${arg_MOC})
+    target_precompile_headers(${target} PRIVATE
+        <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QObject> <QSet> <QString> <QStringList>
+        <QTimeZone> <QUrl> <algorithm> <chrono> <functional> <map> <memory> <mutex> <optional> <ranges> <set>
+        <variant> <vector> ${arg_HEADERS})
+    if(arg_WIDGETS)
+        target_link_libraries(${target} PUBLIC Qt6::Widgets)
+        target_precompile_headers(${target} PRIVATE <QApplication> <QLayout> <QPainter> <QPainterPath> <QWidget>)
+    endif()
+endfunction()
+
+# halvorin_library(<name> ...) makes the current folder the library halvorin::<name>.
+function(halvorin_library name)
+    add_library(halvorin_${name} STATIC)
+    add_library(halvorin::${name} ALIAS halvorin_${name})
+    _halvorin_target(halvorin_${name} ${ARGN})
+endfunction()
+
+# halvorin_tests(<name> ...) makes the current folder the test program <name>_tests.
+function(halvorin_tests name)
+    add_executable(${name}_tests)
+    _halvorin_target(${name}_tests ${ARGN} HEADERS <gmock/gmock.h> <gtest/gtest.h>)
+    target_link_libraries(${name}_tests PRIVATE halvorin::test_support)
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+endfunction()

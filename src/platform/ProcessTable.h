@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace halvorin {
+
+using ProcessID = qint32;
+
+/// The kernel's list of processes. May be read on any thread.
+class ProcessTable {
+public:
+    struct Process {
+        ProcessID pid = 0;
+        ProcessID parent = 0;
+        /// The kernel's short name.
+        QString name;
+        /// The executable; empty when the kernel does not tell.
+        QString path;
+
+        bool operator==(const Process&) const = default;
+    };
+
+    virtual ~ProcessTable() = default;
+
+    /// Empty when the table cannot be read.
+    virtual std::vector<Process> processes() const = 0;
+    /// Starting with the program's own name; empty when they cannot be read.
+    virtual QStringList arguments(ProcessID pid) const = 0;
+    virtual std::optional<QString> executablePath(ProcessID pid) const = 0;
+
+    virtual ProcessID ownProcessID() const = 0;
+    virtual qint64 ownUserID() const = 0;
+};
+
+} // namespace halvorin

@@ -1,0 +1,205 @@
+#include "platform/host/HostFiles.h"
+
+#include "base/Unicode.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace halvorin {
+
+namespace {
+
+std::error_code outcome(int result)
+{
+    return result == 0 ? std::error_code() : lastSystemError();
+}
+
+qint64 nanoseconds(const statx_timestamp& time)
+{
+    // Wraps for dates that only a forger would set; it is compared, never counted with.
+    return qint64(quint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec);
+}
+
+Date date(const statx_timestamp& time)
+{
+    return Date::fromSeconds(double(time.tv_sec) + time.tv_nsec / 1e9);
+}
+
+FileInfo::Kind kind(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileInfo::Kind::regular;
+    return S_ISDIR(mode) ? FileInfo::Kind::folder : FileInfo::Kind::other;
+}
+
+std::error_code writeAll(const FileDescriptor& file, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = TEMP_FAILURE_RETRY(::write(file.get(), bytes.data(), size_t(bytes.size())));
+        if (written < 0)
+            return lastSystemError();
+        bytes = bytes.sliced(written);
+    }
+    return outcome(::fsync(file.get()));
+}
+
+} // namespace
+
+HostFiles::HostFiles(MacFolder folder)
+    : m_folder(std::move(folder))
+{
+}
+
+QByteArray HostFiles::systemName(const QString& path, MacFolder::LastLink lastLink) const
+{
+    return m_folder.nativePath(path, lastLink).valueOr({}).toUtf8();
+}
+
+QString HostFiles::nativePath(const QString& path) const
+{
+    return m_folder.nativePath(path).valueOr({});
+}
+
+QString HostFiles::resolvingLinks(const QString& path) const
+{
+    return m_folder.resolved(path).valueOr(path);
+}
+
+Expected<FileInfo> HostFiles::info(const QString& path) const
+{
+    const auto native = m_folder.nativePath(path);
+    if (!native)
+        return native.error();
+    struct statx status = {};
+    if (::statx(AT_FDCWD, native->toUtf8(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
+        return lastSystemError();
+    return FileInfo{
+        .kind = kind(status.stx_mode),
+        .size = qint64(status.stx_size),
+        .executable = (status.stx_mode & 0111) != 0,
+        .created = status.stx_mask & STATX_BTIME ? std::optional(date(status.stx_btime)) : std::nullopt,
+        .modified = date(status.stx_mtime),
+        .revision = {status.stx_ino, qint64(status.stx_size), nanoseconds(status.stx_mtime),
+            nanoseconds(status.stx_ctime)},
+    };
+}
+
+Expected<QStringList> HostFiles::list(const QString& folder) const
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(systemName(folder)), ::closedir);
+    if (!stream)
+        return lastSystemError();
+    QStringList names;
+    while (true) {
+        errno = 0;
+        const dirent* entry = ::readdir(stream.get());
+        if (!entry)
+            return errno == 0 ? Expected<QStringList>(names) : lastSystemError();
+        const QString name = Unicode::fromLossyUtf8(static_cast<const char*>(entry->d_name));
+        if (name != u"." && name != u"..")
+            names.append(name);
+    }
+}
+
+Expected<FileDescriptor> HostFiles::openRegularFile(const QString& path) const
+{
+    const auto native = m_folder.nativePath(path);
+    if (!native)
+        return native.error();
+    // The kind is asked of the open file, so that nobody can swap in a pipe between a check and the read.
+    FileDescriptor file(::open(native->toUtf8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status = {};
+    if (!file || ::fstat(file.get(), &status) != 0)
+        return lastSystemError();
+    if (!S_ISREG(status.st_mode))
+        return std::make_error_code(S_ISDIR(status.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
+    return file;
+}
+
+Expected<QByteArray> HostFiles::read(const QString& path, qint64 sizeLimit) const
+{
+    const auto file = openRegularFile(path);
+    if (!file)
+        return file.error();
+    const auto tooLarge = std::make_error_code(std::errc::file_too_large);
+    if (struct stat status = {}; ::fstat(file->get(), &status) == 0 && status.st_size > sizeLimit)
+        return tooLarge;
+
+    QByteArray bytes;
+    std::array<char, 16384> buffer;
+    while (bytes.size() <= sizeLimit) {
+        const ssize_t count = TEMP_FAILURE_RETRY(::read(file->get(), buffer.data(), buffer.size()));
+        if (count < 0)
+            return lastSystemError();
+        if (count == 0)
+            return bytes;
+        bytes.append(buffer.data(), count);
+    }
+    return tooLarge;
+}
+
+std::error_code HostFiles::checkReadable(const QString& path) const
+{
+    const auto file = openRegularFile(path);
+    return file ? std::error_code() : file.error();
+}
+
+std::error_code HostFiles::writeAtomically(const QString& path, const QByteArray& bytes, int mode)
+{
+    const QByteArray target = systemName(path);
+    if (target.isEmpty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    if (struct stat existing = {}; ::stat(target, &existing) == 0)
+        mode = int(existing.st_mode & 0777);
+
+    QByteArray temporary = target.left(target.lastIndexOf('/')) + "/.halvorin-XXXXXX";
+    const FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file)
+        return lastSystemError();
+    std::error_code error = outcome(::fchmod(file.get(), mode_t(mode)));
+    if (!error)
+        error = writeAll(file, bytes);
+    if (!error)
+        error = outcome(::rename(temporary, target));
+    if (error)
+        ::unlink(temporary);
+    return error;
+}
+
+std::error_code HostFiles::createFolder(const QString& path, int mode)
+{
+    if (const auto existing = info(path))
+        return existing->kind == FileInfo::Kind::folder ? std::error_code() : make_error_code(std::errc::file_exists);
+    if (const qsizetype slash = path.lastIndexOf('/'); slash > 0) {
+        if (const auto error = createFolder(path.left(slash), mode))
+            return error;
+    }
+    return ::mkdir(systemName(path), mode_t(mode)) == 0 || errno == EEXIST ? std::error_code() : lastSystemError();
+}
+
+std::error_code HostFiles::setMode(const QString& path, int mode)
+{
+    return outcome(::chmod(systemName(path), mode_t(mode)));
+}
+
+std::error_code HostFiles::move(const QString& from, const QString& to)
+{
+    constexpr auto keep = MacFolder::LastLink::keep;
+    return outcome(::renameat2(AT_FDCWD, systemName(from, keep), AT_FDCWD, systemName(to, keep), RENAME_NOREPLACE));
+}
+
+std::error_code HostFiles::remove(const QString& path)
+{
+    std::error_code error;
+    std::filesystem::remove_all(systemName(path, MacFolder::LastLink::keep).toStdString(), error);
+    return error;
+}
+
+} // namespace halvorin

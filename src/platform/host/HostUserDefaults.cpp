@@ -1,0 +1,41 @@
+#include "platform/host/HostUserDefaults.h"
+
+#include <QJsonDocument>
+
+namespace halvorin {
+
+namespace {
+constexpr qint64 sizeLimit = 1'000'000;
+}
+
+HostUserDefaults::HostUserDefaults(Files& files, Log& log, QString folder)
+    : m_files(files)
+    , m_log(log)
+    , m_folder(std::move(folder))
+    , m_values(QJsonDocument::fromJson(files.read(path(), sizeLimit).valueOr({})).object())
+{
+}
+
+QString HostUserDefaults::path() const
+{
+    return m_folder + "/app.halvorin.Halvorin.json";
+}
+
+void HostUserDefaults::set(const QString& key, const QJsonValue& value)
+{
+    m_values.insert(key, value);
+    std::error_code error = m_files.createFolder(m_folder, 0700);
+    if (!error)
+        error = m_files.writeAtomically(path(), QJsonDocument(m_values).toJson(), 0600);
+    if (error)
+        m_log.failure(Log::Category::app, "Saving the settings", QString::fromStdString(error.message()));
+}
+
+void HostUserDefaults::removeAll()
+{
+    m_values = {};
+    if (const auto error = m_files.remove(path()))
+        m_log.failure(Log::Category::app, "Removing the settings", QString::fromStdString(error.message()));
+}
+
+} // namespace halvorin

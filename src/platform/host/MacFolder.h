@@ -1,0 +1,45 @@
+#pragma once
+
+#include "base/Expected.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace halvorin {
+
+/// The folder that stands for the Mac's "/", and the translation between Mac paths and this machine's paths.
+/// Symbolic links and ".." never lead out of it. Without a folder, this machine's own "/" is used as it is.
+class MacFolder {
+public:
+    enum class LastLink { follow, keep };
+
+    MacFolder() = default;
+    /// `root` is an existing folder.
+    explicit MacFolder(const QString& root);
+
+    /// The folder named by HALVORIN_ROOT; the error is one line for the user.
+    static Expected<MacFolder, QString> fromEnvironment();
+
+    bool isSet() const { return m_isSet; }
+
+    QString home() const;
+    QString applicationSupportFolder() const;
+    QString cachesFolder() const;
+    QString preferencesFolder() const;
+
+    /// The Mac path without links, "." and "..". What does not exist is kept as it is written.
+    Expected<QString> resolved(const QString& macPath, LastLink lastLink = LastLink::follow) const;
+    Expected<QString> nativePath(const QString& macPath, LastLink lastLink = LastLink::follow) const;
+    /// Nothing for a path outside the folder.
+    std::optional<QString> macPath(const QString& nativePath) const;
+
+private:
+    QString standardFolder(const char* onMac, const char* variable, const char* fallback) const;
+
+    /// Without a closing slash.
+    QString m_root;
+    bool m_isSet = false;
+};
+
+} // namespace halvorin

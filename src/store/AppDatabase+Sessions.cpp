@@ -1,0 +1,71 @@
+#include "store/AppDatabase.h"
+#include "store/Tables.h"
+
+namespace halvorin {
+
+SensorSession AppDatabase::startSession(Connection& db, const Attribution& attribution, Date started, bool locked)
+{
+    return Rows::insert(db,
+        SensorSession{
+            .bundleID = attribution.bundleID,
+            .appName = attribution.name,
+            .sensor = rawValue(attribution.sensor),
+            .started = started,
+            .locked = locked,
+        });
+}
+
+std::optional<SensorSession> AppDatabase::endSession(Connection& db, const Attribution& attribution, Date at)
+{
+    auto session =
+        Rows::fetchOne<SensorSession>(db, "WHERE bundleID = ? AND sensor = ? AND ended IS NULL ORDER BY started DESC",
+            attribution.bundleID, attribution.sensor);
+    if (session) {
+        session->ended = at;
+        Rows::save(db, *session);
+    }
+    return session;
+}
+
+void AppDatabase::closeOpenSessions(Connection& db, Date at)
+{
+    db.execute("UPDATE sensorSessions SET ended = max(started, ?) WHERE ended IS NULL", at);
+}
+
+std::vector<SensorSession> AppDatabase::openLockedSessions(const Connection& db)
+{
+    return Rows::fetchAll<SensorSession>(db, "WHERE ended IS NULL AND locked");
+}
+
+// Nearly every session started before `to`, so one pass over the table beats going through the index on `started`.
+// The plus signs tell SQLite so.
+
+std::vector<SensorSession> AppDatabase::sessions(const Connection& db, Date from, Date to)
+{
+    return Rows::fetchAll<SensorSession>(
+        db, "WHERE (ended IS NULL OR ended >= ?) AND +started < ? ORDER BY +started, id", from, to);
+}
+
+std::vector<SensorSession> AppDatabase::sessionsOfApp(const Connection& db, const QString& bundleID, Date from, Date to)
+{
+    return Rows::fetchAll<SensorSession>(db,
+        "WHERE bundleID = ? AND (ended IS NULL OR ended >= ?) AND +started < ? ORDER BY +started DESC, id DESC",
+        bundleID, from, to);
+}
+
+void AppDatabase::markCoverage(Connection& db, const QString& day, const QString& source)
+{
+    db.execute("INSERT OR IGNORE INTO coverage (day, source) VALUES (?, ?)", day, source);
+}
+
+QHash<QString, QSet<QString>> AppDatabase::coverage(const Connection& db, const QStringList& days)
+{
+    QHash<QString, QSet<QString>> sources;
+    for (const QString& day : days) {
+        for (const QString& source : db.fetchValues<QString>("SELECT source FROM coverage WHERE day = ?", day))
+            sources[day].insert(source);
+    }
+    return sources;
+}
+
+} // namespace halvorin

@@ -1,0 +1,95 @@
+#include "store/AppDatabase.h"
+
+#include <sqlite3.h>
+
+namespace halvorin {
+
+namespace {
+
+constexpr auto historyName = "/halvorin.sqlite";
+
+QStringList companionFiles(const QString& folder)
+{
+    return {folder + historyName + "-wal", folder + historyName + "-shm"};
+}
+
+QStringList historyFiles(const QString& folder)
+{
+    return QStringList{folder + historyName} + companionFiles(folder);
+}
+
+} // namespace
+
+AppDatabase::AppDatabase(std::shared_ptr<DatabaseWriter> writer)
+    : m_writer(std::move(writer))
+{
+}
+
+Expected<QString> AppDatabase::directory(Files& files)
+{
+    const QString folder = files.applicationSupportFolder() + "/Halvorin";
+    if (const auto error = files.createFolder(folder, 0700))
+        return error;
+    files.setMode(folder, 0700);
+    return folder;
+}
+
+std::shared_ptr<DatabaseWriter> AppDatabase::openWriter(Files& files)
+{
+    const auto folder = directory(files);
+    if (!folder)
+        throw DatabaseError(SQLITE_CANTOPEN, "the data folder cannot be created: " + folder.error().message());
+
+    auto writer = std::make_shared<DatabaseWriter>(files.nativePath(*folder + historyName));
+    writer->migrate(migrations);
+    if (const auto verdict = writer->read(quickCheck); verdict != "ok")
+        throw DatabaseError(SQLITE_CORRUPT, verdict.value_or(QString()).toStdString());
+    for (const QString& file : historyFiles(*folder))
+        files.setMode(file, 0600);
+    return writer;
+}
+
+std::shared_ptr<DatabaseWriter> AppDatabase::openInMemory()
+{
+    auto writer = std::make_shared<DatabaseWriter>();
+    writer->migrate(migrations);
+    return writer;
+}
+
+bool AppDatabase::moveDamagedAside(Date now, const Calendar& calendar, Files& files)
+{
+    const auto folder = directory(files);
+    if (!folder)
+        return false;
+    const QString number = QString::number(now.millisecondsSince1970() / 1000 % 100'000);
+    const QString aside = *folder + "/halvorin-damaged-" + dayKey(now, calendar) + "-" + number + ".sqlite";
+    if (files.move(*folder + historyName, aside))
+        return false;
+    for (const QString& file : companionFiles(*folder))
+        files.remove(file);
+    return true;
+}
+
+qint64 AppDatabase::fileSize(Files& files)
+{
+    const auto folder = directory(files);
+    if (!folder)
+        return 0;
+    qint64 total = 0;
+    for (const QString& file : historyFiles(*folder))
+        total += files.info(file).valueOr({}).size;
+    return total;
+}
+
+std::optional<QString> AppDatabase::quickCheck(const Connection& db)
+{
+    return db.fetchValue<QString>("PRAGMA quick_check");
+}
+
+QString AppDatabase::dayKey(Date date, const Calendar& calendar)
+{
+    const DateParts parts = calendar.parts(date);
+    return QString::asprintf("%04d-%02d-%02d", parts.year, parts.month, parts.day);
+}
+
+} // namespace halvorin

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "base/Calendar.h"
+#include "base/Expected.h"
+#include "platform/Files.h"
+#include "store/Attribution.h"
+#include "store/DatabaseWriter.h"
+#include "store/Records.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace halvorin {
+
+/// The history. Copies share one open database, and failures are thrown as `DatabaseError`.
+///
+/// Operations that take a connection are combined inside the caller's block; the others open their own.
+///
+///     const auto apps = history.read(AppDatabase::allApps);
+///     history.write(AppDatabase::setAlertState, AlertState::fine, id);
+///     history.write([&](Connection& db) { ... });
+///
+/// A span `from`, `to` includes its start and excludes its end.
+class AppDatabase {
+public:
+    explicit AppDatabase(std::shared_ptr<DatabaseWriter> writer);
+
+    template <typename Block, typename... Arguments>
+    auto read(Block&& block, const Arguments&... arguments) const
+    {
+        return m_writer->read([&](const Connection& db) { return block(db, arguments...); });
+    }
+
+    template <typename Block, typename... Arguments>
+    auto write(Block&& block, const Arguments&... arguments) const
+    {
+        return m_writer->write([&](Connection& db) { return block(db, arguments...); });
+    }
+
+    // The data folder and the file
+
+    /// The data folder, created when it is missing and closed to other users.
+    static Expected<QString> directory(Files& files);
+    /// Opens or creates the history file, migrates it and checks it.
+    static std::shared_ptr<DatabaseWriter> openWriter(Files& files);
+    static std::shared_ptr<DatabaseWriter> openInMemory();
+    /// Renames the history file so that the next opening starts afresh; false when nothing was moved.
+    static bool moveDamagedAside(Date now, const Calendar& calendar, Files& files);
+    /// The bytes on disk of the history file and its two companions.
+    static qint64 fileSize(Files& files);
+    static std::optional<QString> quickCheck(const Connection& db);
+    /// "2026-03-02", the day that `calendar` shows.
+    static QString dayKey(Date date, const Calendar& calendar);
+
+    static void migrationV1(Connection& db);
+    static void migrationV2(Connection& db);
+    static void migrationV3(Connection& db);
+    static void migrationV4(Connection& db);
+    static void migrationV5(Connection& db);
+    static constexpr std::array<DatabaseWriter::Migration, 5> migrations = {
+        {{"v1", migrationV1}, {"v2", migrationV2}, {"v3", migrationV3}, {"v4", migrationV4}, {"v5", migrationV5}}};
+
+    // Keys and values
+
+    struct QuietRemote {
+        QString bundleID;
+        QString name;
+
+        bool operator==(const QuietRemote&) const = default;
+    };
+
+    static std::optional<QString> metaValue(const Connection& db, const QString& key);
+    /// Nothing also when the value is not a date.
+    static std::optional<Date> metaDate(const Connection& db, const QString& key);
+    static void setMetaValue(Connection& db, const QString& key, const QString& value);
+    bool metaKeyExists(const QString& key) const;
+    /// When watching began; stores `now` when that is not known yet.
+    Date firstRunDate(Date now) const;
+    bool hasBaseline(const QString& source) const;
+    void setBaseline(const QString& source, Date date) const;
+    /// Whether the user has silenced this remote-control app.
+    bool isRemoteQuiet(const QString& bundleID) const;
+    static void setRemoteQuiet(Connection& db, bool quiet, const QString& bundleID, const QString& name);
+    /// Ordered by name.
+    static std::vector<QuietRemote> quietRemoteEntries(const Connection& db);
+
+    // Apps, grants, login items, keystroke apps and addresses
+
+    struct NetCount {
+        Date hour;
+        qint64 count = 0;
+
+        bool operator==(const NetCount&) const = default;
+    };
+
+    /// Adds an unknown app with the event "First seen". A known one takes what is given of a real name and a path.
+    static void noteApp(Connection& db, const QString& bundleID, const QString& name,
+        const std::optional<QString>& path, bool foreground, Date now);
+    static std::optional<AppRecord> app(const Connection& db, const QString& bundleID);
+    /// Ordered by name, as the user's language orders.
+    static std::vector<AppRecord> allApps(const Connection& db);
+    static qint64 appCount(const Connection& db);
+
+    static std::vector<PermissionRecord> activePermissions(const Connection& db);
+    /// Grants gained (not as a baseline) or revoked within the span.
+    static std::vector<PermissionRecord> permissionChanges(const Connection& db, Date from, Date to);
+    /// Active grants only.
+    static std::vector<PermissionRecord> permissionsOfClient(const Connection& db, const QString& client);
+    static void savePermission(Connection& db, const PermissionRecord& permission);
+    static void markPermissionRevoked(
+        Connection& db, Date date, const QString& client, const QString& service, const QString& target);
+
+    static std::vector<LoginItemRecord> activeLoginItems(const Connection& db);
+    static std::vector<LoginItemRecord> allLoginItems(const Connection& db);
+    static void saveLoginItem(Connection& db, const LoginItemRecord& item);
+    static void markLoginItemRemoved(Connection& db, Date date, const QString& path);
+
+    static std::vector<KeyboardAppRecord> keyboardApps(const Connection& db);
+    static void saveKeyboardApp(Connection& db, const KeyboardAppRecord& app);
+
+    static std::vector<NetHostRecord> netHosts(const Connection& db, const QString& bundleID);
+    static std::vector<NetCount> netCounts(
+        const Connection& db, const QString& bundleID, const QString& host, Date from, Date to);
+    /// Each app's busiest host.
+    static QHash<QString, QString> netTotals(const Connection& db, Date from, Date to);
+
+    // Alerts and app events
+
+    struct AlertFilter {
+        std::optional<AlertState> state;
+        std::optional<Date> from;
+        std::optional<Date> to;
+    };
+
+    /// Stores the alert with its app event; nothing when its key is taken, even by a blanked alert.
+    static std::optional<AlertRecord> insertAlert(Connection& db, const AlertDraft& draft, Date now, AlertState state);
+    static std::optional<AlertRecord> alert(const Connection& db, AlertID id);
+    /// Both list the newest first and leave blanked alerts out.
+    static std::vector<AlertRecord> alerts(const Connection& db, const AlertFilter& filter);
+    static std::vector<AlertRecord> alertsOfApp(const Connection& db, const QString& bundleID);
+    /// Marks the alerts whose key begins with `prefix` as resolved at `date`, or, without one, as unresolved.
+    /// Returns those that were still new and have thereby become reviewed.
+    static std::vector<AlertID> resolveAlerts(Connection& db, const QString& prefix, std::optional<Date> date);
+    /// The same for the alert with exactly this key.
+    static std::vector<AlertID> resolveAlertWithKey(Connection& db, const QString& key, std::optional<Date> date);
+    static void setAlertState(Connection& db, AlertState state, AlertID id);
+    /// A blanked alert stays blank.
+    static std::optional<AlertRecord> updateAlertText(
+        Connection& db, const QString& body, const QString& detail, const QString& key);
+    static bool hasAlertWithPrefix(const Connection& db, const QString& prefix);
+
+    static void insertEvent(Connection& db, const QString& bundleID, Date date, const QString& text, bool warn);
+    /// The newest first.
+    static std::vector<AppEvent> eventsOfApp(const Connection& db, const QString& bundleID, int limit);
+
+    // Sensor sessions and coverage
+
+    static SensorSession startSession(Connection& db, const Attribution& attribution, Date started, bool locked);
+    /// Closes the latest open session of that app and sensor.
+    static std::optional<SensorSession> endSession(Connection& db, const Attribution& attribution, Date at);
+    /// No session ends before its start.
+    static void closeOpenSessions(Connection& db, Date at);
+    static std::vector<SensorSession> openLockedSessions(const Connection& db);
+    /// The sessions that touch the span, the oldest first.
+    static std::vector<SensorSession> sessions(const Connection& db, Date from, Date to);
+    /// The newest first.
+    static std::vector<SensorSession> sessionsOfApp(const Connection& db, const QString& bundleID, Date from, Date to);
+
+    static void markCoverage(Connection& db, const QString& day, const QString& source);
+    /// The sources that were read on each of these days; a day without any has no entry.
+    static QHash<QString, QSet<QString>> coverage(const Connection& db, const QStringList& days);
+
+    // Forgetting. What happened goes; what is known stays, so that nothing alerts a second time.
+
+    static void prune(Connection& db, Date cutoff, const Calendar& calendar);
+    /// Afterwards nothing erased can be found in the bytes of the files.
+    void eraseHistory(Date now) const;
+    static void eraseTables(Connection& db);
+    /// When the history was last erased.
+    static std::optional<Date> erasedAt(const Connection& db);
+    /// Alerts about moments rather than standing facts: an erase deletes them, keys and all.
+    static constexpr std::array erasedAlertTypes = {AlertType::mic, AlertType::remote, AlertType::sleeper};
+
+private:
+    static constexpr QLatin1StringView quietRemotePrefix{"quiet_remote|"};
+
+    std::shared_ptr<DatabaseWriter> m_writer;
+};
+
+} // namespace halvorin

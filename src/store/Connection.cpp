@@ -1,0 +1,231 @@
+#include "store/Connection.h"
+
+#include "base/Unicode.h"
+
+#include <sqlite3.h>
+
+namespace halvorin {
+
+namespace {
+
+[[noreturn]] void throwLastError(sqlite3* handle)
+{
+    throw DatabaseError(sqlite3_errcode(handle), sqlite3_errmsg(handle));
+}
+
+QByteArrayView textOf(sqlite3_stmt* statement, int index)
+{
+    const unsigned char* bytes = sqlite3_column_text(statement, index);
+    return {bytes, sqlite3_column_bytes(statement, index)};
+}
+
+int compareInLocale(void*, int leftBytes, const void* left, int rightBytes, const void* right)
+{
+    const auto order = Unicode::compareInLocale(
+        {static_cast<const char16_t*>(left), leftBytes / 2}, {static_cast<const char16_t*>(right), rightBytes / 2});
+    return int(order > 0) - int(order < 0);
+}
+
+} // namespace
+
+DatabaseError::DatabaseError(int resultCode, const std::string& message)
+    : std::runtime_error(message)
+    , m_resultCode(resultCode)
+{
+}
+
+bool DatabaseError::indicatesDamage() const
+{
+    switch (m_resultCode) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN: return false;
+    default: return true;
+    }
+}
+
+Row::Row(sqlite3_stmt* statement)
+    : m_statement(statement)
+{
+}
+
+int Row::indexOf(std::string_view column) const
+{
+    int index = sqlite3_column_count(m_statement) - 1;
+    while (index >= 0 && column != sqlite3_column_name(m_statement, index))
+        --index;
+    return index;
+}
+
+bool Row::isNull(int index) const
+{
+    return index < 0 || sqlite3_column_type(m_statement, index) == SQLITE_NULL;
+}
+
+void Row::fail(int index, const char* wanted) const
+{
+    if (index < 0)
+        throw DatabaseError(SQLITE_MISMATCH, "a column is missing");
+    throw DatabaseError(
+        SQLITE_MISMATCH, std::string("column ") + sqlite3_column_name(m_statement, index) + " is not " + wanted);
+}
+
+void Row::decode(int index, QString& value) const
+{
+    if (isNull(index))
+        fail(index, "a text");
+    value = Unicode::fromLossyUtf8(textOf(m_statement, index));
+}
+
+void Row::decode(int index, qint64& value) const
+{
+    if (index < 0 || sqlite3_column_type(m_statement, index) != SQLITE_INTEGER)
+        fail(index, "an integer");
+    value = sqlite3_column_int64(m_statement, index);
+}
+
+void Row::decode(int index, double& value) const
+{
+    const int type = index < 0 ? SQLITE_NULL : sqlite3_column_type(m_statement, index);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+        fail(index, "a number");
+    value = sqlite3_column_double(m_statement, index);
+}
+
+void Row::decode(int index, bool& value) const
+{
+    value = get<qint64>(index) != 0;
+}
+
+void Row::decode(int index, Date& value) const
+{
+    const QByteArrayView text = index < 0 ? QByteArrayView() : textOf(m_statement, index);
+    const auto date = Date::fromStoredText(QLatin1StringView(text.data(), text.size()));
+    if (!date)
+        fail(index, "a date");
+    value = *date;
+}
+
+Statement::Statement(sqlite3_stmt* prepared, Release release)
+    : m_prepared(prepared, std::move(release))
+{
+}
+
+void Statement::check(int resultCode) const
+{
+    if (resultCode != SQLITE_OK)
+        throwLastError(sqlite3_db_handle(m_prepared.get()));
+}
+
+void Statement::bind(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    check(sqlite3_bind_text64(
+        m_prepared.get(), ++m_bound, bytes.constData(), quint64(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+void Statement::bindInteger(qint64 number)
+{
+    check(sqlite3_bind_int64(m_prepared.get(), ++m_bound, number));
+}
+
+void Statement::bind(std::nullopt_t)
+{
+    check(sqlite3_bind_null(m_prepared.get(), ++m_bound));
+}
+
+bool Statement::step()
+{
+    const int resultCode = sqlite3_step(m_prepared.get());
+    if (resultCode != SQLITE_ROW && resultCode != SQLITE_DONE)
+        check(resultCode);
+    return resultCode == SQLITE_ROW;
+}
+
+Connection::Connection(const QString& nativePath, Access access, Seconds busyTimeout)
+    : m_handle(nullptr, sqlite3_close_v2)
+{
+    // SQLite would take the empty name as the wish for a temporary database.
+    if (nativePath.isEmpty())
+        throw DatabaseError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN));
+
+    const int flags = access == Access::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    sqlite3* handle = nullptr;
+    const int resultCode = sqlite3_open_v2(nativePath.toUtf8(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    m_handle.reset(handle);
+    if (resultCode != SQLITE_OK)
+        throwLastError(handle);
+    sqlite3_busy_timeout(handle, int(std::chrono::round<std::chrono::milliseconds>(busyTimeout).count()));
+    sqlite3_create_collation(handle, localeCollation, SQLITE_UTF16_ALIGNED, nullptr, compareInLocale);
+}
+
+Connection::~Connection()
+{
+    for (const auto& [sql, prepared] : m_cache)
+        sqlite3_finalize(prepared);
+}
+
+Statement Connection::prepare(std::string_view sql) const
+{
+    auto entry = m_cache.find(sql);
+    if (entry == m_cache.end())
+        entry = m_cache.emplace(sql, nullptr).first;
+
+    sqlite3_stmt*& slot = entry->second;
+    sqlite3_stmt* prepared = std::exchange(slot, nullptr);
+    if (!prepared && sqlite3_prepare_v2(m_handle.get(), sql.data(), int(sql.size()), &prepared, nullptr) != SQLITE_OK)
+        throwLastError(m_handle.get());
+    return Statement(prepared, [&slot](sqlite3_stmt* finished) {
+        sqlite3_reset(finished);
+        sqlite3_clear_bindings(finished);
+        // The slot is taken when the same query ran inside this one.
+        sqlite3_finalize(std::exchange(slot, finished));
+    });
+}
+
+void Connection::executeScript(const char* sql)
+{
+    if (sqlite3_exec(m_handle.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throwLastError(m_handle.get());
+}
+
+qint64 Connection::lastInsertedID() const
+{
+    return sqlite3_last_insert_rowid(m_handle.get());
+}
+
+int Connection::changes() const
+{
+    return sqlite3_changes(m_handle.get());
+}
+
+bool Connection::isInTransaction() const
+{
+    return !sqlite3_get_autocommit(m_handle.get());
+}
+
+Connection::Transaction::Transaction(const Connection& connection, std::string_view begin)
+    : m_connection(connection)
+{
+    connection.query(begin).step();
+}
+
+Connection::Transaction::~Transaction()
+{
+    // After some errors, such as a full disk, SQLite has rolled back by itself.
+    if (m_connection.isInTransaction())
+        sqlite3_exec(m_connection.m_handle.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Connection::Transaction::commit() const
+{
+    m_connection.query("COMMIT").step();
+}
+
+} // namespace halvorin

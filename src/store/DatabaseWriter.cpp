@@ -1,0 +1,65 @@
+#include "store/DatabaseWriter.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace halvorin {
+
+namespace {
+// Rides out another program's glance at the file without freezing the main thread behind a lasting lock.
+constexpr Seconds busyTimeout = 250ms;
+} // namespace
+
+DatabaseWriter::DatabaseWriter(const QString& nativePath)
+    : m_path(nativePath)
+    , m_writer(nativePath, Connection::Access::readWrite, busyTimeout)
+{
+    // With a write-ahead log, NORMAL survives a crash intact and spares the disk a flush per write.
+    m_writer.executeScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+}
+
+DatabaseWriter::DatabaseWriter()
+    : m_writer(":memory:", Connection::Access::readWrite, busyTimeout)
+{
+}
+
+DatabaseWriter::BorrowedReader DatabaseWriter::borrowReader()
+{
+    const std::scoped_lock lock(m_readersMutex);
+    if (m_idleReaders.empty())
+        m_idleReaders.push_back(std::make_unique<Connection>(m_path, Connection::Access::readOnly, busyTimeout));
+    BorrowedReader reader(m_idleReaders.back().release(), [this](Connection* returned) {
+        const std::scoped_lock returning(m_readersMutex);
+        m_idleReaders.emplace_back(returned);
+    });
+    m_idleReaders.pop_back();
+    return reader;
+}
+
+void DatabaseWriter::migrate(std::span<const Migration> migrations)
+{
+    const auto applied = write([](Connection& db) {
+        db.execute("CREATE TABLE IF NOT EXISTS migrations (identifier TEXT PRIMARY KEY NOT NULL)");
+        return db.fetchValues<QString>("SELECT identifier FROM migrations");
+    });
+    for (const Migration& migration : migrations) {
+        if (std::ranges::count(applied, QString(migration.identifier)) > 0)
+            continue;
+        write([&](Connection& db) {
+            migration.run(db);
+            db.execute("INSERT INTO migrations (identifier) VALUES (?)", migration.identifier);
+        });
+    }
+}
+
+void DatabaseWriter::vacuum()
+{
+    const std::scoped_lock lock(m_writerMutex);
+    m_writer.executeScript("VACUUM");
+    // A checkpoint that a reader holds up says so in its answer, not as an error.
+    if (m_writer.fetchValue<bool>("PRAGMA wal_checkpoint(TRUNCATE)").value_or(true))
+        throw DatabaseError(SQLITE_BUSY, sqlite3_errstr(SQLITE_BUSY));
+}
+
+} // namespace halvorin

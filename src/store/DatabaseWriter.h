@@ -1,0 +1,61 @@
+#pragma once
+
+#include "store/Connection.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+namespace halvorin {
+
+/// An open database with one writer and, on disk, any number of readers beside it. May be used on any thread.
+class DatabaseWriter {
+public:
+    struct Migration {
+        const char* identifier;
+        void (*run)(Connection&);
+    };
+
+    /// Opens or creates the file in WAL mode.
+    explicit DatabaseWriter(const QString& nativePath);
+    /// A database in memory, whose one connection serves reads and writes in turn.
+    DatabaseWriter();
+
+    template <typename Block>
+    auto read(Block&& block)
+    {
+        if (m_path.isEmpty()) {
+            const std::scoped_lock lock(m_writerMutex);
+            return m_writer.isInTransaction() ? block(std::as_const(m_writer)) : m_writer.read(block);
+        }
+        return borrowReader()->read(block);
+    }
+
+    template <typename Block>
+    auto write(Block&& block)
+    {
+        const std::scoped_lock lock(m_writerMutex);
+        return m_writer.write(block);
+    }
+
+    /// Runs the migrations that the file has not had yet, each in a transaction of its own.
+    void migrate(std::span<const Migration> migrations);
+    /// Rebuilds the file and empties the write-ahead log, so that neither holds deleted content any more.
+    void vacuum();
+
+private:
+    using BorrowedReader = std::unique_ptr<Connection, std::function<void(Connection*)>>;
+
+    BorrowedReader borrowReader();
+
+    QString m_path;
+    std::recursive_mutex m_writerMutex;
+    Connection m_writer;
+    // Declared after the writer so that it closes last: only a writer can fold the log into the file.
+    std::mutex m_readersMutex;
+    std::vector<std::unique_ptr<Connection>> m_idleReaders;
+};
+
+} // namespace halvorin

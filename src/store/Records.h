@@ -1,0 +1,147 @@
+#pragma once
+
+#include "base/Date.h"
+#include "store/Enumerations.h"
+
+#include <QString>
+
+#include <optional>
+
+// The rows of the history. A field named `bundleID` holds an app key: a bundle identifier, the executable's path for
+// a program without a bundle, or "cli:" and the tool's id for a command-line agent. Enumerations are held as their
+// raw text, so a row written by another version still reads. Texts are equal when they are canonically equivalent.
+
+namespace halvorin {
+
+using AlertID = qint64;
+
+/// One app seen on the Mac.
+struct AppRecord {
+    QString bundleID;
+    QString name;
+    std::optional<QString> path;
+    Date firstSeen;
+    std::optional<Date> lastForeground;
+
+    bool operator==(const AppRecord&) const;
+};
+
+/// One app's use of one sensor, from its start to its end.
+struct SensorSession {
+    std::optional<qint64> id;
+    QString bundleID;
+    QString appName;
+    QString sensor;
+    Date started;
+    std::optional<Date> ended;
+    /// It started while the screen was locked.
+    bool locked = false;
+
+    bool operator==(const SensorSession&) const;
+};
+
+/// One privacy grant.
+struct PermissionRecord {
+    QString client;
+    QString service;
+    /// The app being controlled for an Automation grant, otherwise empty.
+    QString target;
+    QString appName;
+    Date firstSeen;
+    /// Recorded quietly as something that was already there, not as a change.
+    bool baseline = false;
+    std::optional<Date> revokedAt;
+
+    bool operator==(const PermissionRecord&) const;
+};
+
+/// One launch agent or daemon.
+struct LoginItemRecord {
+    QString path;
+    QString label;
+    QString owner;
+    Date firstSeen;
+    bool baseline = false;
+    std::optional<QString> program;
+    std::optional<Date> removedAt;
+
+    bool operator==(const LoginItemRecord&) const;
+};
+
+/// An app seen listening to the keyboard.
+struct KeyboardAppRecord {
+    QString bundleID;
+    QString name;
+    Date firstSeen;
+    bool baseline = false;
+    std::optional<Date> lastSeen;
+
+    bool operator==(const KeyboardAppRecord&) const;
+};
+
+/// An address that an app reached. Nothing writes these yet.
+struct NetHostRecord {
+    QString bundleID;
+    QString host;
+    Date firstSeen;
+    bool background = false;
+    bool baseline = false;
+
+    bool operator==(const NetHostRecord&) const;
+};
+
+/// A stored alert. Pruning and erasing blank its texts but keep its key, so that its subject does not alert again.
+struct AlertRecord {
+    std::optional<AlertID> id;
+    QString type;
+    QString dedupeKey;
+    QString bundleID;
+    QString appName;
+    QString title;
+    QString body;
+    QString detail;
+    std::optional<QString> settingsURL;
+    Date created;
+    QString state;
+    /// When its cause went away.
+    std::optional<Date> resolvedAt;
+
+    /// An unknown type counts as `permission`.
+    AlertType alertType() const;
+    /// An unknown state counts as new, so that no alert is hidden by mistake.
+    AlertState alertState() const;
+    /// Waiting for the user's review.
+    bool isNew() const { return alertState() == AlertState::new_; }
+
+    bool operator==(const AlertRecord&) const;
+};
+
+/// One line of an app's history.
+struct AppEvent {
+    std::optional<qint64> id;
+    QString bundleID;
+    Date at;
+    QString text;
+    bool warn = false;
+
+    bool operator==(const AppEvent&) const;
+};
+
+/// An alert before it is stored.
+struct AlertDraft {
+    AlertType type;
+    QString dedupeKey;
+    QString bundleID;
+    QString appName;
+    QString title;
+    QString body;
+    QString detail;
+    std::optional<QString> settingsURL;
+
+    /// The detail as a line of the app's history: "reads what you type." gives "Reads what you type".
+    QString eventText() const;
+
+    bool operator==(const AlertDraft&) const = default;
+};
+
+} // namespace halvorin

@@ -1,0 +1,201 @@
+#pragma once
+
+// How records become rows and back. Each record's columns are listed here once.
+
+#include "store/Connection.h"
+#include "store/Records.h"
+
+#include <array>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace halvorin {
+
+template <typename Record, typename Value>
+struct Column {
+    const char* name;
+    Value Record::*member;
+};
+
+template <typename Record, typename Value>
+Column(const char*, Value Record::*) -> Column<Record, Value>;
+
+template <typename... Columns>
+struct Table {
+    constexpr Table(const char* tableName, const char* keyColumns, Columns... list)
+        : name(tableName)
+        , key(keyColumns)
+        , columns(list...)
+    {
+    }
+
+    template <typename Visitor>
+    void forEachColumn(Visitor visit) const
+    {
+        std::apply([&](const auto&... column) { (visit(column), ...); }, columns);
+    }
+
+    static constexpr size_t columnCount = sizeof...(Columns);
+
+    const char* name;
+    const char* key;
+    std::tuple<Columns...> columns;
+};
+
+template <typename Record>
+inline constexpr std::nullptr_t tableOf = nullptr;
+
+// clang-format off
+template <>
+inline constexpr Table tableOf<AppRecord>{"apps", "bundleID",
+    Column{"bundleID", &AppRecord::bundleID},
+    Column{"name", &AppRecord::name},
+    Column{"path", &AppRecord::path},
+    Column{"firstSeen", &AppRecord::firstSeen},
+    Column{"lastForeground", &AppRecord::lastForeground}};
+
+template <>
+inline constexpr Table tableOf<SensorSession>{"sensorSessions", "id",
+    Column{"id", &SensorSession::id},
+    Column{"bundleID", &SensorSession::bundleID},
+    Column{"appName", &SensorSession::appName},
+    Column{"sensor", &SensorSession::sensor},
+    Column{"started", &SensorSession::started},
+    Column{"ended", &SensorSession::ended},
+    Column{"locked", &SensorSession::locked}};
+
+template <>
+inline constexpr Table tableOf<PermissionRecord>{"permissions", "client, service, target",
+    Column{"client", &PermissionRecord::client},
+    Column{"service", &PermissionRecord::service},
+    Column{"target", &PermissionRecord::target},
+    Column{"appName", &PermissionRecord::appName},
+    Column{"firstSeen", &PermissionRecord::firstSeen},
+    Column{"baseline", &PermissionRecord::baseline},
+    Column{"revokedAt", &PermissionRecord::revokedAt}};
+
+template <>
+inline constexpr Table tableOf<LoginItemRecord>{"loginItems", "path",
+    Column{"path", &LoginItemRecord::path},
+    Column{"label", &LoginItemRecord::label},
+    Column{"owner", &LoginItemRecord::owner},
+    Column{"firstSeen", &LoginItemRecord::firstSeen},
+    Column{"baseline", &LoginItemRecord::baseline},
+    Column{"program", &LoginItemRecord::program},
+    Column{"removedAt", &LoginItemRecord::removedAt}};
+
+template <>
+inline constexpr Table tableOf<KeyboardAppRecord>{"keyboardApps", "bundleID",
+    Column{"bundleID", &KeyboardAppRecord::bundleID},
+    Column{"name", &KeyboardAppRecord::name},
+    Column{"firstSeen", &KeyboardAppRecord::firstSeen},
+    Column{"baseline", &KeyboardAppRecord::baseline},
+    Column{"lastSeen", &KeyboardAppRecord::lastSeen}};
+
+template <>
+inline constexpr Table tableOf<NetHostRecord>{"netHosts", "bundleID, host",
+    Column{"bundleID", &NetHostRecord::bundleID},
+    Column{"host", &NetHostRecord::host},
+    Column{"firstSeen", &NetHostRecord::firstSeen},
+    Column{"background", &NetHostRecord::background},
+    Column{"baseline", &NetHostRecord::baseline}};
+
+template <>
+inline constexpr Table tableOf<AlertRecord>{"alerts", "id",
+    Column{"id", &AlertRecord::id},
+    Column{"type", &AlertRecord::type},
+    Column{"dedupeKey", &AlertRecord::dedupeKey},
+    Column{"bundleID", &AlertRecord::bundleID},
+    Column{"appName", &AlertRecord::appName},
+    Column{"title", &AlertRecord::title},
+    Column{"body", &AlertRecord::body},
+    Column{"detail", &AlertRecord::detail},
+    Column{"settingsURL", &AlertRecord::settingsURL},
+    Column{"created", &AlertRecord::created},
+    Column{"state", &AlertRecord::state},
+    Column{"resolvedAt", &AlertRecord::resolvedAt}};
+
+template <>
+inline constexpr Table tableOf<AppEvent>{"appEvents", "id",
+    Column{"id", &AppEvent::id},
+    Column{"bundleID", &AppEvent::bundleID},
+    Column{"at", &AppEvent::at},
+    Column{"text", &AppEvent::text},
+    Column{"warn", &AppEvent::warn}};
+// clang-format on
+
+namespace Rows {
+
+/// The records that `clauses` (WHERE, ORDER BY, LIMIT) select. One row that cannot be decoded fails them all.
+template <typename Record, typename... Arguments>
+std::vector<Record> fetchAll(const Connection& db, const std::string& clauses, const Arguments&... arguments)
+{
+    constexpr auto& table = tableOf<Record>;
+    Statement statement = db.query(std::string("SELECT * FROM ") + table.name + " " + clauses, arguments...);
+    const Row row = statement.row();
+    std::vector<Record> records;
+    std::array<int, table.columnCount> indices{};
+    while (statement.step()) {
+        auto index = indices.begin();
+        if (records.empty())
+            table.forEachColumn([&, next = index](const auto& column) mutable { *next++ = row.indexOf(column.name); });
+        Record& record = records.emplace_back();
+        table.forEachColumn([&]<typename Value>(const Column<Record, Value>& column) {
+            record.*column.member = row.get<Value>(*index++);
+        });
+    }
+    return records;
+}
+
+template <typename Record, typename... Arguments>
+std::optional<Record> fetchOne(const Connection& db, const std::string& clauses, const Arguments&... arguments)
+{
+    auto records = fetchAll<Record>(db, clauses + " LIMIT 1", arguments...);
+    return records.empty() ? std::nullopt : std::optional(std::move(records.front()));
+}
+
+enum class OnConflict { fail, update };
+
+template <typename Record>
+std::string insertStatement(OnConflict onConflict)
+{
+    constexpr auto& table = tableOf<Record>;
+    std::string names, placeholders, assignments;
+    table.forEachColumn([&](const auto& column) {
+        const std::string separator = names.empty() ? "" : ", ";
+        names += separator + column.name;
+        placeholders += separator + "?";
+        assignments += separator + column.name + " = excluded." + column.name;
+    });
+    const std::string sql = std::string("INSERT INTO ") + table.name + " (" + names + ") VALUES (" + placeholders + ")";
+    return onConflict == OnConflict::fail ? sql : sql + " ON CONFLICT(" + table.key + ") DO UPDATE SET " + assignments;
+}
+
+template <OnConflict onConflict, typename Record>
+void store(Connection& db, const Record& record)
+{
+    static const std::string sql = insertStatement<Record>(onConflict);
+    std::apply([&](const auto&... column) { db.execute(sql, record.*column.member...); }, tableOf<Record>.columns);
+}
+
+/// Fails when the key is taken. Returns the record as stored: with its `id`, if it has one.
+template <typename Record>
+Record insert(Connection& db, Record record)
+{
+    store<OnConflict::fail>(db, record);
+    if constexpr (requires { record.id; })
+        record.id = db.lastInsertedID();
+    return record;
+}
+
+/// Replaces every column of the row with the record's key, or inserts it.
+template <typename Record>
+void save(Connection& db, const Record& record)
+{
+    store<OnConflict::update>(db, record);
+}
+
+} // namespace Rows
+
+} // namespace halvorin
