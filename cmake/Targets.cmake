@@ -10,6 +10,10 @@ if(HALVORIN_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(HALVORIN_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_program(MOLD mold)
 if(MOLD)
     add_link_options(-fuse-ld=mold)
