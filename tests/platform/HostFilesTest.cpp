@@ -1,0 +1,85 @@
+#include "platform/host/HostFiles.h"
+
+#include "support/TestMac.h"
+#include "support/Testing.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace halvorin::testing {
+
+TEST(HostFiles, LinksResolveToMacPathsAndNeverLeaveTheFolder)
+{
+    TestMac mac;
+    mac.write("/opt/tool/cli", "tool");
+    mac.link("/bin/relative", "../opt/tool/cli");
+    mac.link("/bin/absolute", "/opt/tool/cli");
+    mac.link("/bin/native", mac.files.nativePath("/opt/tool/cli"));
+    mac.link("/bin/folder", "/opt/tool");
+    mac.link("/bin/climbing", "../../../../../../opt/tool/cli");
+    for (const QString path : {"/bin/relative", "/bin/absolute", "/bin/native", "/bin/folder/cli", "/bin/climbing",
+             "/bin/folder/../tool/./cli", "/../../opt/tool/cli"}) {
+        EXPECT_EQ(mac.files.resolvingLinks(path), "/opt/tool/cli") << path;
+        EXPECT_EQ(mac.bytes(path), "tool") << path;
+    }
+
+    mac.link("/bin/outside", "/etc/passwd");
+    EXPECT_FALSE(mac.files.exists("/bin/outside"));
+}
+
+TEST(HostFiles, ReadsOnlyRegularFilesWithinTheLimit)
+{
+    TestMac mac;
+    mac.write("/five", "12345");
+    mac.makePipe("/pipe");
+    mac.link("/loop", "/loop");
+    EXPECT_EQ(mac.files.read("/five", 5).valueOr({}), "12345");
+
+    const std::pair<QString, std::errc> cases[] = {
+        {"/five", std::errc::file_too_large},
+        {"/pipe", std::errc::invalid_argument},
+        {"/Users", std::errc::is_a_directory},
+        {"/loop", std::errc::too_many_symbolic_link_levels},
+        {"/five/below", std::errc::not_a_directory},
+        {"five", std::errc::no_such_file_or_directory},
+        {QString("/five") + QChar(0), std::errc::no_such_file_or_directory},
+    };
+    for (const auto& [path, error] : cases)
+        EXPECT_EQ(mac.files.read(path, 4).error(), error) << path;
+}
+
+TEST(HostFiles, AFailedWriteLeavesTheOldFileAndNothingElse)
+{
+    TestMac mac;
+    mac.write("/folder/file", "old");
+
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit tiny{4, before.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    const auto error = mac.files.writeAtomically("/folder/file", "too long", 0600);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+
+    EXPECT_EQ(error, std::errc::file_too_large);
+    EXPECT_EQ(mac.bytes("/folder/file"), "old");
+    EXPECT_THAT(*mac.files.list("/folder"), ElementsAre("file"));
+}
+
+TEST(HostFiles, MovingNeverReplacesAndRemovingNeverFollowsALink)
+{
+    TestMac mac;
+    mac.write("/kept/a", "a");
+    mac.write("/kept/b", "b");
+    EXPECT_EQ(mac.files.move("/kept/a", "/kept/b"), std::errc::file_exists);
+
+    mac.link("/link", "/kept");
+    mac.link("/doomed/link", "../kept");
+    EXPECT_FALSE(mac.files.remove("/link"));
+    EXPECT_FALSE(mac.files.remove("/doomed"));
+    EXPECT_THAT(*mac.files.list("/"), UnorderedElementsAre("Users", "kept"));
+    EXPECT_THAT(*mac.files.list("/kept"), UnorderedElementsAre("a", "b"));
+}
+
+} // namespace halvorin::testing
