@@ -1,0 +1,71 @@
+#pragma once
+
+#include "base/Date.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace halvorin {
+
+class Clock;
+class CodeSignatures;
+class Files;
+class UsageDates;
+class Workspace;
+
+/// Turns app keys into what a person reads. An object belongs to the main thread; the static functions may be called
+/// on any.
+class AppNames {
+public:
+    AppNames(const Files& files, const Workspace& workspace, const Clock& clock);
+
+    /// The name for a bundle identifier or an executable's path, at most an hour old.
+    QString displayName(const QString& key) const;
+    /// The path of the application with this identifier, at most a minute old.
+    std::optional<QString> url(const QString& bundleID) const;
+
+    /// What a bundle calls itself, or else its file name without the extension.
+    static QString bundleName(const QString& bundlePath, const Files& files);
+    /// Nothing when there is no such bundle, or when it has no identifier.
+    static std::optional<QString> bundleIdentifier(const QString& bundlePath, const Files& files);
+    /// "/Applications/Mail.app" for any path below it, also inside a nested bundle.
+    static std::optional<QString> enclosingBundle(const QString& path);
+
+    /// "Mail" for "/Applications/Mail.app" and any path below it.
+    static std::optional<QString> appNameFromPath(const QString& path);
+    /// The same, but only in the places where applications live.
+    static std::optional<QString> appNameUnderAppFolders(const std::optional<QString>& path, const Files& files);
+    /// "claude" for "/opt/claude/versions/2.1.7".
+    static QString toolName(const QString& path);
+    /// "Dropbox" for "com.dropbox.agent".
+    static QString nameFromBundleID(const QString& bundleID);
+
+    static std::optional<Date> fileCreationDate(const QString& path, const Files& files);
+    static std::optional<Date> lastUsedDate(const QString& bundlePath, const UsageDates& usageDates);
+
+    /// Who made the app at `path`, as a sentence. Slow: it checks the whole code signature.
+    static QString signer(const QString& path, const CodeSignatures& signatures);
+    /// "Made by Acme, checked by Apple" for "Developer ID Application: Acme (AB12)".
+    static QString signerText(const QString& commonName);
+
+private:
+    template <typename Value>
+    struct Remembered {
+        Value value;
+        /// By the clock that cannot be set.
+        Seconds at;
+    };
+
+    template <typename Value, typename Find>
+    Value remembered(QHash<QString, Remembered<Value>>& cache, const QString& key, Seconds lifetime, Find find) const;
+
+    const Files& m_files;
+    const Workspace& m_workspace;
+    const Clock& m_clock;
+    mutable QHash<QString, Remembered<QString>> m_names;
+    mutable QHash<QString, Remembered<std::optional<QString>>> m_locations;
+};
+
+} // namespace halvorin
