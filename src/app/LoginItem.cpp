@@ -33,7 +33,7 @@ void LoginItem::offerOnFirstRun(Preferences& preferences, const std::optional<QS
 {
     if (preferences.loginItemOffered() || !isInApplicationsFolder(bundlePath, home))
         return;
-    preferences.setLoginItemOffered(true);
+    preferences.setLoginItemOffered();
     setEnabled(true);
 }
 

@@ -63,6 +63,11 @@ QString MacFolder::preferencesFolder() const
     return standardFolder("/Library/Preferences", "XDG_CONFIG_HOME", "/.config");
 }
 
+QString MacFolder::autostartFolder() const
+{
+    return standardFolder("/.config", "XDG_CONFIG_HOME", "/.config") + "/autostart";
+}
+
 Expected<QString> MacFolder::resolved(const QString& macPath, LastLink lastLink) const
 {
     if (!macPath.startsWith('/') || macPath.contains(QChar::Null))

@@ -27,6 +27,7 @@ public:
     QString applicationSupportFolder() const;
     QString cachesFolder() const;
     QString preferencesFolder() const;
+    QString autostartFolder() const;
 
     /// The Mac path without links, "." and "..". What does not exist is kept as it is written.
     Expected<QString> resolved(const QString& macPath, LastLink lastLink = LastLink::follow) const;
