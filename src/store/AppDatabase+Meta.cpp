@@ -66,7 +66,7 @@ void AppDatabase::setRemoteQuiet(Connection& db, bool quiet, const QString& bund
         db.execute("DELETE FROM meta WHERE key = ?", key);
 }
 
-std::vector<AppDatabase::QuietRemote> AppDatabase::quietRemoteEntries(const Connection& db)
+std::vector<QuietRemote> AppDatabase::quietRemoteEntries(const Connection& db)
 {
     Statement rows = db.query("SELECT key, value FROM meta WHERE substr(key, 1, ?) = ? ORDER BY value",
         quietRemotePrefix.size(), QString(quietRemotePrefix));

@@ -68,13 +68,6 @@ public:
 
     // Keys and values
 
-    struct QuietRemote {
-        QString bundleID;
-        QString name;
-
-        bool operator==(const QuietRemote&) const = default;
-    };
-
     static std::optional<QString> metaValue(const Connection& db, const QString& key);
     /// Nothing also when the value is not a date.
     static std::optional<Date> metaDate(const Connection& db, const QString& key);

@@ -127,6 +127,14 @@ struct AppEvent {
     bool operator==(const AppEvent&) const;
 };
 
+/// A remote-control app whose alerts the user has silenced.
+struct QuietRemote {
+    QString bundleID;
+    QString name;
+
+    bool operator==(const QuietRemote&) const = default;
+};
+
 /// An alert before it is stored.
 struct AlertDraft {
     AlertType type;

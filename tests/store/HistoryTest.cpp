@@ -86,7 +86,7 @@ TEST_F(History, SilencedRemoteAppsAreListedByName)
         history.write(AppDatabase::setRemoteQuiet, true, id, name);
     history.write(AppDatabase::setRemoteQuiet, false, "com.c", "");
 
-    using Entry = AppDatabase::QuietRemote;
+    using Entry = QuietRemote;
     EXPECT_THAT(
         history.read(AppDatabase::quietRemoteEntries), ElementsAre(Entry{"com.b", "Alpha"}, Entry{"com.a", "Beta"}));
     EXPECT_TRUE(history.isRemoteQuiet("com.a"));
