@@ -1,0 +1,43 @@
+#pragma once
+
+#include "base/Date.h"
+#include "readers/AICatalog.h"
+
+namespace halvorin {
+
+/// What is known of one command-line agent.
+struct CLIState {
+    /// An app inside which an agent ran, and whose permissions it thereby had.
+    struct Host {
+        QString bundleID;
+        QString name;
+        std::optional<Date> lastSeen;
+
+        bool operator==(const Host&) const = default;
+    };
+
+    AICatalog::CLITool tool;
+    /// Its executable, when that was found.
+    std::optional<QString> path;
+    bool isRunning = false;
+    /// Where it runs now, without `lastSeen`. It can also run inside no app at all.
+    std::vector<Host> runningIn;
+    /// Where it ran in the last 30 days, in the order in which they were first seen.
+    std::vector<Host> knownHosts;
+    QStringList mcpServers;
+
+    bool operator==(const CLIState&) const = default;
+};
+
+/// The app key under which the history knows an agent.
+inline QString cliAppKey(const QString& toolID)
+{
+    return "cli:" + toolID;
+}
+
+inline bool isCLIAppKey(const QString& appKey)
+{
+    return appKey.startsWith(cliAppKey({}));
+}
+
+} // namespace halvorin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "readers/AICatalog.h"
+
+namespace halvorin {
+
+/// An app of the catalogue that is present on the Mac.
+struct InstalledAIApp {
+    AICatalog::App app;
+    QString path;
+
+    bool operator==(const InstalledAIApp&) const = default;
+};
+
+} // namespace halvorin
