@@ -33,6 +33,12 @@ struct FileInfo {
     Revision revision;
 };
 
+/// Whether the error says that nothing is at the path, rather than that it could not be reached.
+inline bool isAbsence(std::error_code error)
+{
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
 /// Files and folders, by their Mac paths. Every operation may be called on any thread, and follows symbolic links
 /// unless it says otherwise.
 class Files {

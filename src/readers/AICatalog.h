@@ -92,6 +92,10 @@ struct AICatalog {
         const MainBundle& bundle, Files& files, const Ed25519& ed25519, const QString& publicKey = builtInKey());
 
     bool operator==(const AICatalog&) const = default;
+
+private:
+    /// Nothing when a required member is missing, or when any is of the wrong type.
+    static std::optional<AICatalog> decoded(const QByteArray& json);
 };
 
 } // namespace halvorin

@@ -12,6 +12,7 @@ namespace halvorin {
 class Clock;
 class CodeSignatures;
 class Files;
+class PropertyList;
 class UsageDates;
 class Workspace;
 
@@ -30,6 +31,7 @@ public:
     static QString bundleName(const QString& bundlePath, const Files& files);
     /// Nothing when there is no such bundle, or when it has no identifier.
     static std::optional<QString> bundleIdentifier(const QString& bundlePath, const Files& files);
+    static std::optional<QString> bundleIdentifier(const PropertyList& bundleInfo);
     /// "/Applications/Mail.app" for any path below it, also inside a nested bundle.
     static std::optional<QString> enclosingBundle(const QString& path);
 

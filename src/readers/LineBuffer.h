@@ -9,7 +9,7 @@ namespace halvorin {
 class LineBuffer {
 public:
     /// A line of more bytes is dropped whole, so that a program which never ends one cannot fill the memory.
-    static constexpr qsizetype longestLine = 1 << 20;
+    static constexpr qsizetype longestLine = 256 * 1024;
 
     /// The lines that these bytes complete, without their line feeds. Invalid UTF-8 becomes U+FFFD.
     QStringList append(QByteArrayView bytes);

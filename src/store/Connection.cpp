@@ -171,6 +171,16 @@ Connection::~Connection()
         sqlite3_finalize(prepared);
 }
 
+void Connection::distrustContent(int longestValue, int mostSteps)
+{
+    sqlite3* handle = m_handle.get();
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_drop_modules(handle, nullptr);
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, longestValue);
+    const auto interrupt = [](void*) { return 1; };
+    sqlite3_progress_handler(handle, mostSteps, interrupt, nullptr);
+}
+
 Statement Connection::prepare(std::string_view sql) const
 {
     auto entry = m_cache.find(sql);

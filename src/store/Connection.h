@@ -127,6 +127,11 @@ public:
     Connection& operator=(const Connection&) = delete;
     ~Connection();
 
+    /// For a file that another program wrote, whose schema may be a program of its own. From now on views and virtual
+    /// tables cannot be read, and neither a value of more than `longestValue` bytes; a statement fails after about
+    /// `mostSteps` steps of SQLite's machine.
+    void distrustContent(int longestValue, int mostSteps);
+
     /// Runs `block` on one consistent snapshot.
     template <typename Block>
     auto read(Block&& block) const

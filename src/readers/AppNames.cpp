@@ -1,0 +1,185 @@
+#include "readers/AppNames.h"
+
+#include "base/Unicode.h"
+#include "platform/Clock.h"
+#include "platform/CodeSignatures.h"
+#include "platform/PropertyListFile.h"
+#include "platform/UsageDates.h"
+#include "platform/Workspace.h"
+#include "readers/Clipping.h"
+#include "readers/Paths.h"
+
+#include <algorithm>
+#include <ranges>
+
+namespace halvorin {
+
+namespace {
+
+bool isOneOf(const QString& word, std::initializer_list<QStringView> lowerCaseWords)
+{
+    return std::ranges::count(lowerCaseWords, word.toLower()) > 0;
+}
+
+bool isVersionLike(const QString& component)
+{
+    return std::ranges::all_of(component.toUcs4(),
+        [](char32_t c) { return QChar::isNumber(c) || c == '.' || c == '-' || c == '_' || c == 'v'; });
+}
+
+/// The last of the components that says something.
+template <typename Predicate>
+std::optional<QString> lastBut(const QStringList& components, Predicate saysNothing)
+{
+    const auto found = std::find_if_not(components.rbegin(), components.rend(), saysNothing);
+    return found == components.rend() ? std::nullopt : std::optional(*found);
+}
+
+/// "Acme" for "Acme (AB12)".
+QString withoutTeam(const QString& maker)
+{
+    const qsizetype opening = maker.endsWith(u')') ? maker.lastIndexOf(u'(') : -1;
+    return opening < 0 ? maker : Unicode::trimmingBlanks(maker.first(opening));
+}
+
+} // namespace
+
+AppNames::AppNames(const Files& files, const Workspace& workspace, const Clock& clock)
+    : m_files(files)
+    , m_workspace(workspace)
+    , m_clock(clock)
+{
+}
+
+template <typename Value, typename Find>
+Value AppNames::remembered(
+    QHash<QString, Remembered<Value>>& cache, const QString& key, Seconds lifetime, Find find) const
+{
+    const Seconds now = m_clock.sinceBoot();
+    const auto known = cache.constFind(key);
+    if (known != cache.cend() && now - known->at < lifetime)
+        return known->value;
+    return cache.insert(key, {find(), now})->value;
+}
+
+QString AppNames::displayName(const QString& key) const
+{
+    return remembered(m_names, key, 1h, [&] {
+        if (key.startsWith(u'/'))
+            return appNameFromPath(key).value_or(toolName(key));
+        const auto path = url(key);
+        return path ? bundleName(*path, m_files) : nameFromBundleID(key);
+    });
+}
+
+std::optional<QString> AppNames::url(const QString& bundleID) const
+{
+    return remembered(m_locations, bundleID, 1min, [&] { return m_workspace.applicationPath(bundleID); });
+}
+
+QString AppNames::bundleName(const QString& bundlePath, const Files& files)
+{
+    if (const auto info = readBundleInfo(files, bundlePath)) {
+        const QString name = info->text("CFBundleDisplayName").value_or(info->text("CFBundleName").value_or(QString()));
+        if (!name.isEmpty())
+            return clippedName(name);
+    }
+    return Paths::stem(bundlePath);
+}
+
+std::optional<QString> AppNames::bundleIdentifier(const QString& bundlePath, const Files& files)
+{
+    const auto info = readBundleInfo(files, bundlePath);
+    return info ? bundleIdentifier(*info) : std::nullopt;
+}
+
+std::optional<QString> AppNames::bundleIdentifier(const PropertyList& bundleInfo)
+{
+    const QString identifier = bundleInfo.text("CFBundleIdentifier").value_or(QString());
+    return identifier.isEmpty() ? std::nullopt : std::optional(clippedKey(identifier));
+}
+
+std::optional<QString> AppNames::enclosingBundle(const QString& path)
+{
+    const qsizetype extension = path.indexOf(u".app/");
+    return extension < 0 ? std::nullopt : std::optional(path.first(extension) + ".app");
+}
+
+std::optional<QString> AppNames::appNameFromPath(const QString& path)
+{
+    const auto bundle = enclosingBundle(path + '/');
+    return bundle ? std::optional(clippedName(Paths::lastComponent(*bundle).chopped(4))) : std::nullopt;
+}
+
+std::optional<QString> AppNames::appNameUnderAppFolders(const std::optional<QString>& path, const Files& files)
+{
+    const QString places[] = {"/Applications/", "/System/", "/Library/", files.home() + "/Applications/"};
+    if (!path || std::ranges::none_of(places, [&](const QString& place) { return path->startsWith(place); }))
+        return std::nullopt;
+    // "/Applications/Safari.app/../../tmp/x" is not Safari's.
+    if (path->contains(u"/../"))
+        return std::nullopt;
+    return appNameFromPath(*path);
+}
+
+QString AppNames::toolName(const QString& path)
+{
+    const QStringList components = path.split(u'/', Qt::SkipEmptyParts);
+    if (components.isEmpty())
+        return path;
+    const auto saysNothing = [](const QString& component) {
+        return isVersionLike(component)
+            || isOneOf(component, {u"versions", u"version", u"bin", u"current", u"libexec"});
+    };
+    return lastBut(components, saysNothing).value_or(components.last());
+}
+
+QString AppNames::nameFromBundleID(const QString& bundleID)
+{
+    const auto saysNothing = [](const QString& component) {
+        return isOneOf(
+            component, {u"app", u"mac", u"macos", u"desktop", u"helper", u"agent", u"daemon", u"client", u"launcher"});
+    };
+    return Unicode::capitalizingFirst(
+        lastBut(bundleID.split(u'.', Qt::SkipEmptyParts), saysNothing).value_or(bundleID));
+}
+
+std::optional<Date> AppNames::fileCreationDate(const QString& path, const Files& files)
+{
+    const auto file = files.info(path);
+    return file ? file->created : std::nullopt;
+}
+
+std::optional<Date> AppNames::lastUsedDate(const QString& bundlePath, const UsageDates& usageDates)
+{
+    return usageDates.lastUsed(bundlePath);
+}
+
+QString AppNames::signer(const QString& path, const CodeSignatures& signatures)
+{
+    const auto signature = signatures.ofFile(path).value_or(CodeSignatures::Signature());
+    if (signature.apple)
+        return "Part of macOS";
+    return signature.commonName ? signerText(*signature.commonName)
+                                : "Maker unknown: this app has no verified developer";
+}
+
+QString AppNames::signerText(const QString& commonName)
+{
+    if (commonName.startsWith(u"Apple Mac OS Application Signing")
+        || commonName.startsWith(u"3rd Party Mac Developer Application"))
+        return "From the Mac App Store";
+
+    constexpr std::pair<QStringView, const char*> certificates[] = {
+        {u"Developer ID Application: ", ", checked by Apple"},
+        {u"Apple Development: ", ", a development build"},
+        {u"Mac Developer: ", ", a development build"},
+    };
+    for (const auto& [prefix, ending] : certificates) {
+        if (commonName.startsWith(prefix))
+            return "Made by " + withoutTeam(commonName.sliced(prefix.size())) + ending;
+    }
+    return "Made by " + commonName;
+}
+
+} // namespace halvorin

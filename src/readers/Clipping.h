@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Other programs choose the texts that the readers pass on, and may make them megabytes long. These limits lie far
+// above any honest use, and keep such a text from swelling the history or slowing every comparison.
+
+namespace halvorin {
+
+/// A text to be shown, cut with "…".
+QString clippedName(QStringView name);
+
+/// A text that tells one thing from another. When it has to be cut, it ends in a digest of the whole, so that
+/// different texts stay different.
+QString clippedKey(QStringView key, qsizetype limit = 1024);
+
+} // namespace halvorin
