@@ -79,6 +79,8 @@ struct Coverage {
     bool operator==(const Coverage&) const = default;
 };
 
+/// The source as the user knows it: "App permissions".
+QString sourceName(Source source);
 /// How much of the week was really watched.
 Coverage coverageLine(const CoverageInput& input, const Calendar& calendar);
 
