@@ -9,7 +9,8 @@
 
 namespace halvorin {
 
-/// A running child. Destroying it ends the child, and no handler starts afterwards.
+/// A running child. Destroying it ends the child and waits for a handler that is running, so no handler may do that;
+/// none starts afterwards.
 class ChildProcess {
 public:
     virtual ~ChildProcess() = default;

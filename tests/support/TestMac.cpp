@@ -1,5 +1,7 @@
 #include "support/TestMac.h"
 
+#include "support/Require.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -11,22 +13,19 @@
 
 namespace halvorin::testing {
 
-namespace {
-
-void require(std::error_code error, const QString& path)
-{
-    if (error)
-        throw std::system_error(error, path.toStdString());
-}
-
-} // namespace
-
-TestMac::TestMac()
-    : folder(m_root.path())
-    , files(folder)
-    , defaults(files, log, folder.preferencesFolder())
+TestMac::TestMac(const QString& root)
+    : folder(prepareRoot(root))
+    , services(folder, log, {})
 {
     require(files.createFolder(files.home(), 0755), files.home());
+}
+
+QString TestMac::prepareRoot(const QString& root)
+{
+    if (root.isEmpty())
+        return m_temporaryRoot.emplace().path();
+    std::filesystem::create_directories(root.toStdString());
+    return root;
 }
 
 QString TestMac::preparePlace(const QString& path)

@@ -1,0 +1,41 @@
+#include "platform/host/HostMainBundle.h"
+
+#include "platform/PropertyListFile.h"
+#include "platform/host/HostFiles.h"
+
+namespace halvorin {
+
+namespace {
+
+constexpr qint64 resourceSizeLimit = 16 << 20;
+
+HostFiles filesOfThisMachine()
+{
+    return HostFiles(MacFolder());
+}
+
+} // namespace
+
+HostMainBundle::HostMainBundle(const MacFolder& folder, const QString& executable)
+{
+    if (!executable.section('/', 0, -2).endsWith(".app/Contents/MacOS"))
+        return;
+    m_nativePath = executable.section('/', 0, -4);
+    m_path = folder.macPath(*m_nativePath).value_or("file://" + *m_nativePath);
+    m_info = readBundleInfo(filesOfThisMachine(), *m_nativePath);
+}
+
+std::optional<QString> HostMainBundle::infoText(const QString& key) const
+{
+    return m_info ? m_info->text(key) : std::nullopt;
+}
+
+std::optional<QByteArray> HostMainBundle::resource(const QString& fileName) const
+{
+    if (!m_nativePath)
+        return std::nullopt;
+    const auto bytes = filesOfThisMachine().read(*m_nativePath + "/Contents/Resources/" + fileName, resourceSizeLimit);
+    return bytes ? std::optional(*bytes) : std::nullopt;
+}
+
+} // namespace halvorin
