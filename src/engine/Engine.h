@@ -90,7 +90,11 @@ private:
     /// Writes what belongs with an alert. `isNew` is false when its key was taken already.
     using WriteWithAlert = std::function<void(Connection& db, bool isNew)>;
 
+    static constexpr auto storingAnAlert = "Storing an alert";
+    static constexpr auto permissionsBaseline = "tcc";
+
     // Engine.cpp
+    std::array<Backlog*, 4> backlogs();
     void watchForegroundApps();
     void recordForegroundApps(const std::vector<RunningApplication>& apps);
     void watchScreenLock();
@@ -102,6 +106,18 @@ private:
     /// Runs a step whose failure is not worth a line in the log. False when it failed.
     static bool quietly(const std::function<void()>& step);
 
+    /// In one transaction, and without one when there is nothing to save.
+    template <typename Record>
+    void saveAll(void (*save)(Connection&, const Record&), const std::vector<Record>& rows)
+    {
+        if (rows.empty())
+            return;
+        m_db.write([&](Connection& db) {
+            for (const Record& row : rows)
+                save(db, row);
+        });
+    }
+
     // Engine+Polls.cpp
     void startPolls();
     template <typename MakeRead, typename Apply>
@@ -109,6 +125,9 @@ private:
     void repeat(Seconds interval, Scheduler::Task task);
 
     // Engine+Health.cpp
+    /// The marks by which one run tells the next how it fared. One that is missing or unreadable is empty.
+    QString readMark(const char* key) const;
+    void writeMark(const char* key, const QString& value);
     /// Takes over from the previous run: its open sessions, the way it ended, its clock-jump mark.
     void resumeFromLastRun(Date now);
     void checkForGap(std::optional<Date> lastHeartbeat, Date now);
@@ -131,13 +150,14 @@ private:
     // Engine+Sensors.cpp
     void watchSensors();
     void watchSleep();
-    void closeLeftoverSessions(Date lastAlive, Date now);
+    void closeLeftoverSessions(Date lastAlive);
     void receiveSensorState(const QSet<Attribution>& active);
     void applySensorState(const QSet<Attribution>& active, Date now);
     void recordSessionStart(const Attribution& attribution, Date now);
     void recordSessionEnd(const Attribution& attribution, Date now);
     void alertOnEndedSession(const Attribution& attribution, Date now);
     void checkLockedSessions(Date now);
+    bool isRemoteQuiet(const QString& bundleID) const;
     std::optional<Date> lastUsedDate(const QString& bundleID) const;
 
     // Engine+LaunchItems.cpp

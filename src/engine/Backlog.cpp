@@ -1,0 +1,59 @@
+#include "engine/Backlog.h"
+
+#include "store/Connection.h"
+
+namespace halvorin {
+
+namespace {
+
+std::optional<DatabaseError> loggedFailure(Log& log, const char* context, const std::function<void()>& step)
+{
+    try {
+        step();
+        return std::nullopt;
+    } catch (const DatabaseError& error) {
+        log.failure(Log::Category::engine, context, error.description());
+        return error;
+    }
+}
+
+} // namespace
+
+bool attempt(Log& log, const char* context, const std::function<void()>& step)
+{
+    return !loggedFailure(log, context, step);
+}
+
+Backlog::Backlog(Log& log, size_t capacity)
+    : m_log(log)
+    , m_capacity(capacity)
+{
+}
+
+void Backlog::record(const char* context, Step step)
+{
+    if (m_waiting.size() == m_capacity)
+        m_waiting.pop_front();
+    m_waiting.push_back({context, std::move(step)});
+    retry();
+}
+
+void Backlog::retry()
+{
+    m_mustWait = false;
+    while (!m_waiting.empty() && !m_mustWait) {
+        Entry entry = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        attemptPart(entry.context, entry.step);
+        if (m_mustWait)
+            m_waiting.push_front(std::move(entry));
+    }
+}
+
+void Backlog::attemptPart(const char* context, const Step& part)
+{
+    if (const auto error = loggedFailure(m_log, context, part); error && !error->indicatesDamage())
+        m_mustWait = true;
+}
+
+} // namespace halvorin

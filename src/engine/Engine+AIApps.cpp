@@ -1,0 +1,70 @@
+#include "base/Unicode.h"
+#include "engine/CLIRecord.h"
+#include "engine/Engine.h"
+
+namespace halvorin {
+
+void Engine::recordCLIReadings(const std::vector<CLIReading>& readings, Date now)
+{
+    std::map<QString, CLIState> states;
+    for (const CLIReading& reading : readings) {
+        attempt(m_platform.log, "Recording command-line agents", [&] {
+            const auto record =
+                m_db.read([&](const Connection& db) { return CLIRecord(db, reading, now, !m_clockJumpAt); });
+            // Known even when it cannot be saved: a grant to its host must still count as a grant to an agent.
+            states[reading.tool.id] = record.state();
+            if (record.needsSaving())
+                m_db.write([&](Connection& db) { record.save(db); });
+        });
+    }
+    if (states != m_cliStates) {
+        m_cliStates = std::move(states);
+        onChange();
+    }
+}
+
+void Engine::updateInstalledAIApps()
+{
+    std::vector<InstalledAIApp> apps;
+    QSet<QString> seen;
+    const auto add = [&](const QString& bundleID, const AICatalog::App& entry, const QString& path) {
+        seen.insert(bundleID.toLower());
+        apps.push_back({entry, path});
+    };
+    for (const InstalledApps::Found& found : m_lastAppScan) {
+        if (const auto entry = m_catalog.match(found.bundleID, found.name);
+            entry && !seen.contains(found.bundleID.toLower()))
+            add(found.bundleID, *entry, found.path);
+    }
+    // The system also knows apps that lie outside the scanned folders.
+    for (const AICatalog::App& entry : m_catalog.apps) {
+        if (seen.contains(entry.bundleID.toLower()))
+            continue;
+        if (const auto path = m_names.url(entry.bundleID))
+            add(entry.bundleID, entry, *path);
+    }
+    std::ranges::stable_sort(apps, Unicode::lessInLocale, [](const InstalledAIApp& entry) { return entry.app.name; });
+
+    if (apps != m_installedAIApps) {
+        m_installedAIApps = std::move(apps);
+        onChange();
+    }
+}
+
+bool Engine::isAgentHost(const QString& bundleID) const
+{
+    return m_catalog.match(bundleID, m_names.displayName(bundleID)) || !cliAgentsRunning(bundleID).isEmpty();
+}
+
+QStringList Engine::cliAgentsRunning(const QString& bundleID) const
+{
+    QStringList names;
+    for (const auto& [id, state] : m_cliStates) {
+        if (std::ranges::count(state.knownHosts, bundleID, &CLIState::Host::bundleID) > 0)
+            names.append(state.tool.name);
+    }
+    std::ranges::sort(names, Unicode::less);
+    return names;
+}
+
+} // namespace halvorin

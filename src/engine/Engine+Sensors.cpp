@@ -1,0 +1,181 @@
+#include "engine/AlertDrafts.h"
+#include "engine/Engine.h"
+#include "engine/Notifier.h"
+#include "readers/RemoteControl.h"
+
+namespace halvorin {
+
+namespace {
+
+constexpr auto recordingASession = "Recording a session";
+
+constexpr Seconds resumeWindow = 2min;
+constexpr Seconds lockedUseBeforeAlert = 1min;
+
+bool isRemoteControl(const Attribution& attribution)
+{
+    return attribution.sensor == Sensor::screen && SystemReaders::isRemoteControlApp(attribution.bundleID);
+}
+
+/// The locked session that `AppDatabase::endSession` would close.
+std::optional<SensorSession> openLockedSession(const Connection& db, const Attribution& attribution)
+{
+    auto sessions = AppDatabase::openLockedSessions(db);
+    std::erase_if(sessions, [&](const SensorSession& session) {
+        return session.bundleID != attribution.bundleID || session.sensor != rawValue(attribution.sensor);
+    });
+    if (sessions.empty())
+        return std::nullopt;
+    return std::ranges::max(sessions, {}, &SensorSession::started);
+}
+
+} // namespace
+
+std::optional<QString> Engine::remoteApp() const
+{
+    std::vector<std::tuple<Date, QString, QString>> sessions;
+    for (const auto& [attribution, started] : m_tracker.open.asKeyValueRange()) {
+        if (isRemoteControl(attribution))
+            sessions.emplace_back(started, attribution.bundleID, attribution.name);
+    }
+    if (sessions.empty())
+        return std::nullopt;
+    return std::get<2>(std::ranges::max(sessions));
+}
+
+void Engine::watchSensors()
+{
+    m_stream.start();
+    m_stream.lastKnownState(m_platform.clock.sinceBoot(), [this](const auto& state) {
+        if (state && !m_gotLiveSensorState)
+            receiveSensorState(*state);
+    });
+}
+
+void Engine::watchSleep()
+{
+    m_subscriptions.push_back(m_platform.workspace.willSleep.connect([this] {
+        m_resumed = {m_tracker.open.keyBegin(), m_tracker.open.keyEnd()};
+        applySensorState({}, m_platform.clock.now());
+    }));
+    m_subscriptions.push_back(m_platform.workspace.didWake.connect([this] {
+        const Date now = m_platform.clock.now();
+        m_resumeUntil = now + resumeWindow;
+        // The stream's silence during sleep says nothing about its health.
+        if (m_lastSensorLine)
+            m_lastSensorLine = now;
+        restartStream(now);
+    }));
+}
+
+void Engine::closeLeftoverSessions(Date lastAlive)
+{
+    // A locked session that the last run did not see through its first minute has had no alert yet.
+    m_sensorBacklog.record(storingAnAlert, [this, lastAlive] {
+        for (const SensorSession& session : m_db.read(AppDatabase::openLockedSessions)) {
+            const Date ended = std::max(session.started, lastAlive);
+            if (const auto draft = AlertDrafts::sensorWhileLocked(session, ended, false))
+                storeAlert(*draft, ended);
+        }
+    });
+    m_sensorBacklog.record(
+        recordingASession, [this, lastAlive] { m_db.write(AppDatabase::closeOpenSessions, lastAlive); });
+}
+
+void Engine::receiveSensorState(const QSet<Attribution>& active)
+{
+    const Date now = m_platform.clock.now();
+    m_lastSensorLine = now;
+    if (std::exchange(m_sensorsWorking, true) != true)
+        onChange();
+    applySensorState(active, now);
+}
+
+void Engine::applySensorState(const QSet<Attribution>& active, Date now)
+{
+    const auto [started, ended] = m_tracker.update(active, now);
+    if (started.empty() && ended.empty())
+        return;
+    // Ends first: an app that has only changed its name must close its old session, not the new one.
+    for (const SessionTracker::Ended& entry : ended)
+        recordSessionEnd(entry.attribution, now);
+    for (const Attribution& attribution : started)
+        recordSessionStart(attribution, now);
+    onChange();
+}
+
+void Engine::recordSessionStart(const Attribution& attribution, Date now)
+{
+    const auto& [sensor, bundleID, name] = attribution;
+    const bool isResumed = now < m_resumeUntil && m_resumed.contains(attribution);
+    m_sensorBacklog.record(
+        recordingASession, [this, attribution, now, path = m_names.url(bundleID), locked = m_isLocked && !isResumed] {
+            m_db.write([&](Connection& db) {
+                AppDatabase::noteApp(db, attribution.bundleID, attribution.name, path, false, now);
+                AppDatabase::startSession(db, attribution, now, locked);
+            });
+        });
+    if (isResumed)
+        return;
+
+    const auto raise = [&](const AlertDraft& draft) {
+        m_sensorBacklog.record(storingAnAlert, [this, draft, now] { storeAlert(draft, now); });
+    };
+    if (isRemoteControl(attribution) && !isRemoteQuiet(bundleID))
+        raise(AlertDrafts::remoteSession(bundleID, name, now, Fmt(m_platform.clock)));
+    if (const auto draft = AlertDrafts::sleeper(bundleID, name, sensor, lastUsedDate(bundleID), now))
+        raise(*draft);
+}
+
+void Engine::recordSessionEnd(const Attribution& attribution, Date now)
+{
+    // The alert comes first, since only an open session would be found again after a kill between the two.
+    m_sensorBacklog.record(storingAnAlert, [this, attribution, now] { alertOnEndedSession(attribution, now); });
+    m_sensorBacklog.record(
+        recordingASession, [this, attribution, now] { m_db.write(AppDatabase::endSession, attribution, now); });
+}
+
+void Engine::alertOnEndedSession(const Attribution& attribution, Date now)
+{
+    const auto session = m_db.read(openLockedSession, attribution);
+    const auto draft = session ? AlertDrafts::sensorWhileLocked(*session, now, false) : std::nullopt;
+    if (!draft || storeAlert(*draft, now))
+        return;
+    const auto reworded = m_db.write(AppDatabase::updateAlertText, draft->body, draft->detail, draft->dedupeKey);
+    if (reworded && reworded->isNew() && notifier)
+        notifier->post(*reworded);
+}
+
+void Engine::checkLockedSessions(Date now)
+{
+    // While sessions wait to be recorded, an open row may be one that has long ended.
+    m_sensorBacklog.retry();
+    if (!m_sensorBacklog.isEmpty() || m_tracker.open.isEmpty())
+        return;
+
+    std::vector<SensorSession> sessions;
+    quietly([&] { sessions = m_db.read(AppDatabase::openLockedSessions); });
+    for (const SensorSession& session : sessions) {
+        if (now - session.started < lockedUseBeforeAlert)
+            continue;
+        if (const auto draft = AlertDrafts::sensorWhileLocked(session, now, true))
+            attempt(m_platform.log, storingAnAlert, [&] { storeAlert(*draft, now); });
+    }
+}
+
+bool Engine::isRemoteQuiet(const QString& bundleID) const
+{
+    bool isQuiet = false;
+    quietly([&] { isQuiet = m_db.isRemoteQuiet(bundleID); });
+    return isQuiet;
+}
+
+std::optional<Date> Engine::lastUsedDate(const QString& bundleID) const
+{
+    std::optional<Date> inForeground;
+    quietly([&] { inForeground = m_db.read(AppDatabase::app, bundleID).value_or(AppRecord()).lastForeground; });
+    const auto path = m_names.url(bundleID);
+    return std::max(inForeground, path ? AppNames::lastUsedDate(*path, m_platform.usageDates) : std::nullopt);
+}
+
+} // namespace halvorin
