@@ -64,7 +64,7 @@ QString TestMac::installMainBundle(const QVariantMap& info, const QString& appFo
     app.info.insert(info);
     install(app);
     write(app.executable(), "#!/bin/sh\n", 0755);
-    services.mainBundle = HostMainBundle(folder, files.nativePath(app.executable()));
+    services.mainBundle = HostMainBundle(folder, {files.nativePath(app.executable())});
     return app.path();
 }
 

@@ -16,11 +16,11 @@ HostFiles filesOfThisMachine()
 
 } // namespace
 
-HostMainBundle::HostMainBundle(const MacFolder& folder, const QString& executable)
+HostMainBundle::HostMainBundle(const MacFolder& folder, const Executable& executable)
+    : m_nativePath(executable.bundle())
 {
-    if (!executable.section('/', 0, -2).endsWith(".app/Contents/MacOS"))
+    if (!m_nativePath)
         return;
-    m_nativePath = executable.section('/', 0, -4);
     m_path = folder.macPath(*m_nativePath).value_or("file://" + *m_nativePath);
     m_info = readBundleInfo(filesOfThisMachine(), *m_nativePath);
 }

@@ -2,6 +2,7 @@
 
 #include "base/PropertyList.h"
 #include "platform/MainBundle.h"
+#include "platform/host/Executable.h"
 #include "platform/host/MacFolder.h"
 
 namespace halvorin {
@@ -10,15 +11,11 @@ namespace halvorin {
 /// once, so it goes on describing the running program after an update has replaced the bundle.
 class HostMainBundle final : public MainBundle {
 public:
-    /// `executable` is this machine's path, without links.
-    HostMainBundle(const MacFolder& folder, const QString& executable);
+    HostMainBundle(const MacFolder& folder, const Executable& executable);
 
     std::optional<QString> path() const override { return m_path; }
     std::optional<QString> infoText(const QString& key) const override;
     std::optional<QByteArray> resource(const QString& fileName) const override;
-
-    /// Where the bundle lies on this machine.
-    std::optional<QString> nativePath() const { return m_nativePath; }
 
 private:
     std::optional<QString> m_nativePath;

@@ -16,14 +16,11 @@ public:
     /// `notifications` must outlive it.
     HostPlatform(const MacFolder& folder, NotificationCenter& notifications)
         : m_notifications(notifications)
-        , m_services(folder, m_log, QCoreApplication::applicationFilePath())
+        , m_services(folder, m_log, {QCoreApplication::applicationFilePath()})
     {
     }
 
     Platform platform() { return m_services.platform(m_clock, m_scheduler, m_notifications); }
-
-    /// For the rest of the host layer, which needs the bundle's place on this machine.
-    const HostMainBundle& mainBundle() const { return m_services.mainBundle; }
 
 private:
     NotificationCenter& m_notifications;

@@ -2,7 +2,7 @@
 
 namespace halvorin {
 
-HostServices::HostServices(const MacFolder& folder, Log& log, const QString& executable)
+HostServices::HostServices(const MacFolder& folder, Log& log, const Executable& executable)
     : log(log)
     , files(folder)
     , defaults(files, log, folder.preferencesFolder())

@@ -15,8 +15,7 @@ namespace halvorin {
 
 /// The services that stand on a Mac folder: all of a platform but its time and its notifications.
 struct HostServices {
-    /// `executable` is this machine's path of the program whose bundle is the main one.
-    HostServices(const MacFolder& folder, Log& log, const QString& executable);
+    HostServices(const MacFolder& folder, Log& log, const Executable& executable);
 
     Platform platform(Clock& clock, Scheduler& scheduler, NotificationCenter& notifications);
 

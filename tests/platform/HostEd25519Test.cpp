@@ -1,0 +1,22 @@
+#include "platform/host/HostEd25519.h"
+
+#include "support/SigningKey.h"
+#include "support/Testing.h"
+
+namespace halvorin::testing {
+
+TEST(HostEd25519, AcceptsOnlyTheSignedMessageUnderTheSignersKey)
+{
+    const HostEd25519 ed25519;
+    const SigningKey key;
+    const QByteArray message = "catalogue", signature = key.sign(message), publicKey = key.publicKey();
+    EXPECT_TRUE(ed25519.isValid(signature, message, publicKey));
+
+    const std::array<QByteArray, 3> forgeries[] = {{signature, "Catalogue", publicKey},
+        {signature, message, SigningKey().publicKey()}, {signature + 'x', message, publicKey},
+        {signature, message, publicKey + 'x'}, {}};
+    for (const auto& [forgedSignature, forgedMessage, forgedKey] : forgeries)
+        EXPECT_FALSE(ed25519.isValid(forgedSignature, forgedMessage, forgedKey));
+}
+
+} // namespace halvorin::testing
