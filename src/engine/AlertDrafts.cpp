@@ -2,6 +2,7 @@
 
 #include "engine/DedupeKey.h"
 #include "engine/ServiceLabels.h"
+#include "platform/LoginItemService.h"
 
 #include <cmath>
 
@@ -10,7 +11,6 @@ namespace halvorin::AlertDrafts {
 namespace {
 
 constexpr auto sharingPane = "x-apple.systempreferences:com.apple.Sharing-Settings.extension";
-constexpr auto loginItemsPane = "x-apple.systempreferences:com.apple.LoginItems-Settings.extension";
 
 /// Null for the services that any ordinary app asks for.
 const char* permissionSentence(TCCService service)

@@ -2,6 +2,7 @@
 #include "engine/ServiceLabels.h"
 #include "insights/Insights.h"
 #include "insights/Wording.h"
+#include "platform/LoginItemService.h"
 
 #include <algorithm>
 #include <span>
@@ -77,8 +78,7 @@ public:
             return a.baseline != b.baseline ? b.baseline : Unicode::less(a.owner, b.owner);
         };
 
-        AccessGroup group{AccessGroup::loginItemsTitle, explanation,
-            "x-apple.systempreferences:com.apple.LoginItems-Settings.extension"};
+        AccessGroup group{AccessGroup::loginItemsTitle, explanation, loginItemsPane};
         for (const LoginItemRecord* item : sorted(m_input.loginItems, isPresent, baselineLast)) {
             group.rows.push_back(row(*item, item->owner, {}));
             group.rows.back().detail = item->label;

@@ -83,6 +83,19 @@ Stat newAccessStat(const Input& input, const Names& toReview)
     };
 }
 
+std::vector<Stat> stats(const Input& input, const Names& toReview, const Calendar& calendar)
+{
+    const bool compare = knowsAllOfPreviousWeek(input, calendar);
+    return {
+        sensorStat(Stat::Kind::camera, Sensor::camera, input, compare),
+        sensorStat(Stat::Kind::microphone, Sensor::mic, input, compare),
+        sensorStat(Stat::Kind::screen, Sensor::screen, input, compare),
+        keyboardStat(input),
+        remoteStat(input),
+        newAccessStat(input, toReview),
+    };
+}
+
 std::vector<WeeklyReport::Day> dayRows(const Input& input, const Fmt& fmt)
 {
     const Week week(input.weekStart, fmt.calendar);
@@ -183,22 +196,13 @@ std::vector<WeeklyReport::AIRow> aiRows(const std::vector<AIAppState>& apps)
 WeeklyReport build(const Input& input, const Fmt& fmt)
 {
     const Names toReview = appsToReview(input.alerts);
-    const bool compare = knowsAllOfPreviousWeek(input, fmt.calendar);
     return {
         .weekStart = input.weekStart,
         .rangeShort = fmt.weekRange(input.weekStart),
         .rangeLong = fmt.spanText(input.weekStart),
         .activeApps = input.activeApps,
         .alerts = input.alerts,
-        .stats =
-            {
-                sensorStat(Stat::Kind::camera, Sensor::camera, input, compare),
-                sensorStat(Stat::Kind::microphone, Sensor::mic, input, compare),
-                sensorStat(Stat::Kind::screen, Sensor::screen, input, compare),
-                keyboardStat(input),
-                remoteStat(input),
-                newAccessStat(input, toReview),
-            },
+        .stats = stats(input, toReview, fmt.calendar),
         .days = dayRows(input, fmt),
         .aiApps = aiRows(input.aiApps),
         .aiDetails = input.aiApps,

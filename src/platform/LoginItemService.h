@@ -4,6 +4,9 @@
 
 namespace halvorin {
 
+/// The address of the list of login items in System Settings.
+inline constexpr auto loginItemsPane = "x-apple.systempreferences:com.apple.LoginItems-Settings.extension";
+
 /// The system's record of whether this application opens at login. Main thread only.
 class LoginItemService {
 public:

@@ -86,7 +86,7 @@ std::error_code HostLoginItemService::unregisterApplication()
 
 void HostLoginItemService::openSystemSettings()
 {
-    m_opener.open(QUrl("x-apple.systempreferences:com.apple.LoginItems-Settings.extension"));
+    m_opener.open(QUrl(loginItemsPane));
 }
 
 } // namespace halvorin
