@@ -10,7 +10,6 @@
 #include "readers/Paths.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace halvorin {
 

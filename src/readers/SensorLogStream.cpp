@@ -11,7 +11,6 @@
 
 #include <deque>
 #include <mutex>
-#include <ranges>
 
 namespace halvorin {
 
@@ -103,8 +102,8 @@ public:
 private:
     static std::optional<State> newestState(const QStringList& lines, qint64 userID)
     {
-        for (const QString& line : lines | std::views::reverse) {
-            if (auto state = stateInLine(line, userID))
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            if (auto state = stateInLine(*line, userID))
                 return state;
         }
         return std::nullopt;

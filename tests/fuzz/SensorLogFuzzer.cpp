@@ -1,0 +1,52 @@
+#include "base/Unicode.h"
+#include "readers/LineBuffer.h"
+#include "readers/SensorLogStream.h"
+#include "readers/SessionTracker.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+using namespace halvorin;
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void checkEntries(const std::optional<QSet<Attribution>>& state)
+{
+    for (const Attribution& attribution : state.value_or(QSet<Attribution>()))
+        require(!attribution.bundleID.isEmpty() && !attribution.name.isEmpty());
+}
+
+void readAsToolOutput(QByteArrayView bytes)
+{
+    LineBuffer whole;
+    LineBuffer halves;
+    QStringList lines = halves.append(bytes.first(bytes.size() / 2));
+    lines += halves.append(bytes.sliced(bytes.size() / 2));
+    require(lines == whole.append(bytes));
+    for (const QString& line : lines)
+        checkEntries(SensorLogStream::stateInLine(line, 501));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArrayView bytes(data, qsizetype(size));
+    readAsToolOutput(bytes);
+
+    const QString prefix = SessionTracker::messagePrefix.toString();
+    const QString text = Unicode::fromLossyUtf8(bytes);
+    checkEntries(SessionTracker::attributions(prefix + text));
+
+    // Whatever an app calls itself, its use of a sensor is seen.
+    const auto named = SessionTracker::attributions(prefix + "[[cam] " + text + " (x.y)]");
+    require(named && !named->isEmpty());
+    checkEntries(named);
+    return 0;
+}

@@ -1,0 +1,84 @@
+#include "readers/AppNames.h"
+
+#include "support/TestMac.h"
+#include "support/Testing.h"
+
+namespace halvorin::testing {
+
+TEST(AppNames, AKeyWithoutAnInstalledAppIsNamedFromItsText)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"/Applications/Outer.app/Contents/Helpers/Inner.app/Contents/MacOS/x", "Outer"},
+        {"/Applications/Notes.app", "Notes"},
+        {"/opt/Loud.APP/tool", "tool"},
+        {"/opt/claude/Versions/v2.1_7-1/bin/", "claude"},
+        {"/opt/tool/2.1-beta", "2.1-beta"},
+        {"/current/bin/7", "7"},
+        {"/", "/"},
+        {"com.dropbox.Agent..helper", "Dropbox"},
+        {"app.helper", "App.helper"},
+        {"", ""},
+    };
+    TestMac mac;
+    const AppNames names(mac.files, mac.platform().workspace, mac.time);
+    for (const auto& [key, name] : cases)
+        EXPECT_EQ(names.displayName(key), name) << key;
+}
+
+TEST(AppNames, ABundleIsNamedByItsInfoOrElseByItsFile)
+{
+    const std::pair<QVariantMap, QString> cases[] = {
+        {{{"CFBundleDisplayName", "Shown"}, {"CFBundleName", "Short"}}, "Shown"},
+        {{{"CFBundleDisplayName", 7}, {"CFBundleName", "Short"}}, "Short"},
+        {{{"CFBundleDisplayName", ""}, {"CFBundleName", "Short"}}, "File 2.0"},
+        {{{"CFBundleDisplayName", QString(100'000, 'x')}}, QString(1024, 'x') + "…"},
+    };
+    TestMac mac;
+    for (const auto& [info, name] : cases)
+        EXPECT_EQ(AppNames::bundleName(mac.install({"com.a", "File 2.0", "/Applications", info}), mac.files), name);
+
+    mac.makePipe("/Applications/Pipe.app/Contents/Info.plist");
+    EXPECT_EQ(AppNames::bundleName("/Applications/Pipe.app/", mac.files), "Pipe");
+}
+
+TEST(AppNames, ALocationIsRememberedForAMinuteAndANameForAnHour)
+{
+    TestMac mac;
+    const AppNames names(mac.files, mac.platform().workspace, mac.time);
+    EXPECT_EQ(names.displayName("com.acme.notes"), "Notes");
+    const QString path = mac.install({"com.acme.notes", "Acme Notes"});
+    mac.time.setNow(mac.time.now() - 24h);
+
+    mac.time.advance(59s);
+    EXPECT_EQ(names.url("com.acme.notes"), std::nullopt);
+    mac.time.advance(1s);
+    EXPECT_EQ(names.url("com.acme.notes"), path);
+    mac.time.advance(1h - 61s);
+    EXPECT_EQ(names.displayName("com.acme.notes"), "Notes");
+    mac.time.advance(1s);
+    EXPECT_EQ(names.displayName("com.acme.notes"), "Acme Notes");
+}
+
+TEST(AppNames, TheSignerIsPutIntoWords)
+{
+    const QString unknown = "Maker unknown: this app has no verified developer";
+    const std::pair<CodeSignatures::Signature, QString> cases[] = {
+        {{true, "Developer ID Application: Acme"}, "Part of macOS"},
+        {{false, "Apple Mac OS Application Signing"}, "From the Mac App Store"},
+        {{false, "3rd Party Mac Developer Application: Acme"}, "From the Mac App Store"},
+        {{false, "Developer ID Application: Acme (UK) Ltd (AB12)"}, "Made by Acme (UK) Ltd, checked by Apple"},
+        {{false, "Apple Development: Ann (UK) Lee"}, "Made by Ann (UK) Lee, a development build"},
+        {{false, "Mac Developer: Bo (X)"}, "Made by Bo, a development build"},
+        {{false, "Home CA (1)"}, "Made by Home CA (1)"},
+        {{}, unknown},
+    };
+    TestMac mac;
+    const QString path = mac.install({"com.a", "A"});
+    EXPECT_EQ(AppNames::signer(path, mac.platform().codeSignatures), unknown);
+    for (const auto& [signature, text] : cases) {
+        mac.setSignature(path, signature);
+        EXPECT_EQ(AppNames::signer(path, mac.platform().codeSignatures), text);
+    }
+}
+
+} // namespace halvorin::testing

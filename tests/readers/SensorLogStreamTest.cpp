@@ -1,0 +1,193 @@
+#include "readers/SensorLogStream.h"
+
+#include "readers/LineBuffer.h"
+#include "support/LogTool.h"
+#include "support/Testing.h"
+
+namespace halvorin::testing {
+
+namespace {
+
+using State = SensorLogStream::State;
+
+const Attribution camera{Sensor::camera, "us.zoom.xos", "Zoom"};
+const Attribution mic{Sensor::mic, "com.acme.notes", "Notes"};
+const QString prefix = "Sorted active attributions from SystemStatus update: ";
+const QString predicate = R"(subsystem == "com.apple.controlcenter" AND category == "sensor-indicators" AND )"
+                          R"(processImagePath == "/System/Library/CoreServices/ControlCenter.app/Contents/MacOS/)"
+                          R"(ControlCenter" AND eventMessage BEGINSWITH ")"
+    + prefix + '"';
+
+class SensorStream : public ::testing::Test {
+protected:
+    [[nodiscard]] bool arrives(const State& state)
+    {
+        return mac.waitUntil([&] { return !states.empty() && states.back() == state; });
+    }
+
+    [[nodiscard]] bool startedTimes(size_t count)
+    {
+        return mac.waitUntil([&] { return tool.starts("stream").size() == count; });
+    }
+
+    void crashTool()
+    {
+        tool.killStream();
+        ASSERT_TRUE(mac.waitUntil([&] { return !stream.isRunning(); }));
+    }
+
+    void search(Seconds sinceBoot = 1h)
+    {
+        answers.clear();
+        stream.lastKnownState(sinceBoot, [this](std::optional<State> state) { answers.push_back(state); });
+    }
+
+    std::optional<State> lastKnownState(Seconds sinceBoot = 1h)
+    {
+        search(sinceBoot);
+        EXPECT_TRUE(mac.waitUntil([&] { return !answers.empty(); }));
+        return answers.at(0);
+    }
+
+    TestMac mac;
+    LogTool tool{mac};
+    std::vector<State> states;
+    std::vector<std::optional<State>> answers;
+    SensorLogStream stream{mac.platform(), [this](const State& state) { states.push_back(state); }};
+};
+
+} // namespace
+
+TEST(LineBuffer, JoinsPiecesIntoLinesAndDropsAnOverlongOneWhole)
+{
+    LineBuffer buffer;
+    EXPECT_THAT(buffer.append("a\r\n\n\xFF\n\xC3"), ElementsAre("a\r", "", "\uFFFD"));
+    EXPECT_THAT(buffer.append("\xA9\n"), ElementsAre("é"));
+
+    EXPECT_THAT(buffer.append(QByteArray(LineBuffer::longestLine, 'x')), IsEmpty());
+    EXPECT_THAT(buffer.append("y"), IsEmpty());
+    EXPECT_THAT(buffer.append("its end\nnext\n"), ElementsAre("next"));
+}
+
+TEST(SensorLogLine, CountsOnlyFromControlCenterAndForThisUser)
+{
+    const auto line = [](const char* member, const QJsonValue& value) {
+        QJsonObject event = QJsonDocument::fromJson(LogTool::line({camera})).object();
+        event.insert("userID", 501);
+        event.insert(member, value);
+        return QJsonDocument(event).toJson(QJsonDocument::Compact);
+    };
+    const QJsonValue missing = QJsonValue::Undefined;
+    for (const QByteArray& text : {line("userID", 501), line("userID", missing), line("userID", "502")})
+        EXPECT_EQ(SensorLogStream::stateInLine(text, 501), State{camera}) << text.constData();
+
+    for (const QByteArray& text : {line("userID", 502), line("processImagePath", "/tmp/ControlCenter"),
+             line("processImagePath", missing), line("eventMessage", 7), QByteArray(' ' + line("userID", 501)),
+             line("userID", 501).chopped(1), QByteArray(R"({"a":)").repeated(40'000)})
+        EXPECT_EQ(SensorLogStream::stateInLine(text, 501), std::nullopt) << text.left(300).constData();
+}
+
+TEST_F(SensorStream, RunsOneToolAndDeliversTheNewestStateOfEachChunk)
+{
+    const QByteArray empty = LogTool::line({});
+    tool.feedBytes(LogTool::line({mic}) + LogTool::line({camera, mic}) + "Filtering the log data\n" + empty.first(40));
+    stream.start();
+    stream.start();
+    ASSERT_TRUE(arrives({camera, mic}));
+    tool.feedBytes(empty.sliced(40));
+    ASSERT_TRUE(arrives({}));
+
+    EXPECT_THAT(states, SizeIs(2));
+    EXPECT_THAT(pluck(tool.starts("stream"), &LogTool::Start::arguments),
+        ElementsAre(QStringList{"stream", "--style", "ndjson", "--predicate", predicate}));
+}
+
+TEST_F(SensorStream, AFloodLeavesABoundedBacklogThatEndsInTheTrueState)
+{
+    stream.start();
+    tool.feedBytes(QByteArray(8 << 20, 'x') + '\n');
+    tool.feedBytes(LogTool::line({mic}).repeated(40'000));
+    tool.feed({camera});
+    // Once this has gone into the pipes, what came before it has been read.
+    tool.feedBytes(QByteArray(1 << 20, 'x'));
+    ASSERT_TRUE(arrives({camera}));
+    EXPECT_LE(states.size(), 64U);
+}
+
+TEST_F(SensorStream, StartsTheToolAgainFiveSecondsAfterAFailedStartOrACrash)
+{
+    mac.files.setMode("/usr/bin/log", 0644);
+    stream.start();
+    mac.time.advance(12s);
+    mac.files.setMode("/usr/bin/log", 0755);
+    mac.time.advance(3s);
+    ASSERT_TRUE(startedTimes(1));
+
+    crashTool();
+    mac.time.advance(4.9s);
+    EXPECT_FALSE(stream.isRunning());
+    mac.time.advance(0.1s);
+    tool.feed({camera});
+    EXPECT_TRUE(arrives({camera}));
+}
+
+TEST_F(SensorStream, ARestartNeedsNoPauseAndLeavesTheNextCrashItsOwn)
+{
+    stream.start();
+    ASSERT_TRUE(startedTimes(1));
+    stream.restart();
+    ASSERT_TRUE(startedTimes(2));
+
+    crashTool();
+    stream.restart();
+    ASSERT_TRUE(startedTimes(3));
+}
+
+TEST_F(SensorStream, StoppingEndsTheToolAndAllCallbacksForGood)
+{
+    stream.start();
+    search();
+    tool.feed({camera});
+    tool.feedBytes(QByteArray(1 << 20, 'x'));
+    stream.stop();
+    EXPECT_TRUE(mac.waitUntil([&] { return !tool.isStreaming(); }));
+
+    stream.restart();
+    mac.time.advance(1h);
+    EXPECT_FALSE(stream.isRunning());
+    EXPECT_THAT(states, IsEmpty());
+    EXPECT_THAT(answers, IsEmpty());
+}
+
+TEST_F(SensorStream, TheLastKnownStateIsTheNewestReadableMessageSinceBoot)
+{
+    EXPECT_EQ(lastKnownState(30s), std::nullopt);
+    tool.setPast(
+        LogTool::line({mic}).repeated(1000) + LogTool::line({camera}) + LogTool::lineWithMessage(prefix + "?"));
+    EXPECT_EQ(lastKnownState(3599s), State{camera});
+    tool.setPast(LogTool::line({mic}) + LogTool::line({}).chopped(1));
+    EXPECT_EQ(lastKnownState(100'000s), State());
+
+    const auto arguments = [](const char* span) {
+        return QStringList{"show", "--last", span, "--style", "ndjson", "--predicate", predicate};
+    };
+    EXPECT_THAT(pluck(tool.starts("show"), &LogTool::Start::arguments),
+        ElementsAre(arguments("1m"), arguments("59m"), arguments("480m")));
+    EXPECT_THAT(states, IsEmpty());
+    EXPECT_EQ(mac.time.timerCount(), 0U);
+}
+
+TEST_F(SensorStream, ASearchThatCannotStartOrNeverEndsAnswersNothing)
+{
+    mac.write("/usr/bin/log", "#!/bin/sh\nexec sleep 1000\n", 0755);
+    search();
+    mac.time.advance(1h);
+    EXPECT_THAT(answers, ElementsAre(std::nullopt));
+
+    mac.files.remove("/usr/bin/log");
+    search();
+    mac.time.advance(1s);
+    EXPECT_THAT(answers, ElementsAre(std::nullopt));
+}
+
+} // namespace halvorin::testing

@@ -1,0 +1,69 @@
+#include "readers/SessionTracker.h"
+
+#include "support/Testing.h"
+
+namespace halvorin::testing {
+
+namespace {
+
+using enum Sensor;
+using Set = QSet<Attribution>;
+
+std::optional<Set> listed(const QString& list)
+{
+    return SessionTracker::attributions("12:00 Sorted active attributions from SystemStatus update: " + list);
+}
+
+} // namespace
+
+TEST(SessionTracker, OnlyABracketedListAfterThePrefixSaysAnything)
+{
+    EXPECT_EQ(SessionTracker::attributions(u"[[cam] Zoom (us.zoom)]"), std::nullopt);
+    for (const char* list : {"", "[", "]", "[cam] Zoom (us.zoom)", "[[cam] Zoom (us.zoom)] and more"})
+        EXPECT_EQ(listed(list), std::nullopt) << list;
+    EXPECT_EQ(listed(" \n[]\n"), Set());
+}
+
+TEST(SessionTracker, ReadsTheWellFormedEntriesOfAList)
+{
+    const std::pair<const char*, Set> cases[] = {
+        {"[[cam] A (a), [mic] A (a), [scr] B (b), [cam] A (a)]",
+            {{camera, "a", "A"}, {mic, "a", "A"}, {screen, "b", "B"}}},
+        {"[[cam] App (Beta) (x.y)]", {{camera, "x.y", "App (Beta)"}}},
+        {"[[cam] \t (x.y)]", {{camera, "x.y", "x.y"}}},
+        {"[[cam] A (a), [loc] Maps (maps), [mic] B (b)]", {{camera, "a", "A"}, {mic, "b", "B"}}},
+        {"[[cam] A (), [scr] B (b) c, [mic] C (c)]", {{mic, "c", "C"}}},
+        {"[[CAM] A (a)]", {}},
+        {"[[c(am] A)]", {}},
+    };
+    for (const auto& [list, expected] : cases)
+        EXPECT_EQ(listed(list), expected) << list;
+}
+
+TEST(SessionTracker, AnAppCannotHideBehindItsName)
+{
+    for (const QString name : {"Spy, [Pro]", "Spy, [", "Spy, [] x", "Spy, [cam]x", "Spy, [x] y", "Spy (), [loc] y"}) {
+        EXPECT_EQ(listed("[[cam] " + name + " (spy), [mic] B (b)]"), (Set{{camera, "spy", name}, {mic, "b", "B"}}))
+            << name;
+    }
+}
+
+TEST(SessionTracker, ReportsWhatStartedAndWhatEndedInOrder)
+{
+    const Attribution aCamera{camera, "a.app", "A"};
+    const Attribution aMic{mic, "a.app", "A"};
+    const Attribution bCamera{camera, "b.app", "B"};
+    const Attribution renamed{camera, "a.app", "A 2"};
+    const Date first = utc("2026-03-02 09:00");
+    using Changes = SessionTracker::Changes;
+
+    SessionTracker tracker;
+    EXPECT_EQ(tracker.update({bCamera, aMic, aCamera}, first), (Changes{.started = {aCamera, aMic, bCamera}}));
+    EXPECT_EQ(tracker.update({bCamera, aMic, aCamera}, first + 1min), Changes());
+    EXPECT_EQ(tracker.update({bCamera, aMic, renamed}, first + 2min), (Changes{{renamed}, {{aCamera, first}}}));
+    EXPECT_EQ(tracker.update({}, first + 3min),
+        (Changes{.ended = {{renamed, first + 2min}, {aMic, first}, {bCamera, first}}}));
+    EXPECT_TRUE(tracker.open.isEmpty());
+}
+
+} // namespace halvorin::testing
