@@ -9,6 +9,8 @@ namespace halvorin {
 class HostFiles : public Files {
 public:
     explicit HostFiles(MacFolder folder);
+    /// By this machine's own paths, for what may lie outside the Mac folder.
+    static HostFiles ofThisMachine() { return HostFiles(MacFolder()); }
 
     QString home() const override { return m_folder.home(); }
     QString applicationSupportFolder() const override { return m_folder.applicationSupportFolder(); }

@@ -9,11 +9,6 @@ namespace {
 
 constexpr qint64 resourceSizeLimit = 16 << 20;
 
-HostFiles filesOfThisMachine()
-{
-    return HostFiles(MacFolder());
-}
-
 } // namespace
 
 HostMainBundle::HostMainBundle(const MacFolder& folder, const Executable& executable)
@@ -22,7 +17,7 @@ HostMainBundle::HostMainBundle(const MacFolder& folder, const Executable& execut
     if (!m_nativePath)
         return;
     m_path = folder.macPath(*m_nativePath).value_or("file://" + *m_nativePath);
-    m_info = readBundleInfo(filesOfThisMachine(), *m_nativePath);
+    m_info = readBundleInfo(HostFiles::ofThisMachine(), *m_nativePath);
 }
 
 std::optional<QString> HostMainBundle::infoText(const QString& key) const
@@ -34,7 +29,8 @@ std::optional<QByteArray> HostMainBundle::resource(const QString& fileName) cons
 {
     if (!m_nativePath)
         return std::nullopt;
-    const auto bytes = filesOfThisMachine().read(*m_nativePath + "/Contents/Resources/" + fileName, resourceSizeLimit);
+    const auto bytes =
+        HostFiles::ofThisMachine().read(*m_nativePath + "/Contents/Resources/" + fileName, resourceSizeLimit);
     return bytes ? std::optional(*bytes) : std::nullopt;
 }
 

@@ -34,7 +34,7 @@ std::error_code HostTrash::moveIntoMacFolder(const QString& bundle) const
         return error;
 
     // The bundle may lie outside the Mac folder.
-    HostFiles machine{MacFolder()};
+    HostFiles machine = HostFiles::ofThisMachine();
     const QString stem = mac.nativePath(trash) + '/' + QFileInfo(bundle).completeBaseName();
     std::error_code error = machine.move(bundle, stem + ".app");
     for (int number = 2; error == std::errc::file_exists; ++number)

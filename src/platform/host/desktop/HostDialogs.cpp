@@ -52,7 +52,7 @@ void HostDialogs::showSavePanel(const SavePanel& panel, std::function<void(const
     QObject::connect(dialog, &QDialog::accepted, dialog, [this, dialog, chosen = std::move(chosen)] {
         const QString path = dialog->selectedFiles().value(0);
         const auto write = [path](const QByteArray& bytes) {
-            return HostFiles(MacFolder()).writeAtomically(path, bytes, 0644);
+            return HostFiles::ofThisMachine().writeAtomically(path, bytes, 0644);
         };
         chosen({m_folder.macPath(path).value_or(path), write});
     });

@@ -1,6 +1,6 @@
 #include "platform/host/update/UpdateInstaller.h"
 
-#include "base/PropertyList.h"
+#include "platform/PropertyListFile.h"
 #include "platform/UpdateFramework.h"
 #include "platform/host/HostFiles.h"
 
@@ -25,8 +25,7 @@ UpdateInstaller::Failure failure(const QString& sentence, std::error_code error)
 /// The user may have put another version in place while this one runs.
 QString versionOnDisk(const Files& machine, const QString& bundle)
 {
-    const auto bytes = machine.read(bundle + "/Contents/Info.plist", BundleArchive::sizeLimit);
-    const auto info = PropertyList::parse(bytes.valueOr({}));
+    const auto info = readBundleInfo(machine, bundle);
     return info ? info->text(Release::versionKey).value_or("") : QString();
 }
 
@@ -105,7 +104,7 @@ UpdateInstaller::Failure UpdateInstaller::install(const Release& release) const
         return archive.error();
 
     // The bundle may lie outside the Mac folder.
-    HostFiles machine{MacFolder()};
+    HostFiles machine = HostFiles::ofThisMachine();
     const auto bundle = m_executable.bundle();
     if (!bundle || !release.isNewerThan(versionOnDisk(machine, *bundle)))
         return "Halvorin was moved or replaced while it was running.";
