@@ -1,0 +1,82 @@
+#include "ui/report/ReportNavigation.h"
+
+namespace halvorin {
+
+void ReportNavigation::startAt(Place initial, std::optional<AlertID> focusedAlertID)
+{
+    if (focusedAlertID)
+        initial.section = Section::alerts;
+    m_initialPlace.set(std::move(initial));
+    m_focusedAlertID.set(focusedAlertID);
+}
+
+void ReportNavigation::openApp(const QString& bundleID)
+{
+    if (!bundleID.isEmpty())
+        goTo({Section::apps, bundleID});
+}
+
+void ReportNavigation::openAlert(AlertID id)
+{
+    showSection(Section::alerts);
+    m_openAlert.set(id);
+}
+
+void ReportNavigation::openStat(WeeklyReport::Stat::Kind kind)
+{
+    const auto sessionsOf = [](Sensor sensor) { return Place{Section::activity, {}, Focus{.sensor = sensor}}; };
+    const auto accessOf = [](Focus::Kind focus) { return Place{Section::permissions, {}, Focus{focus}}; };
+
+    using Kind = WeeklyReport::Stat::Kind;
+    switch (kind) {
+    case Kind::camera: return goTo(sessionsOf(Sensor::camera));
+    case Kind::microphone: return goTo(sessionsOf(Sensor::mic));
+    case Kind::screen: return goTo(sessionsOf(Sensor::screen));
+    case Kind::keyboard: return goTo(accessOf(Focus::Kind::keystrokes));
+    case Kind::remote: return showSection(Section::alerts);
+    case Kind::newAccess: return goTo(accessOf(Focus::Kind::newAccess));
+    }
+}
+
+void ReportNavigation::clearFocus()
+{
+    Place place = currentPlace();
+    place.focus.reset();
+    goTo(std::move(place));
+}
+
+bool ReportNavigation::isAlertOpen(AlertID id) const
+{
+    if (*m_openAlert)
+        return *m_openAlert == id;
+    return !*m_closedFocus && *m_focusedAlertID == id;
+}
+
+void ReportNavigation::toggleAlert(AlertID id)
+{
+    if (!isAlertOpen(id))
+        return m_openAlert.set(id);
+    m_openAlert.set(std::nullopt);
+    m_closedFocus.set(true);
+}
+
+void ReportNavigation::goTo(Place place)
+{
+    if (place == currentPlace())
+        return;
+    History history = *m_history;
+    history.visit(currentPlace());
+    m_history.set(std::move(history));
+    m_chosenPlace.set(std::move(place));
+}
+
+void ReportNavigation::step(std::optional<Place> (History::*direction)(Place))
+{
+    History history = *m_history;
+    if (auto place = (history.*direction)(currentPlace())) {
+        m_history.set(std::move(history));
+        m_chosenPlace.set(std::move(place));
+    }
+}
+
+} // namespace halvorin
