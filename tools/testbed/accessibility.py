@@ -1,0 +1,112 @@
+"""Windows and controls as a screen reader finds them. Nothing is cached: every question goes to the application."""
+
+import re
+from contextlib import suppress
+
+from .bus import BusError
+from .waiting import wait_until
+
+_STATES = {"checked": 4, "enabled": 8, "focused": 12, "selected": 23, "showing": 25}
+_WINDOW_COORDINATES = 1
+_APPLICATION = "/org/a11y/atspi/accessible/root"
+
+
+class Element:
+    """A `name` to look for is a whole text or a compiled pattern; a `role` is AT-SPI's, such as "push button"."""
+
+    def __init__(self, desktop, owner="org.a11y.atspi.Registry", path=_APPLICATION, window=None):
+        """Without an address it is the root, whose children are the applications, whose children are windows."""
+        self._desktop = desktop
+        self._address = (owner, path)
+        self._window = window or (None if path == _APPLICATION else self)
+
+    @property
+    def name(self):
+        return self._property("Name")
+
+    @property
+    def description(self):
+        return self._property("Description")
+
+    @property
+    def role(self):
+        return self._call("Accessible.GetRoleName")
+
+    @property
+    def text(self):
+        """The content of a text field."""
+        return self._call("Text.GetText", "ii", 0, -1)
+
+    @property
+    def frame(self):
+        """x, y, width and height on the screen."""
+        # Qt 6.4 answers in the window's coordinates whichever are asked for.
+        x, y, width, height = self._extents()
+        left, top = self._desktop.window_origin(*self._window._extents()[2:])
+        return left + x, top + y, width, height
+
+    def has_state(self, state):
+        return bool(self._call("Accessible.GetState")[0] >> _STATES[state] & 1)
+
+    def children(self):
+        return [Element(self._desktop, *address, self._window) for address in self._call("Accessible.GetChildren")]
+
+    def is_showing(self):
+        """False also for an element that no longer exists."""
+        with suppress(BusError):
+            return self.has_state("showing")
+        return False
+
+    def descendants(self):
+        """Those that are shown, in reading order. One that goes away meanwhile is left out."""
+        with suppress(BusError):
+            for child in filter(Element.is_showing, self.children()):
+                yield child
+                yield from child.descendants()
+
+    def matches(self, name, role=None):
+        with suppress(BusError):
+            named = name.search(self.name) if isinstance(name, re.Pattern) else name == self.name
+            return bool(named) and role in (None, self.role)
+        return False
+
+    def find(self, name, role=None):
+        """The first such descendant that is shown now, or None."""
+        return next((element for element in self.descendants() if element.matches(name, role)), None)
+
+    def wait_for(self, name, role=None):
+        try:
+            return wait_until(lambda: self.find(name, role), f"{role or 'element'} {name!r}")
+        except AssertionError as error:
+            raise AssertionError(f"{error} in\n{self.outline()}") from None
+
+    def wait_for_no(self, name, role=None):
+        wait_until(lambda: not self.find(name, role), f"{name!r} to go away")
+
+    def press(self):
+        """Performs the element's first action, which works also when it is scrolled out of view."""
+        self._call("Action.DoAction", "i", 0)
+
+    def click(self):
+        """Clicks the element's middle with the pointer."""
+        x, y, width, height = self.frame
+        self._desktop.click(x + width // 2, y + height // 2)
+
+    def screenshot(self, file):
+        self._desktop.screenshot(file, self.frame)
+
+    def outline(self, indent=""):
+        """All that is shown, a line for each element."""
+        with suppress(BusError):
+            shown = filter(Element.is_showing, self.children())
+            return f"{indent}{self.role} {self.name!r}\n" + "".join(child.outline(indent + "  ") for child in shown)
+        return ""
+
+    def _extents(self):
+        return self._call("Component.GetExtents", "u", _WINDOW_COORDINATES)
+
+    def _call(self, method, signature="", *arguments):
+        return self._desktop.accessibility_bus.call(*self._address, f"org.a11y.atspi.{method}", signature, *arguments)
+
+    def _property(self, key):
+        return self._desktop.accessibility_bus.property(*self._address, "org.a11y.atspi.Accessible", key)

@@ -1,0 +1,129 @@
+import resource
+import shutil
+import subprocess
+import sysconfig
+import threading
+import time
+from datetime import timedelta
+
+from macfolder import HOME
+
+from . import processes
+from .history import History
+from .waiting import PATIENCE, wait_until
+
+_FAKETIME = f"/usr/lib/{sysconfig.get_config_var('MULTIARCH')}/faketime/libfaketimeMT.so.1"
+
+
+class FastClock:
+    """Time that runs `speed` times as fast as the real one, and goes on from one start of a program to the next."""
+
+    def __init__(self, start, speed):
+        self._start = start
+        self._speed = speed
+        self._real_start = time.monotonic()
+
+    def now(self):
+        return self._start + timedelta(seconds=(time.monotonic() - self._real_start) * self._speed)
+
+    def skip(self, span):
+        """Holds for programs that start from now on."""
+        self._start += span
+
+    def variables(self):
+        return [f"LD_PRELOAD={_FAKETIME}", f"FAKETIME=@{self.now():%Y-%m-%d %H:%M:%S} x{self._speed}",
+                "NO_FAKE_STAT=1", "FAKETIME_DONT_FAKE_MONOTONIC=0", "ASAN_OPTIONS=verify_asan_link_order=0"]
+
+
+class Application:
+    """Halvorin, installed in the Applications folder of a Mac folder."""
+
+    def __init__(self, mac, environment, clock=None):
+        self.mac = mac
+        self.environment = environment | {"HALVORIN_ROOT": str(mac.root)}
+        self.clock = clock
+        self.history = History(mac)
+        self.bundle = mac.file("/Applications/Halvorin.app")
+        self.executable = self.bundle / "Contents/MacOS/Halvorin"
+        self.process = None
+        #: The lines of standard error, of all runs.
+        self.log = []
+        self._runs = []
+
+    def install(self, built_bundle):
+        shutil.copytree(built_bundle, self.bundle)
+
+    def set_preferences(self, **values):
+        """For the next start."""
+        with self.mac.editing(f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json") as preferences:
+            preferences.update(values)
+
+    def spawn(self, **variables):
+        """Starts one more copy, and returns its process."""
+        # A write beyond the limit of `fill_disk` is to fail, not to end the process.
+        command = ["env", "--ignore-signal=XFSZ", *(self.clock.variables() if self.clock else []), self.executable]
+        process = processes.spawn(command, self.environment | variables, stderr=subprocess.PIPE, errors="replace")
+        reader = threading.Thread(target=self._keep_log, args=[process.stderr], daemon=True)
+        reader.start()
+        self._runs.append((process, reader))
+        return process
+
+    def launch(self):
+        """Starts Halvorin and waits for nothing."""
+        self.process = self.spawn()
+
+    def start(self):
+        """Starts Halvorin and waits until it has read every source once and follows the sensors."""
+        before = self.history.meta("heartbeat")
+        self.launch()
+        self._wait_for_heartbeat_after(before)
+        self.wait_until(self.mac.sensors.stream_pid, "the sensor stream")
+
+    def is_running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def wait_until(self, condition, what, **options):
+        """Gives up at once when Halvorin has ended."""
+
+        def holds():
+            if not self.is_running():
+                raise AssertionError(f"Halvorin ended with status {self.process.returncode} before {what}")
+            return condition()
+
+        return wait_until(holds, what, **options)
+
+    def wait_for_heartbeat(self):
+        """Between two heartbeats, every source but the list of installed apps is read at least twice."""
+        self._wait_for_heartbeat_after(self.history.meta("heartbeat"))
+
+    def stop(self):
+        """Sends SIGTERM, and returns the exit status."""
+        self.process.terminate()
+        return self.process.wait(PATIENCE)
+
+    def kill(self):
+        self.process.kill()
+        self.process.wait()
+
+    def fill_disk(self):
+        """From now on the running Halvorin can write to no file. This takes no privileges and binds root too."""
+        self._limit_file_size(0)
+
+    def free_disk(self):
+        self._limit_file_size(resource.getrlimit(resource.RLIMIT_FSIZE)[0])
+
+    def close(self):
+        for process, reader in self._runs:
+            processes.end(process)
+            reader.join(PATIENCE)
+
+    def _wait_for_heartbeat_after(self, last):
+        self.wait_until(lambda: self.history.meta("heartbeat") not in (None, last), "a heartbeat")
+
+    def _limit_file_size(self, limit):
+        resource.prlimit(self.process.pid, resource.RLIMIT_FSIZE, (limit, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+
+    def _keep_log(self, stream):
+        with stream:
+            for line in stream:
+                self.log.append(line.rstrip("\n"))
