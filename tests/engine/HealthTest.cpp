@@ -1,0 +1,240 @@
+#include "EngineFixture.h"
+
+namespace halvorin::testing {
+
+namespace {
+
+using namespace std::chrono;
+
+class EngineHealth : public EngineFixture {
+protected:
+    void addEvent(Date date) { history.write(AppDatabase::insertEvent, "app", date, date.isoText(), false); }
+    void setClock(Seconds by) { mac.time.setNow(now() + by); }
+
+    /// Something new for each watcher that polls.
+    void changeEverything()
+    {
+        privacy.grant(notes.bundleID, TCCService::allFiles);
+        mac.addLaunchItem("com.acme.sync", {"/opt/sync"});
+        listen({terminal});
+    }
+
+    std::vector<QString> alertTypes() const { return pluck(alerts(), &AlertRecord::type); }
+};
+
+TEST_F(EngineHealth, AppsWithADockIconAndAppsThatComeToTheFrontAreNoted)
+{
+    mac.startApp(500, notes);
+    mac.startApp(501, terminal);
+    mac.startApp(502, pilot, false);
+    mac.startApp(503, {"", "Nameless"});
+    mac.setSystem("frontmost", 501);
+    start();
+    const Date started = now();
+    EXPECT_THAT(history.read(AppDatabase::allApps),
+        ElementsAre(AppRecord{notes.bundleID, "Notes", notes.path(), started},
+            AppRecord{terminal.bundleID, "Terminal", terminal.path(), started, started}));
+
+    pass(1s);
+    mac.setSystem("frontmost", 502);
+    EXPECT_EQ(history.read(AppDatabase::app, pilot.bundleID).value().lastForeground, now());
+}
+
+TEST_F(EngineHealth, WhileIdleOnlyTheHeartbeatIsWritten)
+{
+    mac.write("/usr/local/bin/quill", "", 0755);
+    mac.startApp(600, terminal);
+    mac.startProcess({.pid = 601, .parent = 600, .path = "/usr/local/bin/quill"});
+    start();
+    changeEverything();
+    mac.setSystem("screenLocked", true);
+    announce({{Sensor::camera, notes.bundleID, "Notes"}});
+    pass(1min);
+
+    const qint64 before = rowsWritten();
+    changes = 0;
+    pass(6min);
+    EXPECT_EQ(rowsWritten() - before, 6);
+    EXPECT_EQ(changes, 6);
+    EXPECT_EQ(history.read(AppDatabase::metaDate, "heartbeat"), now());
+    EXPECT_THAT(mac.log.lines(), IsEmpty());
+}
+
+TEST_F(EngineHealth, CoverageIsWrittenEachDayAndAgainAfterAnErase)
+{
+    const auto polled = UnorderedElementsAre("permissions", "startup", "keyboard");
+    start();
+    EXPECT_THAT(coveredToday(), polled);
+    skip(24h);
+    EXPECT_THAT(coveredToday(), polled);
+
+    history.eraseHistory(now());
+    engine->noteHistoryErased();
+    pass(30s);
+    EXPECT_THAT(coveredToday(), polled);
+}
+
+TEST_F(EngineHealth, ASlowReadMakesItsPollSkipFirings)
+{
+    start();
+    const Date started = now();
+    mac.time.setBackgroundDuration(25s);
+    for (const Seconds appliedAt : {35s, 65s}) {
+        pass(started + appliedAt + 29s - now());
+        EXPECT_EQ(engine->lastRead(Source::permissions), started + appliedAt);
+    }
+}
+
+TEST_F(EngineHealth, StoppingEndsEverythingButTheReadUnderWay)
+{
+    start();
+    mac.time.setBackgroundDuration(2s);
+    changeEverything();
+    pass(11s);
+    engine->stop();
+    mac.startApp(500, pilot);
+    mac.setSystem("frontmost", 500);
+    pass(2min);
+    EXPECT_THAT(alertTypes(), ElementsAre("permission"));
+    EXPECT_THAT(events(pilot.bundleID), IsEmpty());
+    EXPECT_EQ(mac.time.timerCount(), 0u);
+    EXPECT_TRUE(mac.waitUntil([&] { return !logTool.isStreaming(); }));
+}
+
+TEST_F(EngineHealth, AReadThatOutlivesTheEngineIsDropped)
+{
+    start();
+    mac.time.setBackgroundDuration(2s);
+    changeEverything();
+    pass(11s);
+    kill();
+    pass(1min);
+    EXPECT_THAT(alerts(), IsEmpty());
+}
+
+TEST_F(EngineHealth, OnlyALongPauseAfterACrashIsAGapAndItStaysUntilDismissed)
+{
+    const auto restartAfter = [&](Seconds pause, bool cleanly) {
+        if (cleanly)
+            engine->markCleanExit();
+        mac.time.sleep(pause);
+        start();
+        return engine->gap();
+    };
+    EXPECT_EQ(restartAfter(0s, false), std::nullopt);
+    EXPECT_EQ(restartAfter(300s, false), std::nullopt);
+    EXPECT_EQ(restartAfter(weeks(1), true), std::nullopt);
+
+    const Engine::Gap gap{now(), now() + 301s};
+    EXPECT_EQ(restartAfter(301s, false), gap);
+    EXPECT_EQ(restartAfter(1h, true), gap);
+
+    engine->dismissGap();
+    EXPECT_EQ(engine->gap(), std::nullopt);
+    EXPECT_EQ(restartAfter(1h, true), std::nullopt);
+}
+
+TEST_F(EngineHealth, PruningKeepsWholeWeeksAndRunsEverySixHours)
+{
+    mac.time.setNow(utc("2026-03-05 10:00"));
+    addEvent(utc("2026-02-01 23:59"));
+    addEvent(utc("2026-02-02 00:00"));
+    addEvent(utc("2026-02-23 00:00"));
+    start();
+    EXPECT_THAT(events("app"), ElementsAre("2026-02-02T00:00:00Z", "2026-02-23T00:00:00Z"));
+
+    preferences.setHistoryDays(7);
+    skip(6h);
+    EXPECT_THAT(events("app"), SizeIs(2));
+    pass(1min);
+    EXPECT_THAT(events("app"), ElementsAre("2026-02-23T00:00:00Z"));
+}
+
+TEST_F(EngineHealth, AClockThatJumpsAheadHoldsPruningOffForADayEvenAcrossRuns)
+{
+    addEvent(now());
+    start();
+    setClock(days(365));
+    pass(1min);
+    start();
+    skip(24h - 1min);
+    EXPECT_THAT(events("app"), SizeIs(1));
+    pass(1min);
+    EXPECT_THAT(events("app"), IsEmpty());
+}
+
+TEST_F(EngineHealth, SleepAndSmallCorrectionsAreNoJumpAndSettingTheClockBackEndsOne)
+{
+    const auto markAfter = [&](Seconds change) {
+        setClock(change);
+        pass(1min);
+        return history.read(AppDatabase::metaDate, "clock_jump_at");
+    };
+    start();
+    mac.time.sleep(10h);
+    EXPECT_EQ(markAfter(1h), std::nullopt);
+    const Date noticed = now() + 2h + 1min;
+    EXPECT_EQ(markAfter(2h), noticed);
+
+    addEvent(now() - days(100));
+    EXPECT_EQ(markAfter(-days(3)), std::nullopt);
+    EXPECT_THAT(events("app"), IsEmpty()) << "pruning does not wait for the clock to catch up";
+}
+
+TEST_F(EngineHealth, AFullDiskIsReportedAndLosesNothingNotEvenWhatCameAndWent)
+{
+    start();
+    mac.time.sleep(24h);
+    setDiskFull(true);
+    const Date filled = now();
+    changeEverything();
+    mac.setSystem("screenLocked", true);
+    announce({{Sensor::mic, notes.bundleID, "Notes"}, {Sensor::screen, "com.apple.screensharing.agent", "Sharing"}});
+    pass(2min);
+    announce({});
+    privacy.revoke(notes.bundleID, TCCService::allFiles);
+    mac.files.remove("/Users/me/Library/LaunchAgents");
+    listen({});
+    pass(1min);
+    EXPECT_EQ(engine->storageFailures(), 3);
+    EXPECT_THAT(
+        mac.log.lines(), Contains("Saving the heartbeat failed: attempt to write a readonly database").Times(3));
+    EXPECT_THAT(mac.notifications.posted, IsEmpty());
+
+    setDiskFull(false);
+    pass(1min);
+    EXPECT_EQ(engine->storageFailures(), 0);
+    EXPECT_THAT(alertTypes(), ElementsAre("remote", "permission", "keyboard", "startup", "mic"));
+    EXPECT_THAT(postedIdentifiers(), SizeIs(5));
+    EXPECT_THAT(mac.notifications.withdrawn, SizeIs(2));
+    EXPECT_EQ(alerts().back().body, "Notes listened for 2 minutes.");
+    EXPECT_THAT(pluck(sessions(), &SensorSession::ended), ElementsAre(filled + 2min, filled + 2min));
+    EXPECT_THAT(coveredToday(), SizeIs(4));
+}
+
+/// The table whose writes fail. A kill at that write leaves the same state.
+class HalfWrittenChange : public EngineHealth, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(HalfWrittenChange, StillAlertsExactlyOnceInTheNextRun)
+{
+    start();
+    setTableBroken(GetParam(), true);
+    changeEverything();
+    pass(30s);
+    EXPECT_THAT(mac.log.lines(), Contains(::testing::Truly([](auto line) { return line.endsWith("failed: broken"); })));
+
+    setTableBroken(GetParam(), false);
+    start();
+    pass(1min);
+    EXPECT_THAT(alertTypes(), UnorderedElementsAre("permission", "startup", "keyboard"));
+    EXPECT_THAT(postedIdentifiers(), SizeIs(3));
+    EXPECT_THAT(events(notes.bundleID), SizeIs(2)) << "first seen, and the alert";
+}
+
+INSTANTIATE_TEST_SUITE_P(, HalfWrittenChange,
+    ::testing::Values("alerts", "appEvents", "apps", "permissions", "loginItems", "keyboardApps"),
+    [](const auto& info) { return info.param; });
+
+} // namespace
+
+} // namespace halvorin::testing
