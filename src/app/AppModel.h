@@ -2,6 +2,7 @@
 
 #include "app/LoginItem.h"
 #include "app/SourceStatus.h"
+#include "app/StallWatch.h"
 #include "app/Updater.h"
 #include "app/WindowManager.h"
 #include "base/Lifetime.h"
@@ -163,30 +164,42 @@ public:
 private:
     friend class WindowManager;
 
+    // AppModel.cpp
+    /// False when another copy holds the lock, and has been asked to come forward.
     bool acquireSingleInstanceLock();
-    void openHistory();
-    void startWatching();
+    void start();
     void scheduleRefresh();
     void tick();
     void handleReopen();
-    void reportWindowWillOpen();
-    void connectNotificationActions();
-    void postWeeklyReportIfDue(Date now);
-
-    TrayState buildTray(const std::vector<AIAppState>& aiApps, Date now, const Fmt& fmt) const;
-    void addFailureNotices(TrayState& tray, Date now) const;
-    void addAdviceNotices(TrayState& tray, Date now, const Fmt& fmt) const;
-    std::vector<AIAppState> buildAIApps(Date now, const Fmt& fmt);
-    std::vector<SourceStatus> makeSources(Date now) const;
-    /// The names of the apps that these grants control, by bundle identifier.
-    QHash<QString, QString> targetNames(const std::vector<PermissionRecord>& permissions) const;
-    /// Where the history begins that is kept by the user's setting.
-    Date oldestKeptWeek(Date now) const;
-
     /// The user changed the history: whoever shows a part of it reads it again.
     void historyEdited();
     /// The history, for an answer that is observed.
     const History& observedHistory() const;
+    /// The names of the apps that these grants control, by bundle identifier.
+    QHash<QString, QString> targetNames(const std::vector<PermissionRecord>& permissions) const;
+
+    // AppModel+Alerts.cpp
+    void connectNotificationActions();
+    void reportWindowWillOpen();
+
+    // AppModel+AppPages.cpp
+    std::vector<AIAppState> buildAIApps(Date now, const Fmt& fmt);
+
+    // AppModel+Notices.cpp
+    /// What is not being watched, a missing setup step first and an unreadable history last.
+    std::vector<TrayState::Notice> failureNotices(bool historyIsUnreadable) const;
+    std::vector<TrayState::Notice> adviceNotices(Date now, const Fmt& fmt) const;
+
+    // AppModel+Refresh.cpp
+    TrayState buildTray(const std::vector<AIAppState>& aiApps, Date now, const Fmt& fmt) const;
+
+    // AppModel+Status.cpp. The last two need an engine.
+    std::vector<SourceStatus> makeSources(Date now, const Fmt& fmt) const;
+    std::optional<TCCError> permissionsProblem() const;
+    bool cannotSave() const;
+
+    // AppModel+Weeks.cpp
+    void postWeeklyReportIfDue(Date now);
 
     Platform m_platform;
     Desktop m_desktop;
@@ -212,6 +225,9 @@ private:
 
     bool m_refreshScheduled = false;
     qint64 m_tickCount = 0;
+    StallWatch m_stalls;
+    /// The day key of the last week whose notice was posted or passed over.
+    QString m_consideredWeek;
     Subscription m_refreshTimer;
     Subscription m_reopenObserver;
     Subscription m_signalSource;

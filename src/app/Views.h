@@ -25,6 +25,7 @@ struct Views {
     Factory settings;
 
     /// The mark in the menu bar: `alert` while something waits for review, `filled` while a sensor is in use.
+    /// It is asked for again when an observed value that it read has changed.
     std::function<QIcon(bool alert, bool filled)> menuBarImage;
 };
 

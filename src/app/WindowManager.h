@@ -32,6 +32,9 @@ public:
     /// Gives a window the application's commands: ⌘W and ⌘Q close it, and ⌘, opens the settings.
     void addCommands(QWidget& window);
 
+    /// Shows a window, also from the Dock, and gives it the keyboard.
+    static void bringToFront(QWidget& window);
+
     /// A window is about to come to the front.
     Signal<> willOpen;
 
@@ -45,6 +48,7 @@ private:
     Views m_views;
     std::map<Kind, std::unique_ptr<Window>> m_windows;
     std::vector<std::unique_ptr<Window>> m_closed;
+    Subscription m_termination;
     Lifetime m_lifetime;
 };
 

@@ -157,9 +157,7 @@ void Engine::pruneWhenDue(Date now)
         return;
     m_lastPrune = now;
     const Calendar calendar = m_platform.clock.calendar();
-    // A setting that was edited by hand must not put the cut-off into the future, or beyond the calendar.
-    const std::chrono::days kept(std::clamp<qint64>(m_preferences.historyDays(), 0, 36'500));
-    const Date cutoff = calendar.startOfWeek(now - kept);
+    const Date cutoff = m_preferences.oldestKeptWeek(now, calendar);
     quietly([&] { m_db.write(AppDatabase::prune, cutoff, calendar); });
 }
 

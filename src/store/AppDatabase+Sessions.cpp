@@ -53,6 +53,15 @@ std::vector<SensorSession> AppDatabase::sessionsOfApp(const Connection& db, cons
         bundleID, from, to);
 }
 
+std::vector<SensorSession> AppDatabase::sessionsBehindAlerts(const Connection& db)
+{
+    return Rows::fetchAll<SensorSession>(db,
+        "WHERE (sensor = ? AND bundleID IN (SELECT bundleID FROM alerts WHERE type = ? AND title != '')) "
+        "OR (locked AND bundleID IN (SELECT bundleID FROM alerts WHERE type = ? AND title != '')) "
+        "ORDER BY +started DESC, id DESC",
+        Sensor::screen, AlertType::remote, AlertType::mic);
+}
+
 void AppDatabase::markCoverage(Connection& db, const QString& day, const QString& source)
 {
     db.execute("INSERT OR IGNORE INTO coverage (day, source) VALUES (?, ?)", day, source);

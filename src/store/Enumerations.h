@@ -68,6 +68,12 @@ std::optional<Enum> fromRawValue(QAnyStringView text)
     return std::nullopt;
 }
 
+/// The two types of alert that a privacy grant raises.
+constexpr bool isAboutGrant(AlertType type)
+{
+    return type == AlertType::permission || type == AlertType::agent;
+}
+
 /// The address of the service's pane in System Settings.
 QString settingsURL(TCCService service);
 

@@ -31,6 +31,12 @@ void Preferences::setHistoryDays(qint64 days)
     m_defaults->set(historyDaysKey, days);
 }
 
+Date Preferences::oldestKeptWeek(Date now, const Calendar& calendar) const
+{
+    // A setting that was edited by hand must not lead into the future, or beyond the calendar.
+    return calendar.startOfWeek(now - std::chrono::days(std::clamp<qint64>(historyDays(), 0, 36'500)));
+}
+
 bool Preferences::alertEnabled(AlertType type) const
 {
     return m_defaults->boolean(alertKey(type)).value_or(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Calendar.h"
 #include "platform/UserDefaults.h"
 #include "store/Enumerations.h"
 
@@ -16,6 +17,8 @@ public:
     /// 30 by default.
     qint64 historyDays() const;
     void setHistoryDays(qint64 days);
+    /// The Monday from which the history is kept: weeks go whole or not at all.
+    Date oldestKeptWeek(Date now, const Calendar& calendar) const;
 
     /// On by default.
     bool alertEnabled(AlertType type) const;

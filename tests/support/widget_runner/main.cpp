@@ -1,3 +1,5 @@
+// The entry of every test program with widgets that has none of its own.
+
 #include "support/Environment.h"
 
 #include <QApplication>

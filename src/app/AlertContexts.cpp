@@ -1,0 +1,103 @@
+#include "app/AlertContexts.h"
+
+#include "engine/DedupeKey.h"
+#include "readers/AppNames.h"
+
+namespace halvorin {
+
+QString SignerCache::signer(const QString& path, Date modified)
+{
+    auto entry = m_entries.find(path);
+    if (entry == m_entries.end() || entry->modified != modified)
+        entry = m_entries.insert(path, {modified, AppNames::signer(path, m_signatures)});
+    return entry->signer;
+}
+
+AlertContexts::AlertContexts(const History& history, const std::vector<AppRecord>& apps,
+    const std::vector<PermissionRecord>& activePermissions, const Platform& platform, const AppNames* names,
+    SignerCache& signers)
+    : m_files(platform.files)
+    , m_names(names)
+    , m_signers(signers)
+{
+    for (const AppRecord& app : apps) {
+        if (app.path)
+            m_recordedPaths.insert(app.bundleID, *app.path);
+    }
+    for (const PermissionRecord& grant : activePermissions)
+        m_grants.insert({grant.client, grant.service, grant.target});
+    for (const RunningApplication& app : platform.workspace.runningApplications())
+        m_running.insert(app.bundleID);
+    for (const QuietRemote& app : history.read(AppDatabase::quietRemoteEntries))
+        m_quiet.insert(app.bundleID);
+    for (SensorSession& session : history.read(AppDatabase::sessionsBehindAlerts))
+        m_sessions[session.bundleID].push_back(std::move(session));
+}
+
+AlertContext AlertContexts::of(const AlertRecord& alert, Date now, const Fmt& fmt)
+{
+    const AlertType type = alert.alertType();
+    Insights::ContextInput input = {
+        .alert = alert,
+        .isRunning = !alert.bundleID.isEmpty() && m_running.contains(alert.bundleID),
+        .now = now,
+        .remoteQuiet = type == AlertType::remote && m_quiet.contains(alert.bundleID),
+    };
+
+    if (type != AlertType::startup) {
+        const AppFile& file = fileOf(alert.bundleID);
+        input.path = file.path;
+        input.signer = file.signer;
+        input.installed = file.installed;
+    } else if (const auto path = DedupeKey::launchItemPathOf(alert.dedupeKey)) {
+        input.causeStillThere = m_files.exists(*path);
+        input.path = *input.causeStillThere ? path : std::nullopt;
+    }
+
+    if (isAboutGrant(type))
+        input.causeStillThere = grantIsInForce(alert.dedupeKey);
+    if (type == AlertType::remote || type == AlertType::mic)
+        input.session = sessionBehind(alert);
+    return Insights::alertContext(input, fmt);
+}
+
+const AlertContexts::AppFile& AlertContexts::fileOf(const QString& bundleID)
+{
+    if (const auto known = m_appFiles.constFind(bundleID); known != m_appFiles.cend())
+        return *known;
+
+    AppFile& file = m_appFiles[bundleID];
+    std::optional<QString> path;
+    if (m_recordedPaths.contains(bundleID))
+        path = m_recordedPaths.value(bundleID);
+    else if (m_names)
+        path = m_names->url(bundleID);
+    if (!path)
+        return file;
+    if (const auto info = m_files.info(*path))
+        file = {path, m_signers.signer(*path, info->modified), info->created};
+    return file;
+}
+
+std::optional<bool> AlertContexts::grantIsInForce(const QString& dedupeKey) const
+{
+    const auto grant = DedupeKey::grantOf(dedupeKey);
+    return grant ? std::optional(m_grants.contains({grant->client, grant->service, grant->target})) : std::nullopt;
+}
+
+std::optional<SensorSession> AlertContexts::sessionBehind(const AlertRecord& alert) const
+{
+    const auto sessions = m_sessions.constFind(alert.bundleID);
+    if (sessions == m_sessions.cend())
+        return std::nullopt;
+
+    const bool isRemote = alert.alertType() == AlertType::remote;
+    const QString screen = rawValue(Sensor::screen);
+    const auto found = std::ranges::find_if(*sessions, [&](const SensorSession& session) {
+        return session.started < alert.created + 1min && (!session.ended || *session.ended >= alert.created - 24h)
+            && (isRemote ? session.sensor == screen : session.locked);
+    });
+    return found == sessions->end() ? std::nullopt : std::optional(*found);
+}
+
+} // namespace halvorin

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/History.h"
+#include "insights/Insights.h"
+#include "readers/TCCReader.h"
+
+namespace halvorin {
+
+class AppNames;
+
+/// Who signed a file. Checking a signature is slow, so it is done once for each path and modification date.
+class SignerCache {
+public:
+    explicit SignerCache(const CodeSignatures& signatures)
+        : m_signatures(signatures)
+    {
+    }
+
+    QString signer(const QString& path, Date modified);
+
+private:
+    struct Entry {
+        Date modified;
+        QString signer;
+    };
+
+    const CodeSignatures& m_signatures;
+    QHash<QString, Entry> m_entries;
+};
+
+/// Gathers the facts beside the alerts of one report. There can be thousands of alerts, so it reads the history once,
+/// and looks at each app's file once.
+class AlertContexts {
+public:
+    /// `apps` and `activePermissions` are the history's. Without `names`, an app is only looked for where the history
+    /// has it.
+    AlertContexts(const History& history, const std::vector<AppRecord>& apps,
+        const std::vector<PermissionRecord>& activePermissions, const Platform& platform, const AppNames* names,
+        SignerCache& signers);
+
+    AlertContext of(const AlertRecord& alert, Date now, const Fmt& fmt);
+
+private:
+    /// All empty when the app's file is not there.
+    struct AppFile {
+        std::optional<QString> path;
+        std::optional<QString> signer;
+        std::optional<Date> installed;
+    };
+
+    const AppFile& fileOf(const QString& bundleID);
+    std::optional<bool> grantIsInForce(const QString& dedupeKey) const;
+    std::optional<SensorSession> sessionBehind(const AlertRecord& alert) const;
+
+    const Files& m_files;
+    const AppNames* m_names;
+    SignerCache& m_signers;
+
+    QHash<QString, QString> m_recordedPaths;
+    QHash<QString, AppFile> m_appFiles;
+    QSet<PermissionKey> m_grants;
+    QSet<QString> m_running;
+    QSet<QString> m_quiet;
+    /// By app key, the latest first.
+    QHash<QString, std::vector<SensorSession>> m_sessions;
+};
+
+} // namespace halvorin

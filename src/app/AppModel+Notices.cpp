@@ -1,0 +1,126 @@
+#include "app/AppModel.h"
+#include "app/History.h"
+#include "engine/Engine.h"
+
+namespace halvorin {
+
+namespace {
+
+using Notice = TrayState::Notice;
+using enum Notice::Action;
+
+constexpr auto gapKey = "gap";
+constexpr auto damagedKey = "damaged";
+
+QString needsUpdate(const QString& problem)
+{
+    return problem + " An update to Halvorin is needed; there is nothing to change on your side.";
+}
+
+Notice couldNotRead(const QString& what)
+{
+    return {"Halvorin could not read " + what + " just now. It keeps trying."};
+}
+
+Notice permissionsNotice(TCCError error)
+{
+    switch (error) {
+    case TCCError::unreadable:
+        return {"Permissions are not watched yet. Halvorin needs Full Disk Access. Already switched on? Restart "
+                "Halvorin, so macOS applies it.",
+            setup};
+    case TCCError::unsupportedSchema:
+        return {
+            needsUpdate("Halvorin cannot read permissions on this macOS version yet. Everything else still works.")};
+    case TCCError::missing:
+    case TCCError::failed: break;
+    }
+    return couldNotRead("the list of app permissions");
+}
+
+Notice sensorsNotice(const Engine& engine)
+{
+    if (engine.lastSensorLine())
+        return {"Camera, microphone and screen use has stopped arriving from macOS. Halvorin keeps trying."};
+    return {needsUpdate("Camera, microphone and screen use cannot be read on this macOS version.")};
+}
+
+Notice gapNotice(const Engine::Gap& gap, Date now, const Fmt& fmt)
+{
+    return {"Halvorin stopped unexpectedly and was not running from " + fmt.dayLabel(gap.from, now) + " to "
+            + fmt.dayLabel(gap.to, now) + ".",
+        dismiss, gapKey};
+}
+
+qint64 switchedOffTypes(const Preferences& preferences)
+{
+    return std::ranges::count_if(allCases<AlertType>,
+        [&](AlertType type) { return type != AlertType::network && !preferences.alertEnabled(type); });
+}
+
+} // namespace
+
+std::vector<Notice> AppModel::failureNotices(bool historyIsUnreadable) const
+{
+    if (!*m_history) {
+        return {{"Halvorin could not open or replace its history file, so it is not watching. Check that your disk "
+                 "has free space, then quit and reopen Halvorin.",
+            settings}};
+    }
+
+    std::vector<Notice> notices;
+    if (m_engine) {
+        if (const auto error = permissionsProblem())
+            notices.push_back(permissionsNotice(*error));
+        if (m_engine->sensorsWorking() == false)
+            notices.push_back(sensorsNotice(*m_engine));
+        // The engine waits ten minutes before it gives the stream up, which is too long to call quiet.
+        if (!m_engine->sensorsWorking() && m_tickCount > 0)
+            notices.push_back({"Halvorin is still waiting for macOS to report camera, microphone and screen use."});
+        if (cannotSave())
+            notices.push_back({"Halvorin cannot save its history. Check that your disk has free space."});
+        if (m_stalls.isBlind(Source::startup, *m_engine))
+            notices.push_back(couldNotRead("which items start at login"));
+        if (m_stalls.isBlind(Source::keyboard, *m_engine))
+            notices.push_back(couldNotRead("which apps listen to the keyboard"));
+    }
+    if (historyIsUnreadable)
+        notices.push_back(couldNotRead("its history"));
+    return notices;
+}
+
+std::vector<Notice> AppModel::adviceNotices(Date now, const Fmt& fmt) const
+{
+    std::vector<Notice> notices;
+    if (m_engine && m_engine->gap())
+        notices.push_back(gapNotice(*m_engine->gap(), now, fmt));
+    if (m_history->wasReplaced()) {
+        notices.push_back(
+            {"Halvorin's history file was damaged. It was set aside and a new history started.", dismiss, damagedKey});
+    }
+    if (m_engine) {
+        if (!isInApplicationsFolder(m_platform.mainBundle.path(), m_platform.files.home())) {
+            notices.push_back({"Halvorin is not in your Applications folder, so it will not open at login or update "
+                               "itself. Quit it, drag it to Applications and open it from there."});
+        } else if (!m_loginItem.isEnabled()) {
+            notices.push_back(
+                {"Halvorin does not open at login, so it stops watching when your Mac restarts.", settings});
+        }
+        if (notificationsKnown() && !notificationsAllowed())
+            notices.push_back({"Notifications are off, so alerts only show here.", notifications});
+    }
+    if (const qint64 count = switchedOffTypes(m_preferences))
+        notices.push_back({counted(count, "alert type is", "alert types are") + " switched off.", settings});
+    return notices;
+}
+
+void AppModel::dismissNotice(const QString& key)
+{
+    if (key == gapKey && m_engine)
+        m_engine->dismissGap();
+    else if (key == damagedKey)
+        m_history->acknowledgeReplacement();
+    refresh();
+}
+
+} // namespace halvorin

@@ -1,0 +1,135 @@
+#include "app/AppModel.h"
+
+#include "app/AlertContexts.h"
+#include "app/History.h"
+#include "base/MainThread.h"
+#include "engine/Engine.h"
+#include "engine/Notifier.h"
+
+namespace halvorin {
+
+namespace {
+constexpr int ticksPerAuthorizationCheck = 10;
+}
+
+AppModel::AppModel(const Platform& platform, const Desktop& desktop, Views views)
+    : m_platform(platform)
+    , m_desktop(desktop)
+    , m_preferences(platform.defaults)
+    , m_loginItem(desktop.loginItemService)
+    , m_history(std::make_unique<History>())
+    , m_signerCache(std::make_unique<SignerCache>(platform.codeSignatures))
+    , m_windows(*this, std::move(views))
+{
+    assertMainThread();
+    const bool isTestRun = desktop.lifecycle.isTestRun();
+    if (!isTestRun && !acquireSingleInstanceLock()) {
+        desktop.lifecycle.exit(0);
+        return;
+    }
+
+    m_updater.emplace(platform.mainBundle, desktop.updates, isTestRun);
+    m_updater->onReady = [this] { scheduleRefresh(); };
+    *m_history = History::open(platform, isTestRun);
+    if (isTestRun)
+        return;
+
+    // With or without a history: a copy that cannot watch must still say so, come forward and end when asked.
+    m_reopenObserver = desktop.singleInstance.reopenRequested.connect([this] { handleReopen(); });
+    m_signalSource = desktop.lifecycle.handleTerminationSignal([this] { quit(); });
+    if (*m_history)
+        start();
+    refresh();
+}
+
+AppModel::~AppModel() = default;
+
+bool AppModel::acquireSingleInstanceLock()
+{
+    const auto folder = AppDatabase::directory(m_platform.files);
+    if (!folder)
+        return true;
+    const QString lockFile = *folder + "/halvorin.lock";
+    if (m_desktop.singleInstance.acquire(lockFile) != SingleInstance::Lock::heldByAnotherCopy)
+        return true;
+    m_desktop.singleInstance.requestReopen(lockFile);
+    return false;
+}
+
+void AppModel::start()
+{
+    m_loginItem.offerOnFirstRun(m_preferences, m_platform.mainBundle.path(), m_platform.files.home());
+
+    m_notifier = std::make_unique<Notifier>(m_platform.notifications);
+    m_notifier->registerCategories();
+    connectNotificationActions();
+
+    m_engine = std::make_unique<Engine>(m_history->database(),
+        AICatalog::newestAvailable(m_platform.mainBundle, m_platform.files, m_platform.ed25519), m_preferences,
+        m_platform);
+    m_engine->notifier = m_notifier.get();
+    m_engine->onChange = [this] { scheduleRefresh(); };
+    m_engine->start();
+    m_terminationObserver = m_desktop.lifecycle.willTerminate.connect([this] { m_engine->markCleanExit(); });
+
+    m_refreshTimer = m_platform.scheduler.every(30s, 5s, [this] { tick(); });
+    updateNotificationStatus();
+    if (!m_preferences.onboardingDone())
+        m_platform.scheduler.post(m_lifetime.guard([this] { m_windows.open(WindowManager::Kind::onboarding); }));
+}
+
+void AppModel::scheduleRefresh()
+{
+    if (std::exchange(m_refreshScheduled, true))
+        return;
+    m_platform.scheduler.post(m_lifetime.guard([this] {
+        m_refreshScheduled = false;
+        refresh();
+    }));
+}
+
+void AppModel::tick()
+{
+    m_loginItem.refresh();
+    ++m_tickCount;
+    m_stalls.tick(*m_engine);
+    if (m_windows.hasWindows() || m_tickCount % 2 == 0)
+        refresh();
+    if (m_tickCount % ticksPerAuthorizationCheck == 0)
+        updateNotificationStatus();
+    postWeeklyReportIfDue(now());
+}
+
+void AppModel::handleReopen()
+{
+    if (m_engine && !m_preferences.onboardingDone())
+        m_windows.open(WindowManager::Kind::onboarding);
+    else
+        openReport();
+}
+
+void AppModel::historyEdited()
+{
+    m_historyEdits.set(*m_historyEdits + 1);
+    refresh();
+}
+
+const History& AppModel::observedHistory() const
+{
+    m_historyEdits.get();
+    return *m_history;
+}
+
+QHash<QString, QString> AppModel::targetNames(const std::vector<PermissionRecord>& permissions) const
+{
+    QHash<QString, QString> names;
+    for (const PermissionRecord& grant : permissions) {
+        if (!grant.target.isEmpty()) {
+            names.insert(grant.target,
+                m_engine ? m_engine->names().displayName(grant.target) : AppNames::nameFromBundleID(grant.target));
+        }
+    }
+    return names;
+}
+
+} // namespace halvorin

@@ -1,0 +1,58 @@
+#include "app/HalvorinApp.h"
+#include "platform/host/HostPlatform.h"
+#include "platform/host/desktop/HostDesktop.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
+
+using namespace halvorin;
+
+namespace {
+
+constexpr int usageError = 2;
+
+Views makeViews()
+{
+    const auto empty = [](AppModel&) {
+        auto widget = std::make_unique<QWidget>();
+        widget->setMinimumSize(360, 240);
+        return widget;
+    };
+    return {
+        .tray = empty,
+        .aiApps = empty,
+        .report = empty,
+        .onboarding = empty,
+        .settings = empty,
+        .menuBarImage =
+            [](bool, bool) {
+                QPixmap image(18, 18);
+                image.fill(Qt::gray);
+                return QIcon(image);
+            },
+    };
+}
+
+} // namespace
+
+int main(int, char** argv)
+{
+    const auto folder = MacFolder::fromEnvironment();
+    if (!folder) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(folder.error()));
+        return usageError;
+    }
+
+    // There is no command line, not even the toolkit's own.
+    int argumentCount = 1;
+    const QApplication application(argumentCount, argv);
+    QApplication::setApplicationName("Halvorin");
+
+    DBusNotificationCenter notifications;
+    HostPlatform host(*folder, notifications);
+    HostDesktop session(*folder, host.platform(), notifications);
+    const HalvorinApp halvorin(host.platform(), session.desktop(), makeViews());
+    return QApplication::exec();
+}

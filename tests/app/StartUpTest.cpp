@@ -1,0 +1,123 @@
+#include "AppTest.h"
+#include "engine/Engine.h"
+
+namespace halvorin::testing {
+namespace {
+
+using StartUp = AppTest;
+
+TEST_F(StartUp, AHealthyMacIsWatchedAndQuiet)
+{
+    start();
+
+    EXPECT_EQ(model().tray().statusLine(), "All quiet");
+    EXPECT_THAT(model().tray().notices, IsEmpty());
+    EXPECT_GT(model().engine()->catalog().version, 0);
+    EXPECT_TRUE(model().loginItem().isEnabled());
+    EXPECT_FALSE(model().windows().hasWindows());
+}
+
+TEST_F(StartUp, TheTerminationSignalEndsTheRunCleanly)
+{
+    start();
+    EXPECT_EQ(meta("clean_exit"), "0");
+
+    desktop.lifecycle.sendTerminationSignal();
+
+    EXPECT_TRUE(desktop.lifecycle.terminated);
+    EXPECT_EQ(meta("clean_exit"), "1");
+}
+
+TEST_F(StartUp, TheSetupOpensAtStartAndOnReopenUntilItsWindowIsClosed)
+{
+    mac.defaults.removeAll();
+    start();
+    ASSERT_TRUE(isOpen(Window::onboarding));
+
+    desktop.singleInstance.reopenRequested.notify();
+    EXPECT_FALSE(isOpen(Window::report));
+
+    model().windows().close(Window::onboarding);
+    desktop.singleInstance.reopenRequested.notify();
+    EXPECT_TRUE(isOpen(Window::report));
+
+    start();
+    EXPECT_FALSE(isOpen(Window::onboarding));
+}
+
+TEST_F(StartUp, ASecondCopyCallsTheFirstForwardAndLeavesItsHistoryAlone)
+{
+    start().openAlertInReport(7);
+    model().windows().close(Window::report);
+    history().write(AppDatabase::setMetaValue, "clean_exit", "untouched");
+
+    TestDesktop secondDesktop(mac);
+    const AppModel second(mac.platform(), secondDesktop.desktop(), views);
+
+    EXPECT_EQ(secondDesktop.lifecycle.exitStatus, 0);
+    EXPECT_EQ(meta("clean_exit"), "untouched");
+    ASSERT_TRUE(mac.waitUntil([&] { return isOpen(Window::report); }));
+    EXPECT_EQ(model().focusedAlertID(), std::nullopt);
+    EXPECT_EQ(model().reportTarget(), AppModel::ReportTarget());
+}
+
+TEST_F(StartUp, ALockThatCannotBeTakenIsNoSecondCopy)
+{
+    mac.write(dataFolder + "/halvorin.lock/in-the-way", "");
+
+    EXPECT_TRUE(start().engine());
+    EXPECT_EQ(desktop.lifecycle.exitStatus, std::nullopt);
+}
+
+TEST_F(StartUp, ADamagedHistoryIsSetAsideAndToldOfUntilDismissed)
+{
+    const QByteArray garbage(4096, 'x');
+    mac.write(historyFile, garbage);
+    start();
+
+    EXPECT_TRUE(model().engine());
+    const QStringList setAside = mac.files.list(dataFolder)->filter("halvorin-damaged-");
+    ASSERT_THAT(setAside, SizeIs(1));
+    EXPECT_EQ(mac.bytes(dataFolder + '/' + setAside[0]), garbage);
+
+    ASSERT_THAT(start().tray().notices, ElementsAre(Says("history file was damaged")));
+    model().dismissNotice(model().tray().notices[0].key);
+    EXPECT_THAT(model().tray().notices, IsEmpty());
+    EXPECT_THAT(start().tray().notices, IsEmpty());
+}
+
+TEST_F(StartUp, AHistoryThatCannotBeOpenedStaysAndNothingClaimsToWatch)
+{
+    mac.write(historyFile + "/in-the-way", "");
+    mac.defaults.removeAll();
+    start();
+
+    EXPECT_TRUE(mac.files.exists(historyFile + "/in-the-way"));
+    EXPECT_THAT(mac.log.lines(), Contains(HasText("Could not open the history database: ")));
+    const TrayState& tray = model().tray();
+    EXPECT_EQ(tray.statusLine(), "Not watching");
+    EXPECT_THAT(pluck(tray.tiles, &TrayState::Tile::value), Each("Unknown"));
+    EXPECT_THAT(tray.notices, ElementsAre(Says("could not open or replace its history file")));
+    EXPECT_THAT(model().sources(), ElementsAre(Field(&SourceStatus::working, false)));
+    EXPECT_EQ(model().buildWeeklyReport(monday, monday + 1h), std::nullopt);
+    EXPECT_EQ(model().watchingSinceText(), "");
+    EXPECT_FALSE(model().eraseHistory());
+
+    desktop.singleInstance.reopenRequested.notify();
+    EXPECT_TRUE(isOpen(Window::report));
+}
+
+TEST_F(StartUp, ATestRunLeavesTheUsersDataAlone)
+{
+    desktop.lifecycle.testRun = true;
+    start().refresh();
+
+    EXPECT_FALSE(model().engine());
+    EXPECT_TRUE(model().buildWeeklyReport(monday, monday + 1h));
+    EXPECT_FALSE(mac.files.exists(dataFolder));
+    EXPECT_FALSE(model().loginItem().isEnabled());
+    EXPECT_EQ(mac.time.timerCount(), 0u);
+}
+
+} // namespace
+} // namespace halvorin::testing
