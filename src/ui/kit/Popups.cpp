@@ -1,0 +1,91 @@
+#include "ui/kit/Popups.h"
+
+#include "ui/kit/ButtonStyles.h"
+#include "ui/kit/RootView.h"
+#include "ui/kit/Scene.h"
+#include "ui/kit/Stacks.h"
+#include "ui/kit/Symbol.h"
+#include "ui/kit/Text.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace halvorin::kit {
+
+namespace {
+
+View onPanel(const View& content)
+{
+    return content.background(Brand::cardFill).border(Brand::strongLine);
+}
+
+/// Shows `popup` `gap` below the point, or above it when there is no room below.
+void present(RootView& popup, Qt::WindowType type, QWidget& owner, QPointF point, int gap)
+{
+    popup.setParent(&owner, type);
+    const QPoint anchor = owner.mapToGlobal(point.toPoint());
+    const QScreen* screen = QGuiApplication::screenAt(anchor);
+    const QRect room = (screen ? screen : owner.screen())->availableGeometry();
+    QRect rect(anchor + QPoint(0, gap), popup.sizeHint());
+    if (rect.bottom() > room.bottom())
+        rect.moveBottom(anchor.y() - gap / 2);
+    rect.moveRight(std::min(rect.right(), room.right()));
+    popup.move(std::max(rect.left(), room.left()), std::max(rect.top(), room.top()));
+    popup.show();
+}
+
+class Menu : public RootView {
+public:
+    Menu(const Surroundings& surroundings, std::vector<MenuItem> items)
+        : RootView(
+            surroundings, [this] { return body(); }, Sizing::fitView)
+        , m_items(std::move(items))
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setAttribute(Qt::WA_NoMouseReplay);
+    }
+
+private:
+    View body()
+    {
+        return onPanel(VStack(0, {forEach(m_items, std::bind_front(&Menu::row, this))}).padding(4))
+            .accessibilityGroup()
+            .accessibilityRole(QAccessible::PopupMenu)
+            .onShortcut(Qt::Key_Down, [this] { focusNextChild(); })
+            .onShortcut(Qt::Key_Up, [this] { focusPreviousChild(); });
+    }
+
+    View row(const MenuItem& item)
+    {
+        const bool hasMarks = std::ranges::any_of(m_items, &MenuItem::checked);
+        const View mark = Symbol("checkmark").size(11).bold().color(item.checked ? Brand::accent : Brand::clear);
+        const View label = HStack(6, {when(hasMarks, mark), Text(item.title).lineLimit(1), Spacer(16)});
+        const auto choose = [this, action = item.action] {
+            close();
+            if (action)
+                action();
+        };
+        const View button = Button(label, MenuRowStyle{}, choose).accessibilityRole(QAccessible::MenuItem);
+        return hasMarks ? button.accessibilityChecked(item.checked) : button;
+    }
+
+    std::vector<MenuItem> m_items;
+};
+
+} // namespace
+
+void showMenu(Scene& scene, std::vector<MenuItem> items, QPointF point)
+{
+    scene.pointerMoved(std::nullopt);
+    present(*new Menu(scene.surroundings(), std::move(items)), Qt::Popup, *scene.widget(), point, 0);
+}
+
+std::unique_ptr<QWidget> showTooltip(Scene& scene, const QString& text, QPointF point)
+{
+    const auto body = [text] { return onPanel(Text(text).size(11.5).lineLimit(24).maxWidth(360).padding(8, 5)); };
+    auto tooltip = std::make_unique<RootView>(scene.surroundings(), body, RootView::Sizing::fitView);
+    present(*tooltip, Qt::ToolTip, *scene.widget(), point, 18);
+    return tooltip;
+}
+
+} // namespace halvorin::kit

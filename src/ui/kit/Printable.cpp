@@ -1,0 +1,33 @@
+#include "ui/kit/Printable.h"
+
+#include "ui/kit/Scene.h"
+
+#include <QPainter>
+
+namespace halvorin {
+
+Printable::Printable(const View& view, double width, const Files* files)
+    : m_scene(std::make_unique<kit::Scene>(
+        Surroundings{.files = files}, [view] { return view; }, nullptr))
+{
+    m_scene->redraw({width, std::nullopt});
+}
+
+Printable::Printable(Printable&&) noexcept = default;
+Printable& Printable::operator=(Printable&&) noexcept = default;
+Printable::~Printable() = default;
+
+QSizeF Printable::size() const
+{
+    return m_scene->top().frame().size();
+}
+
+void Printable::draw(QPainter& painter, QPointF topLeft) const
+{
+    painter.save();
+    painter.translate(topLeft);
+    m_scene->paint(painter);
+    painter.restore();
+}
+
+} // namespace halvorin

@@ -1,0 +1,256 @@
+#include "ui/kit/Scene.h"
+
+#include "platform/Appearance.h"
+#include "ui/kit/Accessibility.h"
+#include "ui/kit/State.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QWidget>
+
+#include <cmath>
+
+namespace halvorin::kit {
+
+namespace {
+
+/// A layout that builds rows or scrolls to one learns something that takes another pass. A few always suffice.
+constexpr int passLimit = 12;
+/// Paper has no pixels; this keeps a hairline of any screen whole.
+constexpr double paperPixelRatio = 12;
+constexpr QRectF everywhere(-1e7, -1e7, 2e7, 2e7);
+
+Theme themeOf(const Appearance* appearance)
+{
+    return appearance ? Theme{*appearance->dark, *appearance->increaseContrast, *appearance->reduceMotion} : Theme{};
+}
+
+bool isReachable(const Node* node)
+{
+    return !node || (node->isShown() && node->context().enabled && isReachable(node->parent()));
+}
+
+} // namespace
+
+Scene::Scene(const Surroundings& surroundings, std::function<View()> body, QWidget* widget)
+    : m_surroundings(surroundings)
+    , m_widget(widget)
+    , m_themeObserver([this] { requestRedraw(); })
+    , m_view(Reader([body = std::move(body)](const ViewContext&) { return body(); }))
+    , m_top(Node::create(m_view, *this, nullptr))
+{
+    if (surroundings.files)
+        m_icons.emplace(*surroundings.files);
+}
+
+Scene::~Scene() = default;
+
+void Scene::clear()
+{
+    m_focus = m_hovered = m_pressed = nullptr;
+    m_top->update(Reader([](const ViewContext&) { return View(); }), {});
+}
+
+double Scene::snapped(double length) const
+{
+    return std::floor(length * m_pixelRatio + 0.501) / m_pixelRatio;
+}
+
+QRectF Scene::snapped(const QRectF& rect) const
+{
+    return {QPointF(snapped(rect.left()), snapped(rect.top())), QPointF(snapped(rect.right()), snapped(rect.bottom()))};
+}
+
+void Scene::requestRedraw()
+{
+    m_needsRedraw = true;
+    if (m_widget && !m_redrawing)
+        QCoreApplication::postEvent(m_widget, new QEvent(QEvent::LayoutRequest));
+}
+
+bool Scene::redraw(const Proposal& proposal)
+{
+    const double pixelRatio = m_widget ? m_widget->devicePixelRatioF() : paperPixelRatio;
+    if (m_redrawing || (!m_needsRedraw && proposal == m_proposal && pixelRatio == m_pixelRatio))
+        return false;
+    m_proposal = proposal;
+    m_pixelRatio = pixelRatio;
+
+    m_redrawing = m_needsRedraw = true;
+    const ViewContext context{.theme = m_themeObserver.track([this] { return themeOf(m_surroundings.appearance); }),
+        .titleBarHeight = m_surroundings.titleBarHeight,
+        .icons = m_icons ? &*m_icons : nullptr};
+    for (int pass = 0; pass < passLimit && std::exchange(m_needsRedraw, false); ++pass) {
+        m_top->update(m_view, context);
+        const QSizeF size = m_top->measure(proposal).size;
+        const QRectF window(0, 0, proposal.width.value_or(size.width()), proposal.height.value_or(size.height()));
+        m_top->place({}, proposal, m_widget ? window : everywhere);
+        updateHover();
+    }
+    m_redrawing = false;
+    ++m_revision;
+    return true;
+}
+
+void Scene::paint(QPainter& painter)
+{
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    m_top->paint(painter);
+    painter.restore();
+}
+
+void Scene::setOnScreen(bool onScreen)
+{
+    if (std::exchange(m_onScreen, onScreen) == onScreen)
+        return;
+    const auto tell = [onScreen](const auto& self, Node& node) -> void {
+        node.windowVisibilityChanged(onScreen);
+        for (const auto& child : node.children())
+            self(self, *child);
+    };
+    tell(tell, *m_top);
+    if (!onScreen) {
+        pointerMoved(std::nullopt);
+        if (Node* pressed = std::exchange(m_pressed, nullptr))
+            pressed->pointerReleased(everywhere.topLeft());
+    }
+}
+
+void Scene::afterRedraw(Action action)
+{
+    m_afterRedraw.push_back(std::move(action));
+    QCoreApplication::postEvent(m_widget, new QEvent(QEvent::LayoutRequest));
+}
+
+std::vector<Action> Scene::takeActionsAfterRedraw()
+{
+    return std::exchange(m_afterRedraw, {});
+}
+
+bool Scene::showsFocus(const Node& node) const
+{
+    return m_focus == &node && m_focusByKeyboard && m_widget->hasFocus();
+}
+
+void Scene::setFocus(Node* node, bool byKeyboard)
+{
+    m_focusByKeyboard = byKeyboard;
+    m_widget->update();
+    if (node == m_focus)
+        return;
+    if (Node* former = std::exchange(m_focus, node))
+        former->focusChanged(false);
+    if (!node)
+        return;
+    node->focusChanged(true);
+    if (byKeyboard)
+        node->scrollIntoView();
+    notifyAccessibleFocus(*node);
+}
+
+void Scene::moveFocus(bool forward)
+{
+    std::vector<Node*> stops;
+    m_top->find([&](Node& node) {
+        if (&node == m_focus || (node.isTabStop() && node.context().enabled))
+            stops.push_back(&node);
+        return false;
+    });
+    if (stops.empty())
+        return;
+    if (!forward)
+        std::ranges::reverse(stops);
+    const auto current = std::ranges::find(stops, m_focus);
+    setFocus(stops.end() - current > 1 ? *std::next(current) : stops.front(), true);
+}
+
+bool Scene::keyPressed(QKeyCombination keys)
+{
+    Action action;
+    m_top->find([&](Node& node) { return node.context().enabled && (action = node.shortcut(keys)); });
+    if (!action && keys == Qt::Key_Return && m_focus && isReachable(m_focus))
+        action = m_focus->pressAction();
+    if (action) {
+        action();
+        return true;
+    }
+    if (offerToFocus(keys))
+        return true;
+    Node* scrollView = mainScrollView();
+    return scrollView && scrollView->keyPressed(keys);
+}
+
+bool Scene::offerToFocus(QKeyCombination keys)
+{
+    for (Node* node = isReachable(m_focus) ? m_focus : nullptr; node; node = node->parent()) {
+        if (node->keyPressed(keys))
+            return true;
+    }
+    return false;
+}
+
+Node* Scene::mainScrollView() const
+{
+    Node* widest = nullptr;
+    m_top->find([&](Node& node) {
+        if (node.canScroll() && node.context().enabled && (!widest || node.frame().width() > widest->frame().width()))
+            widest = &node;
+        return false;
+    });
+    return widest;
+}
+
+void Scene::pointerMoved(std::optional<QPointF> point)
+{
+    m_pointer = point;
+    if (m_pressed && point)
+        m_pressed->pointerDragged(*point);
+    updateHover();
+}
+
+void Scene::updateHover()
+{
+    Node* target = m_pointer ? m_top->findAt(*m_pointer, &Node::takesPointer) : nullptr;
+    if (m_pressed && target != m_pressed)
+        target = nullptr;
+    if (target == m_hovered)
+        return;
+    if (Node* former = std::exchange(m_hovered, target))
+        former->hoverChanged(false);
+    if (target)
+        target->hoverChanged(true);
+    m_widget->setCursor(target ? target->cursor() : Qt::ArrowCursor);
+}
+
+bool Scene::pointerPressed(QPointF point, bool doubleClick)
+{
+    m_pressed = nullptr;
+    pointerMoved(point);
+    m_pressed = m_hovered;
+    // A click leaves the caret in its field, but ends a selection and a walk by keyboard.
+    setFocus(m_focus && (m_focus->isTabStop() || m_focus == m_pressed) ? m_focus : nullptr, false);
+    if (!m_pressed)
+        return false;
+    m_pressed->pointerPressed(point, doubleClick);
+    return true;
+}
+
+void Scene::pointerReleased(QPointF point)
+{
+    if (Node* pressed = std::exchange(m_pressed, nullptr))
+        pressed->pointerReleased(point);
+}
+
+void Scene::forget(const Node& node)
+{
+    ++m_revision;
+    if (m_hovered == &node)
+        m_widget->unsetCursor();
+    for (Node** reference : {&m_focus, &m_hovered, &m_pressed}) {
+        if (*reference == &node)
+            *reference = nullptr;
+    }
+}
+
+} // namespace halvorin::kit

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "base/Observed.h"
+#include "ui/kit/AppIcons.h"
+#include "ui/kit/Node.h"
+
+class QWidget;
+
+namespace halvorin::kit {
+
+/// A tree of nodes kept in step with a view function, with its keyboard focus and its pointer.
+class Scene {
+public:
+    /// `widget` gets a LayoutRequest event whenever a redraw is due. A scene without one is for paper.
+    Scene(const Surroundings& surroundings, std::function<View()> body, QWidget* widget);
+    ~Scene();
+
+    /// Destroys the views' nodes while the widget is still whole.
+    void clear();
+
+    const Surroundings& surroundings() const { return m_surroundings; }
+    QWidget* widget() const { return m_widget; }
+    Node& top() const { return *m_top; }
+    QRectF snapped(const QRectF& rect) const;
+    double snapped(double length) const;
+
+    void requestRedraw();
+    /// Brings the nodes up to date and lays them out. False when there was nothing to do.
+    bool redraw(const Proposal& proposal);
+    /// Changes whenever the tree may have.
+    quint64 revision() const { return m_revision; }
+    void paint(QPainter& painter);
+
+    bool isOnScreen() const { return m_onScreen; }
+    void setOnScreen(bool onScreen);
+    /// For what a view wants done, which must wait until the tree stands still.
+    void afterRedraw(Action action);
+    std::vector<Action> takeActionsAfterRedraw();
+
+    Node* focus() const { return m_focus; }
+    /// The focus shows only after the keyboard has moved it.
+    bool showsFocus(const Node& node) const;
+    void setFocus(Node* node, bool byKeyboard);
+    void moveFocus(bool forward);
+    /// False when nothing had a use for the keys.
+    bool keyPressed(QKeyCombination keys);
+
+    /// Nothing when the pointer has left the window.
+    void pointerMoved(std::optional<QPointF> point);
+    bool pointerPressed(QPointF point, bool doubleClick);
+    void pointerReleased(QPointF point);
+
+    /// For a node that is being destroyed.
+    void forget(const Node& node);
+
+private:
+    void updateHover();
+    bool offerToFocus(QKeyCombination keys);
+    Node* mainScrollView() const;
+
+    Surroundings m_surroundings;
+    QWidget* m_widget;
+    std::optional<AppIcons> m_icons;
+    Observer m_themeObserver;
+    View m_view;
+    double m_pixelRatio = 1;
+    Proposal m_proposal;
+    bool m_needsRedraw = true;
+    bool m_redrawing = false;
+    bool m_onScreen = false;
+    quint64 m_revision = 0;
+    std::vector<Action> m_afterRedraw;
+
+    Node* m_focus = nullptr;
+    bool m_focusByKeyboard = false;
+    std::optional<QPointF> m_pointer;
+    Node* m_hovered = nullptr;
+    Node* m_pressed = nullptr;
+
+    std::unique_ptr<Node> m_top;
+};
+
+} // namespace halvorin::kit

@@ -1,0 +1,115 @@
+#include "ui/kit/Text.h"
+
+#include "ui/kit/Scene.h"
+#include "ui/kit/TextLayout.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace halvorin {
+
+using namespace kit;
+
+namespace {
+
+class TextNode : public NodeOf<std::vector<TextRun>> {
+    void rebuild() override
+    {
+        TextLayout::Source source{properties(), context().text, context().theme, !scene().widget()};
+        if (m_layout && m_layout->source() == source)
+            return;
+        m_layout.emplace(std::move(source));
+        m_selection = {};
+    }
+
+    Arrangement arrange(const Proposal& proposal) override
+    {
+        return {.size = m_layout->size(proposal.width.value_or(unlimited)), .baseline = m_layout->baseline()};
+    }
+
+    Arrangement arrangeInFrame(const Proposal& proposal) override
+    {
+        m_width = proposal.width.value_or(unlimited);
+        return {};
+    }
+
+    void draw(QPainter& painter) override
+    {
+        m_layout->draw(painter, frame().topLeft(), m_width, context().color.resolved(context().theme), m_selection);
+    }
+
+    QString text() const override { return m_layout->text(); }
+
+    void describe(Semantics& semantics) const override
+    {
+        if (!text().isEmpty())
+            semantics.role = QAccessible::StaticText;
+    }
+
+    bool takesPointer() const override { return context().selectable; }
+    Qt::CursorShape cursor() const override { return Qt::IBeamCursor; }
+
+    void pointerPressed(QPointF point, bool doubleClick) override
+    {
+        scene().setFocus(this, false);
+        const int position = positionAt(point);
+        m_dragging = !doubleClick;
+        select(doubleClick ? m_layout->wordAt(point - frame().topLeft(), m_width)
+                           : TextLayout::Selection{position, position});
+    }
+
+    void pointerDragged(QPointF point) override
+    {
+        if (m_dragging)
+            select({m_selection.anchor, positionAt(point)});
+    }
+
+    void focusChanged(bool) override { select({}); }
+
+    bool keyPressed(QKeyCombination keys) override
+    {
+        if (keys == (Qt::CTRL | Qt::Key_A))
+            select(m_layout->all(m_width));
+        else if (keys == (Qt::CTRL | Qt::Key_C) && hasSelection())
+            QGuiApplication::clipboard()->setText(m_layout->selected(m_selection, m_width));
+        else
+            return false;
+        return true;
+    }
+
+    std::vector<MenuItem> contextMenu() override
+    {
+        if (!context().selectable)
+            return {};
+        const QString copied = hasSelection() ? m_layout->selected(m_selection, m_width) : text();
+        return {{"Copy", [copied] { QGuiApplication::clipboard()->setText(copied); }}};
+    }
+
+    int positionAt(QPointF point) { return m_layout->positionAt(point - frame().topLeft(), m_width); }
+    bool hasSelection() const { return m_selection.anchor != m_selection.cursor; }
+
+    void select(TextLayout::Selection selection)
+    {
+        m_selection = selection;
+        invalidate();
+    }
+
+    std::optional<TextLayout> m_layout;
+    double m_width = unlimited;
+    TextLayout::Selection m_selection;
+    bool m_dragging = false;
+};
+
+} // namespace
+
+View Text(QString text)
+{
+    return StyledText({{.text = std::move(text)}});
+}
+
+View StyledText(std::vector<TextRun> runs)
+{
+    return makeView<TextNode>(std::move(runs));
+}
+
+} // namespace halvorin

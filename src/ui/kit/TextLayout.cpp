@@ -1,0 +1,289 @@
+#include "ui/kit/TextLayout.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace halvorin::kit {
+
+namespace {
+
+/// Qt rounds font sizes to whole pixels. Laying out at twice the size and drawing at half gives true half sizes.
+constexpr double zoom = 2;
+constexpr double capHeight = 0.727;
+constexpr double widestLine = 1e6;
+constexpr QChar ellipsis(0x2026);
+
+/// Inter redraws these by their neighbours: "3x4" as a product, "->" as an arrow, a dash between digits as a glyph
+/// that no PDF reader can turn back into text. Shaped on their own they stay what they are, and words keep kerning.
+bool mustStandAlone(const QString& text, qsizetype index)
+{
+    static const QString signs = QStringLiteral("!#()*+-:;<=>?@[]{|}~«»‹›·•×÷−‐‑‒–—―←→");
+    const QChar character = text[index];
+    if (character == 'x' || character == 'X')
+        return index > 0 && (text[index - 1].isDigit() || (index + 1 < text.size() && text[index + 1].isDigit()));
+    return !character.isLetterOrNumber() && signs.contains(character);
+}
+
+double baselineOf(const TextStyle& style)
+{
+    return std::round((lineHeight(style) + capHeight * style.size) / 2);
+}
+
+/// The positions between user-perceived characters, from 0 to the text's length.
+std::vector<int> characterBoundaries(const QString& text)
+{
+    std::vector<int> boundaries{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() >= 0)
+        boundaries.push_back(int(finder.position()));
+    return boundaries;
+}
+
+} // namespace
+
+QFont fontFor(const TextStyle& style, double magnification)
+{
+    QFont font({style.monospaced ? "JetBrains Mono" : "Inter", "Noto Color Emoji"});
+    font.setStyleHint(style.monospaced ? QFont::Monospace : QFont::SansSerif);
+    // The monospaced font has no kerning to lose, only ligatures that would disguise a path.
+    font.setStyleStrategy(QFont::StyleStrategy(
+        QFont::NoSubpixelAntialias | (style.monospaced ? QFont::PreferNoShaping : QFont::PreferDefault)));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setPixelSize(std::max(1, qRound(style.size * magnification)));
+    font.setWeight(QFont::Weight(style.weight));
+    if (style.tracking != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, style.tracking * magnification);
+    return font;
+}
+
+double lineHeight(const TextStyle& style)
+{
+    return std::round(style.size * 1.21 + 0.2);
+}
+
+TextLayout::TextLayout(Source source)
+    : m_source(std::move(source))
+{
+    for (const TextRun& run : m_source.runs)
+        m_text += run.text;
+    m_unwrapped = layOut(m_source.style, unlimited, {});
+}
+
+QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, const QFont& font, Cut cut) const
+{
+    QList<QTextLayout::FormatRange> ranges;
+    const auto add = [&ranges](int start, int length) -> QTextCharFormat& {
+        return ranges.emplace_back(QTextLayout::FormatRange{start, length, {}}).format;
+    };
+
+    const auto shownPosition = [cut](int position) {
+        return position <= cut.start || cut.start == cut.end ? position
+                                                             : cut.start + 1 + std::max(0, position - cut.end);
+    };
+    int end = 0;
+    for (const TextRun& run : m_source.runs) {
+        const int start = shownPosition(std::exchange(end, end + int(run.text.size())));
+        if (run.color)
+            add(start, shownPosition(end) - start).setForeground(run.color->resolved(m_source.theme));
+        if (run.weight)
+            add(start, shownPosition(end) - start).setFontWeight(int(*run.weight));
+    }
+    if (m_source.style.monospaced)
+        return ranges;
+
+    // Qt cannot ask a font for its tabular digits, so each digit is centred in the width of a zero. On paper the gaps
+    // would read as spaces.
+    const bool padsDigits = m_source.style.tabular && !m_source.forPaper;
+    const auto margin = [&](int index) {
+        if (!padsDigits || index >= shown.size() || shown[index] < '0' || shown[index] > '9')
+            return 0.0;
+        const QFontMetricsF metrics(font);
+        return (metrics.horizontalAdvance(u'0') - metrics.horizontalAdvance(shown[index])) / 2;
+    };
+    for (int index = 0; index < shown.size(); ++index) {
+        const double gap = margin(index) * (index == 0 ? 2 : 1) + margin(index + 1);
+        if ((gap != 0 && !shown[index].isSurrogate()) || mustStandAlone(shown, index)) {
+            QTextCharFormat& format = add(index, 1);
+            format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            format.setFontLetterSpacing(m_source.style.tracking * zoom + gap);
+        }
+    }
+    return ranges;
+}
+
+std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, double width, Cut cut) const
+{
+    QString shown = m_text;
+    if (cut.start != cut.end)
+        shown.replace(cut.start, cut.end - cut.start, ellipsis);
+    for (QChar& character : shown) {
+        if (character == '\n' || character == QChar::LineSeparator || character == QChar::ParagraphSeparator)
+            character = style.lineLimit == 1 ? QChar::Space : QChar::LineSeparator;
+        else if (character.category() == QChar::Other_Control)
+            character = QChar::Space;
+    }
+
+    QFont font = fontFor(style, zoom);
+    // A PDF cannot embed the emoji font's bitmaps.
+    if (m_source.forPaper)
+        font.setFamilies({font.families().constFirst(), "DejaVu Sans"});
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    // Our sentences run left to right, even those that begin with a name that does not.
+    option.setTextDirection(Qt::LeftToRight);
+
+    auto lines = std::make_shared<Lines>();
+    lines->cut = cut;
+    QTextLayout& layout = lines->layout;
+    layout.setText(shown);
+    layout.setFont(font);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.setFormats(formats(shown, font, cut));
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::min(style.lineLimit == 1 ? unlimited : width * zoom, widestLine));
+        lines->width = std::max(lines->width, std::ceil(line.naturalTextWidth() / zoom));
+        if (style.lineLimit > 0 && layout.lineCount() > style.lineLimit)
+            break;
+    }
+    layout.endLayout();
+
+    // Lines keep their distance whatever fonts an emoji or a foreign script brings in.
+    const double spare = style.alignment == TextAlignment::leading ? 0
+        : style.alignment == TextAlignment::center                 ? 0.5
+                                                                   : 1;
+    for (int number = 0; number < layout.lineCount(); ++number) {
+        QTextLine line = layout.lineAt(number);
+        const double top = std::round(number * (lineHeight(m_source.style) + style.lineSpacing));
+        line.setPosition(
+            {(lines->width * zoom - line.naturalTextWidth()) * spare, (top + baseline()) * zoom - line.ascent()});
+    }
+    return lines;
+}
+
+bool TextLayout::fits(const Lines& lines, double width) const
+{
+    const int limit = m_source.style.lineLimit;
+    return limit == 1 ? lines.width <= width : limit == 0 || lines.layout.lineCount() <= limit;
+}
+
+bool TextLayout::fitsUnwrapped(double width) const
+{
+    return m_unwrapped->width <= width + 0.01 && fits(*m_unwrapped, unlimited);
+}
+
+double TextLayout::baseline() const
+{
+    return baselineOf(m_source.style);
+}
+
+QSizeF TextLayout::size(double width)
+{
+    const TextStyle& style = m_source.style;
+    const auto sizeOf = [&](const Lines& lines) {
+        const int count = std::min(lines.layout.lineCount(), style.lineLimit > 0 ? style.lineLimit : INT_MAX);
+        const double height = std::round((count - 1) * (lineHeight(style) + style.lineSpacing)) + lineHeight(style);
+        return QSizeF(fits(lines, width) ? std::min(lines.width, width) : std::min(m_unwrapped->width, width), height);
+    };
+    if (fitsUnwrapped(width) || style.lineLimit == 1 || width <= 0)
+        return sizeOf(*m_unwrapped);
+
+    const auto known = std::ranges::find(m_sizes, width, &std::pair<double, QSizeF>::first);
+    if (known != m_sizes.end())
+        return known->second;
+    if (m_sizes.size() == 8)
+        m_sizes.clear();
+    return m_sizes.emplace_back(width, sizeOf(*layOut(style, width, {}))).second;
+}
+
+std::shared_ptr<TextLayout::Lines> TextLayout::shortened(double width) const
+{
+    TextStyle style = m_source.style;
+    auto lines = style.lineLimit == 1 ? m_unwrapped : layOut(style, width, {});
+    while (
+        style.lineLimit == 1 && !fits(*lines, width) && style.size - 0.5 >= m_source.style.size * style.minimumScale) {
+        style.size -= 0.5;
+        lines = layOut(style, width, {});
+    }
+    if (fits(*lines, width))
+        return lines;
+
+    const std::vector<int> boundaries = characterBoundaries(m_text);
+    const size_t count = boundaries.size() - 1;
+    const auto keeping = [&](size_t kept) {
+        const size_t tail = style.truncation == Truncation::middle ? kept / 2 : 0;
+        Cut cut{boundaries[kept - tail], boundaries[count - tail]};
+        while (cut.start > 0 && m_text[cut.start - 1].isSpace())
+            --cut.start;
+        return layOut(style, width, cut);
+    };
+    size_t fitting = 0;
+    size_t tooMany = size_t(std::min(double(count), style.lineLimit * width / 2 + 1));
+    while (tooMany - fitting > 1) {
+        const size_t kept = (fitting + tooMany) / 2;
+        (fits(*keeping(kept), width) ? fitting : tooMany) = kept;
+    }
+    return keeping(fitting);
+}
+
+TextLayout::Lines& TextLayout::shown(double width)
+{
+    if (std::exchange(m_shownWidth, width) != width)
+        m_shown = fitsUnwrapped(width) ? m_unwrapped : shortened(width);
+    return *m_shown;
+}
+
+void TextLayout::draw(QPainter& painter, QPointF origin, double width, const QColor& color, Selection selection)
+{
+    const Lines& lines = shown(width);
+    if (width <= 0 || (m_source.style.lineLimit == 1 && lines.width > width + 1))
+        return;
+    QList<QTextLayout::FormatRange> highlights;
+    if (const auto [start, end] = std::minmax(selection.anchor, selection.cursor); start != end)
+        highlights.emplace_back(QTextLayout::FormatRange{start, end - start, {}})
+            .format.setBackground(Brand::accent.opacity(0.3).resolved(m_source.theme));
+    painter.save();
+    painter.translate(origin);
+    painter.scale(1 / zoom, 1 / zoom);
+    painter.setPen(color);
+    lines.layout.draw(&painter, {}, highlights);
+    painter.restore();
+}
+
+int TextLayout::positionAt(QPointF point, double width)
+{
+    const QTextLayout& layout = shown(width).layout;
+    const int number = int(std::floor(point.y() / (lineHeight(m_source.style) + m_source.style.lineSpacing)));
+    return layout.lineAt(std::clamp(number, 0, layout.lineCount() - 1)).xToCursor(point.x() * zoom);
+}
+
+TextLayout::Selection TextLayout::wordAt(QPointF point, double width)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, shown(width).layout.text());
+    finder.setPosition(std::min(positionAt(point, width), all(width).cursor - 1));
+    const int end = int(std::max<qsizetype>(0, finder.toNextBoundary()));
+    return {int(std::max<qsizetype>(0, finder.toPreviousBoundary())), end};
+}
+
+TextLayout::Selection TextLayout::all(double width)
+{
+    return {0, int(shown(width).layout.text().size())};
+}
+
+QString TextLayout::selected(Selection selection, double width)
+{
+    const Cut cut = shown(width).cut;
+    const auto inWholeText = [cut](int position) {
+        return position <= cut.start || cut.start == cut.end ? position : position - cut.start - 1 + cut.end;
+    };
+    const auto [start, end] = std::minmax(selection.anchor, selection.cursor);
+    return m_text.mid(inWholeText(start), inWholeText(end) - inWholeText(start));
+}
+
+} // namespace halvorin::kit

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ui/kit/Text.h"
+
+#include <QFont>
+#include <QTextLayout>
+
+namespace halvorin::kit {
+
+/// The font of a style, with its size rounded to whole pixels after being multiplied by `magnification`.
+QFont fontFor(const TextStyle& style, double magnification = 1);
+double lineHeight(const TextStyle& style);
+
+/// Shapes, wraps, shortens and draws one text. A width is the room that the text is offered.
+class TextLayout {
+public:
+    struct Source {
+        std::vector<TextRun> runs;
+        TextStyle style;
+        Theme theme;
+        bool forPaper = false;
+
+        bool operator==(const Source&) const = default;
+    };
+
+    /// Positions in the text as it is shown.
+    struct Selection {
+        int anchor = 0;
+        int cursor = 0;
+    };
+
+    explicit TextLayout(Source source);
+
+    const Source& source() const { return m_source; }
+    const QString& text() const { return m_text; }
+
+    QSizeF size(double width);
+    double baseline() const;
+    void draw(QPainter& painter, QPointF origin, double width, const QColor& color, Selection selection);
+
+    int positionAt(QPointF point, double width);
+    Selection wordAt(QPointF point, double width);
+    Selection all(double width);
+    /// The selected part of the whole text: a selected ellipsis stands for all that it replaces.
+    QString selected(Selection selection, double width);
+
+private:
+    /// A range of the text that an ellipsis replaces.
+    struct Cut {
+        int start = 0;
+        int end = 0;
+    };
+
+    struct Lines {
+        QTextLayout layout;
+        Cut cut;
+        double width = 0;
+    };
+
+    std::shared_ptr<Lines> layOut(const TextStyle& style, double width, Cut cut) const;
+    QList<QTextLayout::FormatRange> formats(const QString& shown, const QFont& font, Cut cut) const;
+    bool fits(const Lines& lines, double width) const;
+    bool fitsUnwrapped(double width) const;
+    std::shared_ptr<Lines> shortened(double width) const;
+    Lines& shown(double width);
+
+    Source m_source;
+    QString m_text;
+    std::shared_ptr<Lines> m_unwrapped;
+    std::vector<std::pair<double, QSizeF>> m_sizes;
+    std::shared_ptr<Lines> m_shown;
+    double m_shownWidth = -1;
+};
+
+} // namespace halvorin::kit
