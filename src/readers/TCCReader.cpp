@@ -28,7 +28,7 @@ constexpr Seconds busyTimeout = 2s;
 constexpr qint64 largestFile = 256 << 20;
 constexpr size_t mostGrants = 20'000;
 constexpr int longestValue = 16 << 10;
-constexpr int mostSteps = 5'000'000;
+constexpr int mostSteps = 1'000'000;
 
 TCCError errorFor(std::error_code error)
 {

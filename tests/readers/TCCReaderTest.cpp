@@ -94,6 +94,7 @@ TEST_F(PrivacyReader, AHostileSchemaOrContentIsAnErrorAndNeverAHang)
         {plainTable + "INSERT INTO access VALUES ('kTCCServiceCamera', 'a', 0, 'yes')", TCCError::failed},
         {plainTable + "INSERT INTO access VALUES ('kTCCServiceCamera', zeroblob(1e6), 0, 2)", TCCError::failed},
         {filled("'kTCCServiceCamera'", "30000"), TCCError::failed},
+        {filled("'unwatched'", "400000"), TCCError::failed},
     };
     for (const auto& [script, error] : cases)
         EXPECT_EQ(readMadeBy(script), error) << script.constData();
@@ -109,7 +110,7 @@ TEST_F(PrivacyReader, APipeInPlaceOfTheDatabaseOrBesideItIsAnErrorAndNeverAHang)
     }
 }
 
-TEST_F(PrivacyReader, WaitsForAShortLockAndGivesUpOnALongOne)
+TEST_F(PrivacyReader, WaitsForALockedDatabaseButNotForEver)
 {
     databases.grant("com.a", allFiles);
     const auto writer = databases.open(systemPath);
