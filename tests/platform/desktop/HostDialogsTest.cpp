@@ -4,6 +4,7 @@
 #include "support/Testing.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -56,6 +57,9 @@ TEST(Dialogs, TheSavePanelYieldsAPlaceToWriteUnlessCancelled)
     EXPECT_EQ(mac.bytes("/Users/me/Documents/week.pdf"), "%PDF");
     mac.files.remove("/Users/me/Documents");
     EXPECT_TRUE(chosen[0].write("%PDF"));
+
+    ASSERT_TRUE(mac.waitUntil([] { return QApplication::topLevelWidgets().isEmpty(); }));
+    EXPECT_FALSE(QDir::home().exists(".config/QtProject.conf")) << "written outside the Mac folder";
 }
 
 } // namespace

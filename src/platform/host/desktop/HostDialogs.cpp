@@ -6,12 +6,16 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 
 namespace halvorin {
 
 HostDialogs::HostDialogs(MacFolder folder)
     : m_folder(std::move(folder))
 {
+    // The save panel remembers its places in a file of Qt's, which would otherwise land in the real home folder.
+    if (const auto preferences = m_folder.nativePath(m_folder.preferencesFolder()); preferences && m_folder.isSet())
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, *preferences);
 }
 
 void HostDialogs::showAlert(const Alert& alert, std::function<void(int)> answered)
