@@ -1,0 +1,15 @@
+#pragma once
+
+#include "insights/WeeklyReport.h"
+#include "ui/kit/View.h"
+
+namespace halvorin {
+
+/// What opens the week: its range, its summary, and how much of it was watched.
+struct ReportHeadline {
+    const WeeklyReport& report;
+
+    View body() const;
+};
+
+} // namespace halvorin

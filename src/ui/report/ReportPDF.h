@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/report/ReportExportView.h"
+
+namespace halvorin {
+
+class Clock;
+class Dialogs;
+class Files;
+
+/// A week as a document of pages: always light, with text that can be selected and searched. Main thread only.
+namespace ReportPDF {
+
+/// What the document holds, in order. Long lists are cut into several blocks.
+std::vector<ReportExportBlock> blocks(const WeeklyReport& report);
+
+/// Fills page after page with whole blocks of these heights, and gives each page's blocks by their indices. A block
+/// that is taller than a page has one to itself.
+std::vector<std::vector<size_t>> pages(const std::vector<double>& heights);
+
+/// Nothing when the document cannot be made. App icons come from `files`.
+std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, const Files& files);
+
+/// Makes the document at once, and asks the user where to save it. When it cannot be saved, the file that it was to
+/// replace stays as it was, and `failed` gets the reason. That may be long after this call has returned.
+void save(const WeeklyReport& report, const Clock& clock, const Files& files, Dialogs& dialogs,
+    std::function<void(const QString& reason)> failed);
+
+} // namespace ReportPDF
+
+} // namespace halvorin
