@@ -54,15 +54,14 @@ MenuBarExtra::MenuBarExtra(AppModel& model, Views views)
     , m_views(std::move(views))
     , m_observer([this] { m_model.platform().scheduler.post(m_lifetime.guard([this] { updateMark(); })); })
     , m_windowOpening(model.windows().willOpen.connect([this] { closePopup(); }))
-    , m_reopening(model.desktop().singleInstance.reopenRequested.connect([this] { showAsWindowWithoutMenuBar(); }))
+    , m_reopening(model.desktop().singleInstance.reopenRequested.connect([this] { showMarkOrWindow(); }))
 {
     QObject::connect(&m_mark, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
             toggleTray();
     });
     updateMark();
-    m_mark.show();
-    showAsWindowWithoutMenuBar();
+    showMarkOrWindow();
 }
 
 MenuBarExtra::~MenuBarExtra() = default;
@@ -108,20 +107,24 @@ void MenuBarExtra::closePopup()
         m_tray->close();
 }
 
-void MenuBarExtra::showAsWindowWithoutMenuBar()
+void MenuBarExtra::showMarkOrWindow()
 {
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    if (showMark())
         return;
     showTray(Qt::Window);
-
     // At login the panel can start after us, and nothing announces it.
-    m_menuBarWatch = m_model.platform().scheduler.every(3s, 1s, [this] {
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
-            return;
-        m_menuBarWatch.cancel();
-        if (!m_tray->isPopup())
-            m_tray->close();
-    });
+    m_menuBarWatch = m_model.platform().scheduler.every(3s, 1s, [this] { showMark(); });
+}
+
+bool MenuBarExtra::showMark()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    m_menuBarWatch.cancel();
+    m_mark.show();
+    if (m_tray && !m_tray->isPopup())
+        m_tray->close();
+    return true;
 }
 
 void MenuBarExtra::showTray(Qt::WindowType type)

@@ -31,7 +31,9 @@ private:
     class TrayWindow;
 
     void updateMark();
-    void showAsWindowWithoutMenuBar();
+    void showMarkOrWindow();
+    /// False while the desktop has no place for it.
+    bool showMark();
     void showTray(Qt::WindowType type);
     void closePopup();
 
