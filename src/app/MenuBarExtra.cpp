@@ -1,5 +1,6 @@
 #include "app/MenuBarExtra.h"
 
+#include "app/AccessiblePopups.h"
 #include "app/AppModel.h"
 #include "app/Placement.h"
 
@@ -56,6 +57,7 @@ MenuBarExtra::MenuBarExtra(AppModel& model, Views views)
     , m_windowOpening(model.windows().willOpen.connect([this] { closePopup(); }))
     , m_reopening(model.desktop().singleInstance.reopenRequested.connect([this] { showMarkOrWindow(); }))
 {
+    makePopupsAccessible();
     QObject::connect(&m_mark, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
             toggleTray();
