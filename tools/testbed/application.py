@@ -49,6 +49,7 @@ class Application:
         #: The lines of standard error, of all runs.
         self.log = []
         self._runs = []
+        self._earlier_stream = None
 
     def install(self, built_bundle):
         shutil.copytree(built_bundle, self.bundle)
@@ -69,15 +70,21 @@ class Application:
         return process
 
     def launch(self):
-        """Starts Halvorin and waits for nothing."""
+        """Starts Halvorin and waits for nothing. Reading the history before it is open can keep it from opening."""
+        self._earlier_stream = self.mac.sensors.stream_pid()
         self.process = self.spawn()
 
     def start(self):
         """Starts Halvorin and waits until it has read every source once and follows the sensors."""
         before = self.history.meta("heartbeat")
         self.launch()
+        self.wait_for_stream()
         self._wait_for_heartbeat_after(before)
-        self.wait_until(self.mac.sensors.stream_pid, "the sensor stream")
+
+    def wait_for_stream(self):
+        """Until a new log tool streams, which is after the history is open."""
+        self._earlier_stream = self.wait_until(
+            lambda: (pid := self.mac.sensors.stream_pid()) != self._earlier_stream and pid, "a new sensor stream")
 
     def is_running(self):
         return self.process is not None and self.process.poll() is None
