@@ -155,6 +155,9 @@ void RootView::mousePressEvent(QMouseEvent* event)
 
 void RootView::mouseMoveEvent(QMouseEvent* event)
 {
+    // The window manager keeps the release that ends a drag of the window.
+    if (!event->buttons().testFlag(Qt::LeftButton))
+        m_scene->cancelPress();
     m_scene->pointerMoved(event->position());
     if (m_tooltip && tooltipAt(event->position()) != m_tooltipText)
         hideTooltip();

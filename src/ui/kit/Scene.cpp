@@ -112,8 +112,7 @@ void Scene::setOnScreen(bool onScreen)
     tell(tell, *m_top);
     if (!onScreen) {
         pointerMoved(std::nullopt);
-        if (Node* pressed = std::exchange(m_pressed, nullptr))
-            pressed->pointerReleased(everywhere.topLeft());
+        cancelPress();
     }
 }
 
@@ -240,6 +239,14 @@ void Scene::pointerReleased(QPointF point)
 {
     if (Node* pressed = std::exchange(m_pressed, nullptr))
         pressed->pointerReleased(point);
+}
+
+void Scene::cancelPress()
+{
+    if (!m_pressed)
+        return;
+    pointerMoved(std::nullopt);
+    pointerReleased({});
 }
 
 void Scene::forget(const Node& node)

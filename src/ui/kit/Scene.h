@@ -49,6 +49,8 @@ public:
     void pointerMoved(std::optional<QPointF> point);
     bool pointerPressed(QPointF point, bool doubleClick);
     void pointerReleased(QPointF point);
+    /// Ends a press whose release will never come, without acting on it.
+    void cancelPress();
 
     /// For a node that is being destroyed.
     void forget(const Node& node);

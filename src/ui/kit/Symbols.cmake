@@ -12,8 +12,8 @@ set(symbols
     chevron.up.chevron.down             chevron-expand
     circle.dotted                       dash-circle-dotted
     clock                               clock
-    cursorarrow                         cursor
-    cursorarrow.rays                    cursor-fill
+    cursorarrow                         cursor:mirrored
+    cursorarrow.rays                    cursor-fill:mirrored
     display                             display
     envelope                            envelope
     exclamationmark.shield              shield-exclamation
@@ -42,7 +42,11 @@ find_path(BOOTSTRAP_ICONS chevron-right.svg PATH_SUFFIXES share/bootstrap-icons/
 set(drawings "")
 while(symbols)
     list(POP_FRONT symbols name icon)
-    file(READ ${BOOTSTRAP_ICONS}/${icon}.svg svg)
+    string(REPLACE ":mirrored" "" file ${icon})
+    file(READ ${BOOTSTRAP_ICONS}/${file}.svg svg)
+    if(NOT file STREQUAL icon)
+        string(REPLACE "<path" "<path transform='scale(-1 1)'" svg "${svg}")
+    endif()
     string(APPEND drawings "{\"${name}\", R\"svg(${svg})svg\"},\n")
 endwhile()
 file(CONFIGURE OUTPUT generated/SymbolDrawings.inc CONTENT "@drawings@" @ONLY)

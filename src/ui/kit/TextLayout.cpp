@@ -1,7 +1,7 @@
 #include "ui/kit/TextLayout.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -28,9 +28,16 @@ bool mustStandAlone(const QString& text, qsizetype index)
     return !character.isLetterOrNumber() && signs.contains(character);
 }
 
-double baselineOf(const TextStyle& style)
+/// Qt cannot ask a font for its tabular digits, but Inter also has them at these private code points.
+QString withTabularDigits(QString text)
 {
-    return std::round((lineHeight(style) + capHeight * style.size) / 2);
+    constexpr char16_t tabularZero = 0xE071;
+    static const bool available = QRawFont::fromFont(fontFor({})).supportsCharacter(QChar(tabularZero));
+    for (QChar& character : text) {
+        if (available && character >= '0' && character <= '9')
+            character = QChar(tabularZero + character.digitValue());
+    }
+    return text;
 }
 
 /// The positions between user-perceived characters, from 0 to the text's length.
@@ -73,7 +80,7 @@ TextLayout::TextLayout(Source source)
     m_unwrapped = layOut(m_source.style, unlimited, {});
 }
 
-QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, const QFont& font, Cut cut) const
+QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, Cut cut) const
 {
     QList<QTextLayout::FormatRange> ranges;
     const auto add = [&ranges](int start, int length) -> QTextCharFormat& {
@@ -95,22 +102,10 @@ QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, const 
     if (m_source.style.monospaced)
         return ranges;
 
-    // Qt cannot ask a font for its tabular digits, so each digit is centred in the width of a zero. On paper the gaps
-    // would read as spaces.
-    const bool padsDigits = m_source.style.tabular && !m_source.forPaper;
-    const auto margin = [&](int index) {
-        if (!padsDigits || index >= shown.size() || shown[index] < '0' || shown[index] > '9')
-            return 0.0;
-        const QFontMetricsF metrics(font);
-        return (metrics.horizontalAdvance(u'0') - metrics.horizontalAdvance(shown[index])) / 2;
-    };
+    // A range with any format of its own is shaped on its own.
     for (int index = 0; index < shown.size(); ++index) {
-        const double gap = margin(index) * (index == 0 ? 2 : 1) + margin(index + 1);
-        if ((gap != 0 && !shown[index].isSurrogate()) || mustStandAlone(shown, index)) {
-            QTextCharFormat& format = add(index, 1);
-            format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-            format.setFontLetterSpacing(m_source.style.tracking * zoom + gap);
-        }
+        if (mustStandAlone(shown, index))
+            add(index, 1).setFontKerning(false);
     }
     return ranges;
 }
@@ -140,11 +135,12 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     auto lines = std::make_shared<Lines>();
     lines->cut = cut;
     QTextLayout& layout = lines->layout;
-    layout.setText(shown);
+    // On paper digits must stay digits, to be searched and copied.
+    layout.setText(style.tabular && !style.monospaced && !m_source.forPaper ? withTabularDigits(shown) : shown);
     layout.setFont(font);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
-    layout.setFormats(formats(shown, font, cut));
+    layout.setFormats(formats(shown, cut));
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::min(style.lineLimit == 1 ? unlimited : width * zoom, widestLine));
@@ -180,7 +176,7 @@ bool TextLayout::fitsUnwrapped(double width) const
 
 double TextLayout::baseline() const
 {
-    return baselineOf(m_source.style);
+    return std::round((lineHeight(m_source.style) + capHeight * m_source.style.size) / 2);
 }
 
 QSizeF TextLayout::size(double width)

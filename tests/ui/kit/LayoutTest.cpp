@@ -1,0 +1,114 @@
+#include "ui/kit/Kit.h"
+#include "ui/support/User.h"
+
+namespace halvorin::testing {
+namespace {
+
+/// A shape that can be found by its name.
+View box(const QString& name)
+{
+    return Rectangle(Brand::accent).accessibilityLabel(name);
+}
+
+View box(const QString& name, double width, double height)
+{
+    return box(name).frame(width, height);
+}
+
+using Places = std::vector<std::pair<QString, QRect>>;
+
+TEST(Layout, PlacesViewsInARoomOf300By200)
+{
+    const struct {
+        const char* what;
+        View view;
+        Places places;
+    } cases[] = {
+        {"a spacer takes what is left, and an absent view no spacing",
+            HStack(10,
+                {box("a", 40, 20), when(false, box("x")), withState(0, [](auto) { return View(); }), box("b", 40, 10),
+                    Spacer(), box("c", 30, 20)}),
+            {{"a", {0, 0, 40, 20}}, {"b", {50, 5, 40, 10}}, {"c", {270, 0, 30, 20}}}},
+        {"flexible children share what the fixed ones leave",
+            HStack(0, {box("a"), box("b", 100, 10), box("c"), Spacer(20)}).height(10),
+            {{"a", {0, 0, 90, 10}}, {"c", {190, 0, 90, 10}}}},
+        {"a higher priority leaves the others their minimum",
+            HStack(0, {box("a").frame({.minWidth = 50, .maxWidth = unlimited}), box("b").layoutPriority(1)}).height(10),
+            {{"a", {0, 0, 50, 10}}, {"b", {50, 0, 250, 10}}}},
+        {"in a row of ideal height all stretch to the tallest",
+            HStack(0, {box("a", 40, 70), box("b").width(1), box("c", 10, 10).fill(Align::bottomTrailing)})
+                .fixedHeight(),
+            {{"b", {40, 0, 1, 70}}, {"c", {290, 60, 10, 10}}}},
+        {"negative padding reaches outside", box("a").padding(-8, 0).padding(20, 50), {{"a", {12, 50, 276, 100}}}},
+        {"a frame takes room up to its maximum", HStack(0, {box("a", 10, 10).maxWidth(80), box("b", 10, 10)}),
+            {{"a", {0, 0, 10, 10}}, {"b", {80, 0, 10, 10}}}},
+        {"an overlay takes no room", VStack(0, {box("a", 20, 20).overlay(box("b", 40, 4), Align::bottom)}),
+            {{"a", {0, 0, 20, 20}}, {"b", {-10, 16, 40, 4}}}},
+        {"a flow keeps a child that ends exactly at its edge, and wraps below the tallest",
+            FlowLayout(6, {box("a", 40, 10), box("b", 40, 30), box("c", 40, 10), box("d", 400, 10), box("e", 1, 1)})
+                .width(132),
+            {{"c", {92, 0, 40, 10}}, {"d", {0, 36, 400, 10}}, {"e", {0, 52, 1, 1}}}},
+        {"grid columns share the width by weight",
+            Grid({2, 1}, 6, {box("a").height(20), box("b", 5, 10), box("c", 5, 5)}),
+            {{"a", {0, 0, 196, 20}}, {"b", {202, 5, 5, 10}}, {"c", {0, 26, 5, 5}}}},
+        {"the header keeps room for the window's buttons",
+            WindowHeader{.title = "Title", .leading = box("a", 10, 10), .trailing = box("b", 10, 10)},
+            {{"a", {86, 21, 10, 10}}, {"b", {276, 21, 10, 10}}}},
+    };
+    for (const auto& [what, view, places] : cases) {
+        RootView root({}, [&view] { return view; });
+        User user(root, QSize(300, 200));
+        for (const auto& [name, rect] : places) {
+            const QRect found = user.control(name).rect;
+            EXPECT_EQ(found, rect) << what << ": " << name << " is at " << found.x() << "," << found.y() << " "
+                                   << found.width() << "x" << found.height();
+        }
+    }
+}
+
+QSizeF sizeOf(const View& view, double width = 1000)
+{
+    return Printable(view, width).size();
+}
+
+TEST(Layout, TextWrapsOrIsShortenedButNeverSticksOut)
+{
+    for (const QString& text :
+        {QString(500, 'W'), QString("word ").repeated(100), QString("שלום 👩‍💻 ").repeated(60)}) {
+        EXPECT_GT(sizeOf(Text(text), 200).height(), 100);
+        EXPECT_LE(sizeOf(Text(text), 200).width(), 200);
+        EXPECT_EQ(sizeOf(Text(text).lineLimit(2).lineSpacing(2), 200), QSizeF(200, 34));
+
+        for (const Truncation truncation : {Truncation::tail, Truncation::middle}) {
+            RootView root({}, [&] { return Text(text).lineLimit(1, truncation).width(100); });
+            const QImage picture = User(root, QSize(300, 60)).picture();
+            const auto isBlank = [&](QRect area) { return picture.copy(area) == picture.copy(area.translated(0, 30)); };
+            EXPECT_FALSE(isBlank({50, 0, 50, 16}));
+            EXPECT_TRUE(isBlank({102, 0, 198, 20}));
+        }
+    }
+    EXPECT_EQ(sizeOf(Text("two\nlines").lineLimit(1)).height(), 16);
+    EXPECT_EQ(sizeOf(Text("two\nlines")).height(), 32);
+}
+
+TEST(Layout, TextHasHalfSizesTabularDigitsAndNoMarkup)
+{
+    const View text = Text("The quick brown fox jumps over the lazy dog");
+    EXPECT_NEAR(
+        sizeOf(text.size(12.5)).width(), (sizeOf(text.size(12)).width() + sizeOf(text.size(13)).width()) / 2, 1.5);
+    EXPECT_GT(sizeOf(Text("<b>hi</b>")).width(), 3 * sizeOf(Text("hi")).width());
+
+    RootView root({}, [] { return VStack(0, {Text("11:11"), Text("08:40")}).tabular(); });
+    User user(root, QSize(100, 100));
+    EXPECT_EQ(user.control("11:11").rect.width(), user.control("08:40").rect.width());
+}
+
+TEST(Layout, OnlyAPillWithAMaximumGivesWay)
+{
+    const Pill pill("A status that is far too long for its place", Tone::warn);
+    EXPECT_GT(sizeOf(pill, 80).width(), 200);
+    EXPECT_EQ(sizeOf(pill.maxWidth(80)), QSizeF(80, sizeOf(pill).height()));
+}
+
+} // namespace
+} // namespace halvorin::testing
