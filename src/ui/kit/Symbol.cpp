@@ -26,6 +26,8 @@ constexpr int grid = 16;
 struct Glyph {
     std::vector<QPainterPath> paths;
     QRectF ink;
+    /// Thickening a solid icon would only close up what is cut out of it.
+    bool solid = false;
 };
 
 /// Collects the outlines of a drawing, which can then be filled in any colour and thickened to any weight.
@@ -72,7 +74,7 @@ const Glyph* glyphNamed(const QString& name)
     static const auto glyphs = [] {
         std::map<QString, Glyph> traced;
         for (const auto& [name, svg] : drawings)
-            traced.emplace(name, Tracer::trace(svg));
+            traced.emplace(name, Tracer::trace(svg)).first->second.solid = QByteArrayView(name).endsWith(".fill");
         return traced;
     }();
     const auto found = glyphs.find(name);
@@ -113,7 +115,8 @@ class SymbolNode : public NodeOf<const Glyph*> {
         painter.scale(scale(), scale());
         painter.translate(-properties()->ink.center());
         painter.setBrush(color);
-        painter.setPen(QPen(color, thickening(context().text.weight), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const Qt::PenStyle outline = properties()->solid ? Qt::NoPen : Qt::SolidLine;
+        painter.setPen(QPen(color, thickening(context().text.weight), outline, Qt::RoundCap, Qt::RoundJoin));
         for (const QPainterPath& path : properties()->paths)
             painter.drawPath(path);
         painter.restore();

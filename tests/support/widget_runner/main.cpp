@@ -6,10 +6,24 @@
 
 #include <gmock/gmock.h>
 
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+/// Without a screen Qt remarks on every window that it cannot raise or constrain.
+void skipOffscreenRemarks(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.startsWith("This plugin does not support"))
+        qtHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     const halvorin::testing::Environment environment;
     ::testing::InitGoogleMock(&argc, argv);
+    qtHandler = qInstallMessageHandler(skipOffscreenRemarks);
     const QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
