@@ -44,5 +44,6 @@
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/Toggle.h"
 #include "ui/kit/View.h"
 #include "ui/kit/WindowHeader.h"
