@@ -79,6 +79,7 @@ bool Scene::redraw(const Proposal& proposal)
     m_redrawing = m_needsRedraw = true;
     const ViewContext context{.theme = m_themeObserver.track([this] { return themeOf(m_surroundings.appearance); }),
         .titleBarHeight = m_surroundings.titleBarHeight,
+        .files = m_surroundings.files,
         .icons = m_icons ? &*m_icons : nullptr};
     for (int pass = 0; pass < passLimit && std::exchange(m_needsRedraw, false); ++pass) {
         m_top->update(m_view, context);

@@ -42,6 +42,7 @@ struct TextStyle {
 struct ViewContext {
     Theme theme;
     double titleBarHeight = 52;
+    const Files* files = nullptr;
     AppIcons* icons = nullptr;
     TextStyle text;
     Color color = Brand::textPrimary;

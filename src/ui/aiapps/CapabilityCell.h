@@ -1,0 +1,11 @@
+#pragma once
+
+#include "insights/AIAppState.h"
+#include "ui/kit/View.h"
+
+namespace halvorin {
+
+/// One tile of "Can do". It takes the width it is offered.
+View CapabilityCell(const AIAppState::Capability& capability);
+
+} // namespace halvorin
