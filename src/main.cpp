@@ -1,6 +1,8 @@
 #include "app/HalvorinApp.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/desktop/HostDesktop.h"
+#include "ui/kit/Marks.h"
+#include "ui/tray/TrayView.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -13,7 +15,7 @@ namespace {
 
 constexpr int usageError = 2;
 
-Views makeViews()
+Views makeViews(const Appearance& appearance)
 {
     const auto empty = [](AppModel&) {
         auto widget = std::make_unique<QWidget>();
@@ -21,17 +23,13 @@ Views makeViews()
         return widget;
     };
     return {
-        .tray = empty,
+        .tray = [](AppModel& model) { return std::make_unique<TrayView>(model); },
         .aiApps = empty,
         .report = empty,
         .onboarding = empty,
         .settings = empty,
-        .menuBarImage =
-            [](bool, bool) {
-                QPixmap image(18, 18);
-                image.fill(Qt::gray);
-                return QIcon(image);
-            },
+        .menuBarImage = [&appearance](
+                            bool alert, bool filled) { return Brand::menuBarImage(alert, filled, *appearance.dark); },
     };
 }
 
@@ -53,6 +51,6 @@ int main(int, char** argv)
     DBusNotificationCenter notifications;
     HostPlatform host(*folder, notifications);
     HostDesktop session(*folder, host.platform(), notifications);
-    const HalvorinApp halvorin(host.platform(), session.desktop(), makeViews());
+    const HalvorinApp halvorin(host.platform(), session.desktop(), makeViews(host.platform().appearance));
     return QApplication::exec();
 }

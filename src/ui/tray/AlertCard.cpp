@@ -1,0 +1,90 @@
+#include "ui/tray/AlertCard.h"
+
+#include "insights/Insights.h"
+
+namespace halvorin {
+
+namespace {
+
+constexpr double cardRadius = 10;
+
+/// A face that is turned away keeps its room.
+View face(const View& content, bool visible)
+{
+    return content.fill(Align::topLeading).opacity(visible ? 1 : 0, Animation::easeInOut(0.22));
+}
+
+} // namespace
+
+View AlertCard::body() const
+{
+    const auto faces = [*this](State<bool> reviewing) {
+        return ZStack({
+            face(alertFace([reviewing] { reviewing.set(true); }), !*reviewing),
+            face(reviewFace([reviewing] { reviewing.set(false); }), *reviewing),
+        });
+    };
+    return withState(false, faces).padding(12, 11).cardBackground(cardRadius);
+}
+
+View AlertCard::alertFace(Action review) const
+{
+    const View texts = VStack(Align::leading, 2,
+        {
+            Text(alert.title).semibold(),
+            when(!alert.title.contains(alert.appName), Text(alert.body).size(12).color(Brand::textBody)),
+            Text(age).size(12).color(Brand::textSecondary),
+        });
+    const View icon = IconTile(Brand::symbol(alert.alertType()), Brand::warn, Brand::warnTileFill, 26);
+    const View answers = HStack(6,
+        {
+            Button("Review", PrimaryButtonStyle{.fill = true}, std::move(review)).shortcut(Qt::Key_Return),
+            Button("It's fine", SecondaryButtonStyle{.fill = true}, markFine),
+        });
+    return VStack(Align::leading, 10, {HStack(Align::top, 10, {icon, texts}), Spacer(0), answers});
+}
+
+View AlertCard::reviewFace(Action back) const
+{
+    const View summary = StyledText({{alert.appName, Brand::textPrimary, Weight::semibold}, {' ' + alert.detail}})
+                             .color(Brand::textBody)
+                             .lineLimit(5)
+                             .tooltip(alert.appName + ' ' + alert.detail);
+    const View steps = Text(Insights::advice(alert)).color(Brand::textSecondary);
+    const auto answer = [openSettings = openSettings, back] {
+        openSettings();
+        back();
+    };
+    const QString answerTitle = alert.settingsURL ? "Open System Settings" : "Mark as reviewed";
+    const View answers = HStack(6,
+        {
+            Button(answerTitle, PrimaryButtonStyle{.fill = true}, answer),
+            Button("Back", SecondaryButtonStyle{}, back),
+        });
+    return VStack(Align::leading, 8, {summary, steps, Spacer(0), answers}).size(12).lineSpacing(2);
+}
+
+QString FineLine::sentence(const AlertRecord& alert)
+{
+    return alert.appName + " marked as fine";
+}
+
+View FineLine::body() const
+{
+    const QString text = sentence(alert);
+    const View cross = Symbol("xmark").size(9).bold().color(Brand::textSecondary).frame(20, 20);
+    return HStack(8,
+        {
+            Symbol("checkmark").size(11).bold().color(Brand::accent),
+            Text(text).size(12).color(Brand::textBody).lineLimit(1, Truncation::middle).tooltip(text),
+            Spacer(4),
+            Button("Undo", LinkButtonStyle{.inset = true}, undo).shortcut(Qt::CTRL | Qt::Key_Z).fixedSize(),
+            Button(cross, HoverStyle{5}, dismiss).accessibilityLabel("Close").tooltip("Close"),
+        })
+        .padding({.left = 12, .right = 6})
+        .height(34)
+        .cardBackground(cardRadius)
+        .accessibilityGroup();
+}
+
+} // namespace halvorin

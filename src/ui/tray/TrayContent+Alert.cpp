@@ -1,0 +1,56 @@
+#include "ui/tray/AlertCard.h"
+#include "ui/tray/TrayContent.h"
+
+namespace halvorin {
+
+namespace {
+constexpr Animation entrance = Animation::easeInOut(0.2);
+}
+
+View TrayContent::alertSection() const
+{
+    if (const auto& accepted = choices.accepted())
+        return fineLine(*accepted).fadeIn(entrance).key("fine line");
+    if (!state.alert)
+        return {};
+    return Group({
+        alertCard(*state.alert).fadeIn(entrance).key(state.alert->id.value_or(0)),
+        when(state.toReview > 1, pager()),
+    });
+}
+
+View TrayContent::fineLine(const AlertRecord& alert) const
+{
+    const auto dismiss = std::bind_front(&TrayChoices::clearAccepted, &choices);
+    const auto undo = [alert, dismiss, undoFine = actions.undoFine] {
+        dismiss();
+        undoFine(alert);
+    };
+    return FineLine{.alert = alert, .undo = undo, .dismiss = dismiss};
+}
+
+View TrayContent::alertCard(const AlertRecord& alert) const
+{
+    const auto accept = [alert, &choices = choices, markFine = actions.markFine, announce = announce] {
+        choices.accept(alert);
+        markFine(alert);
+        announce(FineLine::sentence(alert));
+    };
+    return AlertCard{
+        .alert = alert,
+        .age = fmt.ago(alert.created, now),
+        .openSettings = std::bind_front(actions.openSettingsFor, alert),
+        .markFine = accept,
+    };
+}
+
+View TrayContent::pager() const
+{
+    const View label =
+        Text("1 of " + QString::number(state.toReview) + " · See them all").size(12).medium().color(Brand::warnText);
+    return Button(label.padding(6, 0).height(20), HoverStyle{6}, actions.openAlerts)
+        .fillWidth(Align::trailing)
+        .padding({.top = -6});
+}
+
+} // namespace halvorin
