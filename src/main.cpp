@@ -2,6 +2,7 @@
 #include "platform/host/HostPlatform.h"
 #include "platform/host/desktop/HostDesktop.h"
 #include "ui/kit/Marks.h"
+#include "ui/report/ReportWindow.h"
 #include "ui/tray/TrayView.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ Views makeViews(const Appearance& appearance)
     return {
         .tray = [](AppModel& model) { return std::make_unique<TrayView>(model); },
         .aiApps = empty,
-        .report = empty,
+        .report = [](AppModel& model) { return std::make_unique<ReportWindow>(model); },
         .onboarding = empty,
         .settings = empty,
         .menuBarImage = [&appearance](

@@ -26,7 +26,7 @@ struct ReportState {
     ReportNavigation navigation;
     Observed<QString> appFilter;
     Observed<AccessFilter> permissionFilter;
-    /// Why the last PDF could not be saved, until the user dismisses it or tries again.
+    /// Says that the last PDF could not be saved, until the user dismisses it or tries again.
     Observed<std::optional<QString>> exportFailure;
 };
 
@@ -65,6 +65,51 @@ public:
     static Color statTint(const WeeklyReport::Stat& stat);
 
 private:
+    const WeeklyReport& report() const { return *m_inputs->report; }
+    const ReportActions& actions() const { return m_inputs->actions; }
+    ReportNavigation& navigation() const { return m_state->navigation; }
+    OpenApp openApp() const;
+    Action showSection(Section section) const;
+
+    /// `part`, built again on its own when something that it reads changes.
+    View following(View (ReportContent::*part)() const) const;
+
+    // The frame
+    View chrome() const;
+    View toolbar() const;
+    View exportMenu() const;
+    View weekNavigator() const;
+    View exportFailureLine() const;
+    std::vector<Section> visibleSections() const;
+    View sidebar() const;
+    View sectionScroll() const;
+    View sectionPane() const;
+
+    // What the sections share
+    static View titleBlock(const QString& title, const QString& subtitle);
+    View sectionHeader(const QString& title, const QString& subtitle = {}) const;
+    /// The outlined box around what a section says in place of a list.
+    static View noteBox(const View& content);
+    static View emptyNote(const QString& text, const std::optional<QString>& symbol = {});
+    View focusBanner(Focus focus, const QString& buttonTitle) const;
+    View alertList(const QString& title, std::vector<AlertRecord> alerts) const;
+    /// Lists every change unless there is a `changeLimit`.
+    View appCard(const AIAppState& app, std::optional<size_t> changeLimit) const;
+
+    // The sections, each a group of blocks for the section's column
+    View overviewContent() const;
+    View watchedWeek() const;
+    View unwatchedWeek() const;
+    View aiAppsBox() const;
+    View alertsContent() const;
+    View activityContent() const;
+    View aiAppsContent() const;
+    View appList() const;
+    std::optional<AIAppState> selectedAppPage(const QString& bundleID) const;
+    View appPageContent(const QString& bundleID) const;
+    View permissionsSection() const;
+    View permissionGroups() const;
+
     std::shared_ptr<const Inputs> m_inputs;
     ReportState* m_state;
 };

@@ -124,6 +124,7 @@ std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, c
     const auto filled = pages(column.heights);
 
     QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(72);
     writer.setPageLayout({QPageSize(pageSize, QPageSize::Point, {}, QPageSize::ExactMatch), QPageLayout::Portrait, {}});

@@ -1,0 +1,62 @@
+#include "ui/kit/Kit.h"
+#include "ui/report/ReportAlertRow.h"
+#include "ui/report/ReportContent.h"
+
+namespace halvorin {
+
+namespace {
+
+/// A report holds only stored alerts.
+AlertID idOf(const AlertRecord& alert)
+{
+    return alert.id.value_or(0);
+}
+
+std::vector<AlertRecord> inState(AlertState state, std::vector<AlertRecord> alerts)
+{
+    std::erase_if(alerts, [state](const AlertRecord& alert) { return alert.alertState() != state; });
+    return alerts;
+}
+
+} // namespace
+
+View ReportContent::alertList(const QString& title, std::vector<AlertRecord> alerts) const
+{
+    const auto row = [*this](const AlertRecord& alert, size_t index) {
+        const AlertID id = idOf(alert);
+        const auto context = report().contexts.constFind(id);
+        return VStack(0,
+            {
+                when(index > 0, Divider(Brand::faintLine)),
+                ReportAlertRow{
+                    .alert = alert,
+                    .context = context == report().contexts.cend() ? std::nullopt : std::optional(*context),
+                    .isOpen = navigation().isAlertOpen(id),
+                    .toggle = std::bind_front(&ReportNavigation::toggleAlert, &navigation(), id),
+                    .actions = actions(),
+                    .openApp = openApp(),
+                    .fmt = m_inputs->fmt,
+                },
+            });
+    };
+    const View list = alerts.empty() ? emptyNote("No alerts this week.", "checkmark")
+                                     : LazyList(std::move(alerts), idOf, row).outlinedBox(10);
+    return VStack(Align::leading, 8, {when(!title.isEmpty(), SectionLabel(title)), list});
+}
+
+View ReportContent::alertsContent() const
+{
+    // What waits and what is fine is listed whichever week it came in.
+    const std::pair<QString, std::vector<AlertRecord>> groups[] = {
+        {"To review · " + QString::number(report().toReview.size()), report().toReview},
+        {"Marked as fine · " + QString::number(report().accepted.size()), report().accepted},
+        {"Reviewed this week", inState(AlertState::reviewed, report().alerts)},
+        {"Not notified this week: these alert types are switched off", inState(AlertState::muted, report().alerts)},
+    };
+    if (std::ranges::all_of(groups, [](const auto& group) { return group.second.empty(); }))
+        return alertList({}, {});
+    return forEach(groups,
+        [this](const auto& group) { return when(!group.second.empty(), alertList(group.first, group.second)); });
+}
+
+} // namespace halvorin

@@ -1,0 +1,158 @@
+#include "ui/kit/Kit.h"
+#include "ui/report/ReportContent.h"
+
+namespace halvorin {
+
+namespace {
+
+using AccessGroup = WeeklyReport::AccessGroup;
+using AccessRow = WeeklyReport::AccessRow;
+using Filter = Observed<AccessFilter>;
+
+constexpr size_t rowLimit = 12;
+
+template <typename Value>
+void change(Filter* filter, Value AccessFilter::*field, std::type_identity_t<Value> value)
+{
+    AccessFilter changed = filter->get();
+    changed.*field = std::move(value);
+    filter->set(std::move(changed));
+}
+
+View clearFiltersButton(Filter* filter, LinkButtonStyle style)
+{
+    return Button("Clear filters", style, [filter] { filter->set({}); });
+}
+
+View newOnlyChip(Filter* filter, qint64 count)
+{
+    const bool on = filter->get().newOnly;
+    const bool useless = count == 0 && !on;
+    return FilterChip("New this week", count, on, [=] { change(filter, &AccessFilter::newOnly, !on); })
+        .disabled(useless)
+        .opacity(useless ? 0.5 : 1);
+}
+
+/// Pressing the chosen kind again goes back to all of them.
+View kindChip(Filter* filter, const std::optional<QString>& kind, qint64 count)
+{
+    const bool chosen = filter->get().kind == kind;
+    const QString title = kind.value_or("All");
+    return FilterChip(title, count, chosen, [=] {
+        change(filter, &AccessFilter::kind, chosen ? std::nullopt : kind);
+    }).key(title);
+}
+
+/// The chips count the rows of `groups`, whatever is filtered out.
+View filterBar(Filter* filter, const std::vector<AccessGroup>& groups)
+{
+    qint64 total = 0;
+    qint64 newCount = 0;
+    for (const AccessGroup& group : groups) {
+        total += std::ssize(group.rows);
+        newCount += std::ranges::count_if(group.rows, &AccessRow::isNew);
+    }
+
+    const FilterField field{
+        .prompt = "Filter by app or item",
+        .text = filter->get().query,
+        .onChange = [filter](const QString& text) { change(filter, &AccessFilter::query, text); },
+        .width = 260,
+    };
+    const View clear = when(filter->get() != AccessFilter(), clearFiltersButton(filter, {.inset = true}));
+    const auto groupChip = [filter](const AccessGroup& group) {
+        return kindChip(filter, group.title, std::ssize(group.rows));
+    };
+    return VStack(Align::leading, 10,
+        {
+            HStack(10, {field, newOnlyChip(filter, newCount), Spacer(), clear}),
+            FlowLayout(6, {kindChip(filter, std::nullopt, total), forEach(groups, groupChip)}),
+        });
+}
+
+View groupHeader(const AccessGroup& group, const ReportActions& actions)
+{
+    const auto settingsButton = [&](const QString& link) {
+        return Button(
+            "Open System Settings", SecondaryButtonStyle{}, std::bind_front(actions.openSystemSettings, link));
+    };
+    const View texts = VStack(Align::leading, 2,
+        {
+            Text(group.title + " · " + QString::number(group.rows.size())).semibold(),
+            Text(group.explanation).size(12).color(Brand::textSecondary),
+        });
+    return HStack(10, {texts, Spacer(), when(group.settingsURL, settingsButton)})
+        .padding(16, 10)
+        .background(Brand::tableHeaderFill);
+}
+
+View accessRow(const OpenApp& openApp, const AccessRow& row)
+{
+    const auto detail = [](const QString& text) { return Text(text).lineLimit(1, Truncation::middle).tooltip(text); };
+    const auto newPill = [&] {
+        return (row.needsReview ? Pill("To review", Tone::warn) : Pill("New this week", Tone::plain)).small();
+    };
+    const View line = HStack(8,
+        {
+            Text(row.app).size(13).medium().color(Brand::textPrimary).lineLimit(1).tooltip(row.app).layoutPriority(1),
+            when(row.detail, detail),
+            when(row.isNew, newPill),
+            Spacer(12),
+            Text(row.since).fixedSize(),
+        })
+                          .size(12)
+                          .color(Brand::textSecondary)
+                          .padding(16, 8);
+    return (row.bundleID.isEmpty() ? line : Button(line, HoverStyle{}, std::bind_front(openApp, row.bundleID)))
+        .overlay(Divider(Brand::faintLine), Align::top);
+}
+
+View groupBox(const AccessGroup& group, bool folds, const ReportActions& actions, const OpenApp& openApp)
+{
+    const Folding folding{
+        .limit = folds ? rowLimit : group.rows.size(),
+        .noun = group.title == AccessGroup::loginItemsTitle ? "items" : "apps",
+        .boxed = true,
+    };
+    const View rows = ExpandableList(
+        folding, group.rows, &AccessRow::id, [openApp](const AccessRow& row) { return accessRow(openApp, row); });
+    return VStack(Align::leading, 0, {groupHeader(group, actions), rows}).outlinedBox(10).key(group.id());
+}
+
+} // namespace
+
+View ReportContent::permissionsSection() const
+{
+    const std::optional<Focus> focus = navigation().currentPlace().focus;
+    return Group({
+        titleBlock("Permissions", "Who can do what on this Mac right now"),
+        when(focus && focus->kind != Focus::Kind::sensor, [&] { return focusBanner(*focus, "Show all permissions"); }),
+        report().access.empty()
+            ? emptyNote("Nothing recorded yet. If this stays empty, check Full Disk Access in setup.")
+            : following(&ReportContent::permissionGroups),
+    });
+}
+
+View ReportContent::permissionGroups() const
+{
+    Filter* const filter = &m_state->permissionFilter;
+    const bool filtered = filter->get().isActive();
+    const std::optional<Focus> focus = navigation().currentPlace().focus;
+    const AccessGroups focused = focusedAccessGroups(report().access, focus);
+    const AccessGroups shown = filteredAccessGroups(focused, filter->get());
+
+    const auto nothingShown = [&] {
+        if (filtered)
+            return noteBox(HStack(10, {EmptyNote("Nothing matches these filters."), clearFiltersButton(filter, {})}));
+        return emptyNote(
+            focus == Focus{Focus::Kind::newAccess} ? "No new access this week." : "No app can read what you type.");
+    };
+    return VStack(Align::leading, 16,
+        {
+            filterBar(filter, focused),
+            when(shown.empty(), nothingShown),
+            forEach(shown, [&](const AccessGroup& group) { return groupBox(group, !filtered, actions(), openApp()); }),
+        });
+}
+
+} // namespace halvorin

@@ -1,0 +1,103 @@
+#include "ui/report/ReportWindow.h"
+
+#include "app/AppModel.h"
+#include "ui/kit/Kit.h"
+#include "ui/report/ReportPDF.h"
+
+namespace halvorin {
+
+namespace {
+
+ReportContent::Place placeOf(const AppModel::ReportTarget& target)
+{
+    using Kind = AppModel::ReportTarget::Kind;
+    using Section = ReportContent::Section;
+    switch (target.kind) {
+    case Kind::app: return {Section::apps, target.bundleID};
+    case Kind::overview: return {Section::overview};
+    case Kind::alerts: return {Section::alerts};
+    case Kind::activity: return {Section::activity};
+    case Kind::apps: return {Section::apps};
+    case Kind::permissions: return {Section::permissions};
+    }
+    Q_UNREACHABLE();
+}
+
+View noHistoryNote()
+{
+    return Text("Halvorin could not open or replace its history file, so there is no report.\n"
+                "Check that your disk has free space, then quit and reopen Halvorin.")
+        .color(Brand::textSecondary)
+        .textAlignment(TextAlignment::center)
+        .fill()
+        .background(Brand::windowBackground);
+}
+
+} // namespace
+
+ReportWindow::ReportWindow(AppModel& model)
+    : RootView({&model.platform().appearance, &model.platform().files}, [this] { return body(); })
+    , m_model(model)
+{
+    m_opening.track([this] {
+        m_model.reportOpenCount();
+        followOpening();
+    });
+}
+
+void ReportWindow::followOpening()
+{
+    m_week.set(std::nullopt);
+    m_state.navigation.startAt(placeOf(m_model.reportTarget()), m_model.focusedAlertID());
+}
+
+View ReportWindow::body()
+{
+    const Date now = m_model.now();
+    auto gathered = m_model.buildWeeklyReport(*m_week ? **m_week : m_model.reportWeekStart(now), now);
+    if (!gathered)
+        return noHistoryNote();
+    const auto report = std::make_shared<const WeeklyReport>(std::move(*gathered));
+    return ReportContent({report, actionsFor(report, now), m_model.fmt(), m_model.feedbackAddress()}, m_state);
+}
+
+ReportActions ReportWindow::actionsFor(const std::shared_ptr<const WeeklyReport>& report, Date now)
+{
+    const Fmt fmt = m_model.fmt();
+    const Date shown = report->weekStart;
+    const auto step = [&](bool possible, int days) {
+        return possible ? Action([this, week = fmt.calendar.startOfDay(shown, days)] { m_week.set(week); }) : Action();
+    };
+    const auto copyText = [this](const QString& text) { m_model.desktop().pasteboard.setText(text); };
+    return {
+        .openSettingsFor = [this](const AlertRecord& alert) { m_model.openSettings(alert); },
+        .markFine = [this](const AlertRecord& alert) { m_model.markFine(alert); },
+        .reopen = [this](const AlertRecord& alert) { m_model.reopenAlert(alert); },
+        .reveal = [this](const QString& path) { m_model.desktop().opener.reveal(path); },
+        .openSystemSettings = [this](const QString& link) { m_model.openSystemSettings(link); },
+        .setRemoteQuiet = [this](const AlertRecord& alert,
+                              bool quiet) { m_model.setRemoteQuiet(quiet, alert.bundleID, alert.appName); },
+        .sendFeedback = [this] { m_model.sendFeedback(); },
+        .openSetup = [this] { m_model.windows().open(WindowManager::Kind::onboarding); },
+        .copySummary = [copyText, report] { copyText(AppModel::reportPlainText(*report)); },
+        .savePDF = [this, report] { savePDF(*report); },
+        .previousWeek = step(shown > m_model.earliestReportWeek(now), -7),
+        .nextWeek = step(shown < fmt.weekStart(now), 7),
+        .appPage = [this](const QString& bundleID) { return m_model.appReport(bundleID, m_model.now()); },
+        .copyText = copyText,
+    };
+}
+
+void ReportWindow::savePDF(const WeeklyReport& report)
+{
+    const auto failed = [this](const QString& reason) {
+        const QString failure = "The PDF could not be saved: " + reason;
+        m_state.exportFailure.set(failure);
+        announce(failure);
+    };
+    m_state.exportFailure.set(std::nullopt);
+    const Platform& platform = m_model.platform();
+    ReportPDF::save(report, platform.clock, platform.files, m_model.desktop().dialogs, m_lifetime.guard(failed));
+}
+
+} // namespace halvorin

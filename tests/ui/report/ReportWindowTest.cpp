@@ -1,0 +1,260 @@
+#include "ui/report/ReportWindow.h"
+
+#include "app/support/TestHalvorin.h"
+#include "ui/support/User.h"
+
+namespace halvorin::testing {
+
+namespace {
+
+using Target = AppModel::ReportTarget::Kind;
+
+/// It is Thursday 5 March, on a Mac that has been watched since 17 February.
+class ReportWindowTest : public ::testing::Test, public TestHalvorin {
+protected:
+    ReportWindowTest()
+    {
+        views.report = [](AppModel& model) { return std::make_unique<ReportWindow>(model); };
+        mac.time.setNow(now);
+        setFirstRun(utc("2026-02-17 10:00"));
+        addCoverage(utc("2026-02-17 10:00"), now);
+    }
+
+    User user() { return User(*model().windows().window(WindowManager::Kind::report)); }
+
+    User open(Target target = Target::overview, const QString& bundleID = {})
+    {
+        model().openReport(target, bundleID);
+        return user();
+    }
+
+    void noteApp(const TestApp& app)
+    {
+        history().write(AppDatabase::noteApp, app.bundleID, app.name, std::optional(app.path()), true, now);
+    }
+
+    AlertRecord addAlertAbout(const QString& name, Date created, AlertState state = AlertState::new_)
+    {
+        return addAlert(draft(AlertType::sleeper, "com.acme." + name, name), created, state);
+    }
+
+    const Date now = utc("2026-03-05 12:00");
+    const TestApp notes{"com.acme.notes", "Notes"};
+    const TestApp meet{"com.acme.meet", "Meet"};
+};
+
+TEST_F(ReportWindowTest, StepsThroughTheKeptWeeksAndComesBackWhenAskedForAgain)
+{
+    User user = open();
+    EXPECT_TRUE(user.sees("23 Feb – 1 Mar"));
+    user.click("Activity");
+    user.click("Previous week");
+    EXPECT_TRUE(user.sees("16 – 22 Feb"));
+    EXPECT_FALSE(user.control("Previous week").enabled);
+    EXPECT_TRUE(user.control("Activity").selected);
+
+    user.click("Next week");
+    user.click("Next week");
+    EXPECT_TRUE(user.sees("2 – 8 Mar"));
+    EXPECT_FALSE(user.control("Next week").enabled);
+
+    model().openReport();
+    EXPECT_TRUE(user.sees("23 Feb – 1 Mar"));
+    EXPECT_TRUE(user.control("Activity").selected);
+}
+
+TEST_F(ReportWindowTest, OpensOnAnAlertInItsWeekWithItsRowOpenAndInView)
+{
+    std::vector<AlertRecord> alerts;
+    for (int i = 0; i < 60; ++i)
+        alerts.push_back(addAlertAbout("App" + QString::number(i), utc("2026-02-18 10:00") + i * 1min));
+    model().openAlertInReport(*alerts[20].id);
+    User user = this->user();
+
+    EXPECT_TRUE(user.sees("16 – 22 Feb"));
+    EXPECT_TRUE(user.control("Alerts, 60 to review").selected);
+    const Control row = user.control("An alert about App20");
+    EXPECT_EQ(row.value, "expanded");
+    EXPECT_TRUE(QRect(0, 300, 1048, 250).contains(row.rect)) << row.rect.top();
+    EXPECT_FALSE(user.sees("An alert about App59"));
+
+    user.click("An alert about App20");
+    model().refresh();
+    EXPECT_EQ(user.control("An alert about App20").value, "collapsed");
+}
+
+TEST_F(ReportWindowTest, AnAnsweredAlertMovesBetweenTheGroups)
+{
+    addAlertAbout("Muted", now - 2h, AlertState::muted);
+    const AlertRecord alert = addAlert(draft(AlertType::remote, meet.bundleID, meet.name), now - 1h);
+    User user = open(Target::alerts);
+    const auto groupOfAlert = [&] {
+        const QStringList texts = user.texts();
+        return texts.value(texts.indexOf(alert.title) - 1);
+    };
+    EXPECT_EQ(groupOfAlert(), "To review · 1");
+    EXPECT_TRUE(user.sees("Not notified this week: these alert types are switched off"));
+
+    user.click(alert.title);
+    user.click("It's fine");
+    EXPECT_EQ(groupOfAlert(), "Marked as fine · 1");
+    EXPECT_TRUE(user.sees("Alerts, 2"));
+    user.click("Back to review");
+    user.click("Mark as reviewed");
+    EXPECT_EQ(groupOfAlert(), "Reviewed this week");
+
+    user.click("Do not alert for this app");
+    EXPECT_TRUE(history().isRemoteQuiet(meet.bundleID));
+    user.click("Alert me again");
+    EXPECT_FALSE(history().isRemoteQuiet(meet.bundleID));
+}
+
+TEST_F(ReportWindowTest, ATileNarrowsActivityAndEveryMoveCanBeUndone)
+{
+    noteApp(meet);
+    addSession({Sensor::camera, meet.bundleID, meet.name}, utc("2026-02-24 10:00"), 10min);
+    addSession({Sensor::mic, notes.bundleID, notes.name}, utc("2026-02-25 10:00"), 5min);
+    User user = open();
+    EXPECT_FALSE(user.control("Back").enabled);
+
+    user.click("Camera");
+    EXPECT_TRUE(user.sees("Showing only the camera"));
+    EXPECT_FALSE(user.sees("Notes"));
+    user.click("Show everything");
+    EXPECT_TRUE(user.sees("Notes"));
+    user.click("Meet");
+    EXPECT_TRUE(user.sees("All apps"));
+
+    user.click("Back");
+    user.press(Qt::CTRL | Qt::Key_BracketLeft);
+    EXPECT_TRUE(user.sees("Showing only the camera"));
+    user.press(Qt::CTRL | Qt::Key_BracketLeft);
+    EXPECT_TRUE(user.sees("Your Mac's week"));
+    user.press(Qt::CTRL | Qt::Key_BracketRight);
+    EXPECT_TRUE(user.sees("Showing only the camera"));
+    EXPECT_TRUE(user.control("Forward").enabled);
+}
+
+TEST_F(ReportWindowTest, TheAppListKeepsItsFilterAcrossPagesAndRefreshes)
+{
+    noteApp(notes);
+    noteApp(meet);
+    User user = open(Target::apps);
+    user.click("Filter apps");
+    user.type("OT");
+    addAlertAbout("Other", now);
+    model().refresh();
+    user.type("e");
+    EXPECT_FALSE(user.sees("Meet"));
+
+    user.click("Notes");
+    EXPECT_FALSE(user.sees("Filter apps"));
+    user.press(Qt::Key_Escape);
+    EXPECT_EQ(user.control("Filter apps").value, "OTe");
+
+    for (const auto& [item, copied] : {std::pair("Copy name", notes.name), {"Copy identifier", notes.bundleID}}) {
+        user.rightClick("Notes");
+        user.click(item);
+        EXPECT_EQ(desktop.pasteboard.text, copied);
+    }
+    user.rightClick("Notes");
+    user.click("Show in Finder");
+    EXPECT_THAT(desktop.opener.revealed, ElementsAre(notes.path()));
+
+    user.click("Filter apps");
+    user.type("x");
+    EXPECT_TRUE(user.sees("No app matches the filter."));
+}
+
+TEST_F(ReportWindowTest, AnAppsPageListsAllItsChangesAndLeadsToItsAlert)
+{
+    noteApp(notes);
+    for (int i = 1; i <= 12; ++i)
+        history().write(AppDatabase::insertEvent, notes.bundleID, now - i * 1h, "Event " + QString::number(i), false);
+    const AlertRecord alert = addAlert(draft(AlertType::sleeper, notes.bundleID, notes.name), now);
+
+    User user = open(Target::app, "com.acme.unknown");
+    EXPECT_TRUE(user.sees("Halvorin has nothing recorded about this app yet."));
+    model().openReport(Target::app, notes.bundleID);
+    user.scrollTo("Event 12");
+    user.click("Review this change");
+    EXPECT_EQ(user.control(alert.title).value, "expanded");
+}
+
+TEST_F(ReportWindowTest, PermissionsLeadToSystemSettingsAndToTheApp)
+{
+    mac.install(notes);
+    privacy.grant(notes.bundleID, TCCService::allFiles);
+    User user = open(Target::permissions);
+    user.click("Open System Settings");
+    EXPECT_THAT(desktop.opener.opened, ElementsAre(settingsURL(TCCService::allFiles)));
+    user.click("Notes");
+    EXPECT_TRUE(user.sees("All apps"));
+}
+
+TEST_F(ReportWindowTest, GathersTheWeekOnlyWhenTheModelOrTheWeekChanges)
+{
+    User user = open(Target::apps);
+    noteApp(notes);
+    user.click("Filter apps");
+    user.type("no");
+    user.click("Overview");
+    user.click("Back");
+    EXPECT_TRUE(user.sees("No apps recorded yet."));
+
+    user.click("Previous week");
+    EXPECT_TRUE(user.sees("Notes"));
+}
+
+TEST_F(ReportWindowTest, ExportsTheWeekThatIsShownAndSaysWhenItCannot)
+{
+    User user = open();
+    const auto exportBy = [&](const QString& item) {
+        user.click("Export");
+        user.click(item);
+    };
+    const auto failures = [&] { return user.texts().filter("The PDF could not be saved: "); };
+    user.click("Previous week");
+    exportBy("Copy summary");
+    EXPECT_TRUE(desktop.pasteboard.text.startsWith("Halvorin · 16 – 22 February 2026\n")) << desktop.pasteboard.text;
+
+    mac.write("/Users/me/file", "");
+    exportBy("Save as PDF…");
+    desktop.dialogs.saveAs("/Users/me/file/week.pdf");
+    EXPECT_THAT(failures(), ElementsAre("The PDF could not be saved: Not a directory"));
+    EXPECT_THAT(desktop.dialogs.alerts, IsEmpty());
+    user.click("Dismiss");
+    EXPECT_THAT(failures(), IsEmpty());
+
+    exportBy("Save as PDF…");
+    desktop.dialogs.saveAs("/Users/me/file/week.pdf");
+    exportBy("Save as PDF…");
+    desktop.dialogs.saveAs("/Users/me/week.pdf");
+    EXPECT_THAT(failures(), IsEmpty());
+    EXPECT_TRUE(mac.bytes("/Users/me/week.pdf").startsWith("%PDF"));
+    EXPECT_EQ(desktop.dialogs.savePanels.back().suggestedName, "Halvorin 16 – 22 Feb.pdf");
+}
+
+TEST_F(ReportWindowTest, UnfinishedSetupAndFeedbackAreOneClickAway)
+{
+    files.refused.append(PrivacyDatabases::systemPath);
+    User user = open();
+    user.click("Beta · Send feedback");
+    EXPECT_TRUE(desktop.opener.opened.value(0).startsWith("mailto:feedback@halvorin.example?"));
+    user.click("Set up");
+    EXPECT_TRUE(model().windows().window(WindowManager::Kind::onboarding));
+}
+
+TEST(ReportWindow, WithoutAHistoryItOnlySaysWhy)
+{
+    TestHalvorin halvorin;
+    halvorin.mac.write("/Users/me/Library/Application Support/Halvorin", "not a folder");
+    ReportWindow window(halvorin.model());
+    EXPECT_THAT(User(window).texts(),
+        ElementsAre("Halvorin could not open or replace its history file, so there is no report.\n"
+                    "Check that your disk has free space, then quit and reopen Halvorin."));
+}
+
+} // namespace
+
+} // namespace halvorin::testing
