@@ -28,6 +28,12 @@ View grid()
     return VStack(gridGap, {line, line, Divider()});
 }
 
+View unusedNote()
+{
+    // Its fill keeps the middle line of the grid from striking it out.
+    return EmptyNote("Not used this week").padding(8, 0).background(Brand::windowBackground).padding({.top = 48});
+}
+
 View bar(const Day& day, double pointsPerSession)
 {
     const auto segment = [&](Sensor sensor, int sessions) {
@@ -62,7 +68,7 @@ View ReportDayChart::body() const
         {
             grid(),
             HStack(Align::bottom, 0, {columns}).height(areaHeight, Align::bottom),
-            when(peak == 0, EmptyNote("Not used this week").padding({.top = 48})),
+            when(peak == 0, unusedNote()),
         });
 
     return VStack(Align::leading, 10,
