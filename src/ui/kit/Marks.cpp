@@ -44,6 +44,7 @@ public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
     {
         constexpr Color label = Color::adaptive(0xFFFFFF, 0x000000);
+        constexpr Color outline({0x000000, 0.7f}, {0xFFFFFF, 0.8f});
         constexpr double badge = 6.5;
         const double scale = std::min(rect.width(), rect.height()) / markSide;
         painter->save();
@@ -51,6 +52,9 @@ public:
         painter->translate(QRectF(rect).center());
         painter->scale(scale, scale);
         painter->translate(-markSide / 2, -markSide / 2);
+        // A panel need not follow the appearance. The outline is lost on one that does, and carries the ring on any
+        // other.
+        painter->strokePath(menuBarRing(m_filled), QPen(outline.resolved(m_theme), 1.5));
         painter->fillPath(menuBarRing(m_filled), label.resolved(m_theme));
         if (m_alert)
             painter->fillPath(

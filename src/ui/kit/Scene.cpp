@@ -152,11 +152,14 @@ void Scene::setFocus(Node* node, bool byKeyboard)
 void Scene::moveFocus(bool forward)
 {
     std::vector<Node*> stops;
-    m_top->find([&](Node& node) {
-        if (&node == m_focus || (node.isTabStop() && node.context().enabled))
+    // A control that has just been hidden still marks the place to go on from.
+    const auto collect = [&](const auto& self, Node& node) -> void {
+        if (&node == m_focus || (node.isTabStop() && isReachable(&node)))
             stops.push_back(&node);
-        return false;
-    });
+        for (const auto& child : node.children())
+            self(self, *child);
+    };
+    collect(collect, *m_top);
     if (stops.empty())
         return;
     if (!forward)

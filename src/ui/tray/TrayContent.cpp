@@ -27,10 +27,12 @@ View TrayContent::body() const
     // The scroll view reaches the tray's edges, so that it cuts off no shadow and its bar covers no card.
     const View scrollArea =
         CappedHeight(scrollLimit, ScrollView(sections().padding(8, 1))).padding({.left = -8, .right = -8});
+    // A popup has no frame, so the border is what parts it from a window of its own colour.
     return VStack(Align::leading, 10, {header().padding({.left = 6, .right = 6, .top = 6}), scrollArea, footer()})
         .padding(8)
         .width(360)
-        .background(Brand::trayBackground);
+        .background(Brand::trayBackground)
+        .border(Brand::line);
 }
 
 View TrayContent::sections() const

@@ -41,6 +41,8 @@ TEST(Brand, TheMenuBarMarkShowsItsFourStates)
             const QImage image = icon.pixmap(36).toImage();
             EXPECT_EQ(icon.isMask(), !alert);
             EXPECT_EQ(image.pixelColor(4, 18), QColor(Qt::white));
+            const QColor outline = image.pixelColor(2, 18);
+            EXPECT_TRUE(outline.alpha() > 100 && outline.lightness() < 50);
             EXPECT_EQ(image.pixelColor(18, 18).alpha(), filled ? 0 : 255);
             EXPECT_EQ(image.pixelColor(10, 18).alpha(), filled ? 255 : 0);
             EXPECT_EQ(image.pixelColor(31, 5) == QColor(0xF5A524), alert);

@@ -317,10 +317,13 @@ TEST_F(Tray, AnAlertCanBeAnsweredByKeyboardAlone)
         ASSERT_EQ(user.focused(), name);
     };
 
-    for (const char* answer : {"It's fine", "Undo", "Review", "Back", "Review", "Mark as reviewed"}) {
+    for (const char* answer : {"It's fine", "Undo", "Review", "Back", "Review"}) {
         tabTo(answer);
         user.press(Qt::Key_Space);
     }
+    user.press(Qt::Key_Tab);
+    EXPECT_EQ(user.focused(), "Mark as reviewed");
+    user.press(Qt::Key_Return);
     EXPECT_EQ(stateOf(alert), AlertState::reviewed);
 }
 
