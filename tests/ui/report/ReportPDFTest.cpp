@@ -1,0 +1,199 @@
+#include "ui/report/ReportPDF.h"
+
+#include "support/TestDesktop.h"
+#include "support/TestMac.h"
+#include "support/Testing.h"
+
+#include <QProcess>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace halvorin::testing {
+
+namespace {
+
+using Kind = ReportExportBlock::Kind;
+
+const QString markup = "<img src=x><b>hi %1";
+
+QString alertTitle(int number)
+{
+    return "Alerter" + QString::number(number) + " can record";
+}
+
+QString changedApp(int number)
+{
+    return "Changer" + QString::number(number) + "App";
+}
+
+WeeklyReport week(int alerts, int changes)
+{
+    WeeklyReport report{.rangeShort = "2 – 8 Mar",
+        .rangeLong = "2 – 8 March 2026",
+        .stats = {{WeeklyReport::Stat::Kind::camera, "117", "1 h 11 min"}},
+        .days = {{"Mon", 1, 2, 3}},
+        .apps = {{.name = markup}},
+        .watchedDays = 7};
+    for (int number = 0; number < alerts; ++number)
+        report.alerts.push_back({.title = alertTitle(number), .body = "Since today", .state = "new"});
+    for (int number = 0; number < changes; ++number)
+        report.changes.push_back({.app = changedApp(number), .text = "Camera", .when = "Tue 11:10"});
+    return report;
+}
+
+/// What one of Poppler's tools prints about the document. It must find nothing to complain of.
+QString read(const QString& tool, const QStringList& arguments, const QByteArray& document)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.write(document);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(-1) && process.exitCode() == 0) << tool;
+    EXPECT_EQ(process.readAllStandardError(), "");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+/// The text inside each page's edges, with single spaces between words.
+QStringList pageTexts(const QByteArray& document)
+{
+    QStringList pages = read("pdftotext", {"-layout", "-", "-"}, document).split('\f');
+    pages.removeLast();
+    for (QString& page : pages)
+        page = page.simplified();
+    return pages;
+}
+
+/// While it lives no file can grow beyond a few bytes, as on a full disk.
+class FileSizeLimit {
+public:
+    FileSizeLimit()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        const rlimit small{100, m_limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_limit{};
+    void (*m_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+};
+
+class PDF : public ::testing::Test {
+protected:
+    QByteArray document(const WeeklyReport& report) { return ReportPDF::data(report, mac.time, mac.files).value(); }
+
+    void askToSave()
+    {
+        ReportPDF::save(
+            week(1, 1), mac.time, mac.files, dialogs, [this](const QString& reason) { failures.append(reason); });
+    }
+
+    TestMac mac;
+    RecordingDialogs dialogs{mac.files};
+    QStringList failures;
+};
+
+TEST_F(PDF, LongListsAreCutIntoBlocks)
+{
+    using Slice = std::tuple<Kind, size_t, bool>;
+    const auto slices = [](const WeeklyReport& report) {
+        return pluck(ReportPDF::blocks(report), [](const ReportExportBlock& block) {
+            return Slice(block.kind, block.alerts.size() + block.changes.size(), block.first);
+        });
+    };
+    const auto whole = [](Kind kind) { return Slice(kind, 0, true); };
+    EXPECT_THAT(slices(week(9, 36)),
+        ElementsAre(whole(Kind::header), whole(Kind::stats), whole(Kind::chart), Slice(Kind::alerts, 8, true),
+            Slice(Kind::alerts, 1, false), Slice(Kind::changes, 18, true), Slice(Kind::changes, 18, false),
+            whole(Kind::apps), whole(Kind::footer)));
+
+    WeeklyReport unwatched = week(1, 0);
+    unwatched.watchedDays = 0;
+    EXPECT_THAT(slices(unwatched), ElementsAre(whole(Kind::header), Slice(Kind::alerts, 1, true), whole(Kind::footer)));
+}
+
+TEST_F(PDF, PagesAreFilledWithWholeBlocks)
+{
+    const std::pair<std::vector<double>, std::vector<std::vector<size_t>>> cases[] = {
+        {{500, 13, 500}, {{0, 1, 2}}},
+        {{500, 14, 500, 529}, {{0, 1}, {2, 3}}},
+        {{2000, 10}, {{0}, {1}}},
+        {{10, 2000, 10}, {{0}, {1}, {2}}},
+    };
+    for (const auto& [heights, pages] : cases)
+        EXPECT_EQ(ReportPDF::pages(heights), pages);
+}
+
+TEST_F(PDF, HoldsTheWholeWeekAsTextOnNumberedPages)
+{
+    const QByteArray bytes = document(week(20, 40));
+    const QStringList pages = pageTexts(bytes);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_EQ(read("pdfinfo", {"-l", "99", "-"}, bytes).count(" 800 x 1131 pts"), pages.size());
+    for (int page = 0; page < pages.size(); ++page) {
+        const QString footer = QString("Halvorin · 2 – 8 Mar · page %1 of %2").arg(page + 1).arg(pages.size());
+        EXPECT_TRUE(pages[page].endsWith(footer)) << pages[page];
+    }
+
+    QStringList once = {"Made " + Fmt(mac.time).weekdayAndDate(mac.time.now()), "2 – 8 March 2026", "117", "1 h 11 min",
+        "Activity by day", markup, "Made on this Mac by Halvorin. Nothing in this report was sent anywhere."};
+    for (int number = 0; number < 20; ++number)
+        once.append(alertTitle(number));
+    for (int number = 0; number < 40; ++number)
+        once.append("Access gained " + changedApp(number) + " Camera Tue 11:10");
+    const QString text = pages.join(' ');
+    for (const QString& expected : once)
+        EXPECT_EQ(text.count(expected), 1) << expected;
+    for (const QString title : {"Alerts this week", "Changes this week"}) {
+        EXPECT_EQ(text.count(title), 3);
+        EXPECT_EQ(text.count(title + ", continued"), 2);
+    }
+}
+
+TEST_F(PDF, EndlessNamesPushNoAlertOffItsPage)
+{
+    WeeklyReport report = week(8, 0);
+    for (AlertRecord& alert : report.alerts) {
+        alert.title.prepend(QString("Wordy ").repeated(100));
+        alert.body.prepend(QString("Wordy ").repeated(100));
+    }
+    const QString text = pageTexts(document(report)).join(' ');
+    EXPECT_EQ(text.count("Wordy"), 1600);
+    EXPECT_EQ(text.count("Alerts this week"), text.count("Alerts this week, continued") + 1);
+}
+
+TEST_F(PDF, IsSavedWhereTheUserSays)
+{
+    mac.write("/Users/me/Week.pdf", "last week");
+    askToSave();
+    EXPECT_THAT(dialogs.savePanels, ElementsAre(Dialogs::SavePanel{"Halvorin 2 – 8 Mar.pdf", "pdf"}));
+
+    dialogs.saveAs("/Users/me/Week.pdf");
+    EXPECT_TRUE(pageTexts(mac.bytes("/Users/me/Week.pdf")).join(' ').contains(alertTitle(0)));
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+TEST_F(PDF, AWriteThatFailsHalfWayIsReportedAndLeavesTheOldFile)
+{
+    mac.write("/Users/me/Reports/Week.pdf", "last week");
+    askToSave();
+    {
+        const FileSizeLimit limit;
+        dialogs.saveAs("/Users/me/Reports/Week.pdf");
+    }
+    EXPECT_THAT(failures, ElementsAre("File too large"));
+    EXPECT_EQ(mac.bytes("/Users/me/Reports/Week.pdf"), "last week");
+    EXPECT_THAT(*mac.files.list("/Users/me/Reports"), ElementsAre("Week.pdf"));
+}
+
+} // namespace
+
+} // namespace halvorin::testing
