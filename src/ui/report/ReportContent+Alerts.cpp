@@ -20,6 +20,11 @@ std::vector<AlertRecord> inState(AlertState state, std::vector<AlertRecord> aler
 
 } // namespace
 
+QString ReportContent::alertKey(AlertID id)
+{
+    return "alert-" + QString::number(id);
+}
+
 View ReportContent::alertList(const QString& title, std::vector<AlertRecord> alerts) const
 {
     const auto row = [*this](const AlertRecord& alert, size_t index) {
@@ -39,8 +44,9 @@ View ReportContent::alertList(const QString& title, std::vector<AlertRecord> ale
                 },
             });
     };
+    const auto keyOf = [](const AlertRecord& alert) { return alertKey(idOf(alert)); };
     const View list = alerts.empty() ? emptyNote("No alerts this week.", "checkmark")
-                                     : LazyList(std::move(alerts), idOf, row).outlinedBox(10);
+                                     : LazyList(std::move(alerts), keyOf, row).outlinedBox(10);
     return VStack(Align::leading, 8, {when(!title.isEmpty(), SectionLabel(title)), list});
 }
 

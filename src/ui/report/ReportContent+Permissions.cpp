@@ -38,9 +38,8 @@ View kindChip(Filter* filter, const std::optional<QString>& kind, qint64 count)
 {
     const bool chosen = filter->get().kind == kind;
     const QString title = kind.value_or("All");
-    return FilterChip(title, count, chosen, [=] {
-        change(filter, &AccessFilter::kind, chosen ? std::nullopt : kind);
-    }).key(title);
+    const auto toggle = [=] { change(filter, &AccessFilter::kind, chosen ? std::nullopt : kind); };
+    return FilterChip(title, count, chosen, toggle).key(title);
 }
 
 /// The chips count the rows of `groups`, whatever is filtered out.
@@ -86,13 +85,13 @@ View groupHeader(const AccessGroup& group, const ReportActions& actions)
         .background(Brand::tableHeaderFill);
 }
 
-View accessRow(const OpenApp& openApp, const AccessRow& row)
+View accessLine(const AccessRow& row)
 {
     const auto detail = [](const QString& text) { return Text(text).lineLimit(1, Truncation::middle).tooltip(text); };
     const auto newPill = [&] {
         return (row.needsReview ? Pill("To review", Tone::warn) : Pill("New this week", Tone::plain)).small();
     };
-    const View line = HStack(8,
+    return HStack(8,
         {
             Text(row.app).size(13).medium().color(Brand::textPrimary).lineLimit(1).tooltip(row.app).layoutPriority(1),
             when(row.detail, detail),
@@ -100,11 +99,9 @@ View accessRow(const OpenApp& openApp, const AccessRow& row)
             Spacer(12),
             Text(row.since).fixedSize(),
         })
-                          .size(12)
-                          .color(Brand::textSecondary)
-                          .padding(16, 8);
-    return (row.bundleID.isEmpty() ? line : Button(line, HoverStyle{}, std::bind_front(openApp, row.bundleID)))
-        .overlay(Divider(Brand::faintLine), Align::top);
+        .size(12)
+        .color(Brand::textSecondary)
+        .padding(16, 8);
 }
 
 View groupBox(const AccessGroup& group, bool folds, const ReportActions& actions, const OpenApp& openApp)
@@ -114,8 +111,12 @@ View groupBox(const AccessGroup& group, bool folds, const ReportActions& actions
         .noun = group.title == AccessGroup::loginItemsTitle ? "items" : "apps",
         .boxed = true,
     };
-    const View rows = ExpandableList(
-        folding, group.rows, &AccessRow::id, [openApp](const AccessRow& row) { return accessRow(openApp, row); });
+    const auto accessRow = [openApp](const AccessRow& row) {
+        const View line = accessLine(row);
+        return (row.bundleID.isEmpty() ? line : Button(line, HoverStyle{}, std::bind_front(openApp, row.bundleID)))
+            .overlay(Divider(Brand::faintLine), Align::top);
+    };
+    const View rows = ExpandableList(folding, group.rows, &AccessRow::id, accessRow);
     return VStack(Align::leading, 0, {groupHeader(group, actions), rows}).outlinedBox(10).key(group.id());
 }
 

@@ -92,6 +92,8 @@ private:
     static View noteBox(const View& content);
     static View emptyNote(const QString& text, const std::optional<QString>& symbol = {});
     View focusBanner(Focus focus, const QString& buttonTitle) const;
+    /// The key of an alert's row, which no other view has.
+    static QString alertKey(AlertID id);
     View alertList(const QString& title, std::vector<AlertRecord> alerts) const;
     /// Lists every change unless there is a `changeLimit`.
     View appCard(const AIAppState& app, std::optional<size_t> changeLimit) const;
