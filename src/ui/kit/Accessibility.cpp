@@ -186,10 +186,19 @@ private:
     Children m_children;
 };
 
+QAccessible::Role roleOf(const RootView& view)
+{
+    switch (view.windowType()) {
+    case Qt::ToolTip: return QAccessible::ToolTip;
+    case Qt::Sheet: return QAccessible::Dialog;
+    default: return QAccessible::Pane;
+    }
+}
+
 class Root : public QAccessibleWidget {
 public:
     explicit Root(RootView& view)
-        : QAccessibleWidget(&view, view.windowType() == Qt::ToolTip ? QAccessible::ToolTip : QAccessible::Pane)
+        : QAccessibleWidget(&view, roleOf(view))
         , m_scene(view.scene())
         , m_children(m_scene.top())
     {
@@ -264,6 +273,17 @@ void notifyAccessibleFocus(Node& node)
     // A widget reports its own focus.
     if (QAccessible::isActive() && isAccessibleElement(node) && !node.accessible()->object())
         notify(node, QAccessible::Focus);
+}
+
+void notifyAccessibleChecked(Node& node)
+{
+    Node* element = QAccessible::isActive() ? node.find(isAccessibleElement) : nullptr;
+    if (!element)
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(element->accessible(), changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void notifyAccessibleAnnouncement(Scene& scene)

@@ -14,6 +14,8 @@ bool isAccessibleElement(const Node& node);
 QString accessibleName(const Node& node);
 
 void notifyAccessibleFocus(Node& node);
+/// `node` is the element that was checked or unchecked, or one of its modifiers.
+void notifyAccessibleChecked(Node& node);
 /// Has screen readers speak the scene's element with the role Notification.
 void notifyAccessibleAnnouncement(Scene& scene);
 

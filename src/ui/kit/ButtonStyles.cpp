@@ -41,6 +41,14 @@ View SecondaryButtonStyle::body(const View& label, const ButtonState& state) con
     return dimmed(button, state, 0.7);
 }
 
+View DestructiveButtonStyle::body(const View& label, const ButtonState& state) const
+{
+    const View button = framed(label.medium().color(shaded(Brand::warnText, state)), false)
+                            .background(shaded(Brand::warnFill, state), buttonRadius)
+                            .border(Brand::warn.opacity(0.45), buttonRadius);
+    return dimmed(button, state, 0.7);
+}
+
 View LinkButtonStyle::body(const View& label, const ButtonState& state) const
 {
     const View text = label.size(12).semibold().color(shaded(Brand::accent, state)).lineLimit(1, Truncation::middle);

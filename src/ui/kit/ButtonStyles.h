@@ -22,6 +22,12 @@ struct SecondaryButtonStyle {
     FocusRing focusRing() const { return {7, 2}; }
 };
 
+/// An action that destroys something.
+struct DestructiveButtonStyle {
+    View body(const View& label, const ButtonState& state) const;
+    FocusRing focusRing() const { return {7, 2}; }
+};
+
 /// A small text action in the accent colour.
 struct LinkButtonStyle {
     /// Without it the text lines up with the texts around it.

@@ -24,13 +24,12 @@ void present(RootView& popup, Qt::WindowType type, QWidget& owner, QPointF point
 {
     popup.setParent(&owner, type);
     const QPoint anchor = owner.mapToGlobal(point.toPoint());
-    const QScreen* screen = QGuiApplication::screenAt(anchor);
-    const QRect room = (screen ? screen : owner.screen())->availableGeometry();
+    const QScreen* screenThere = QGuiApplication::screenAt(anchor);
+    const QScreen& screen = *(screenThere ? screenThere : owner.screen());
     QRect rect(anchor + QPoint(0, gap), popup.sizeHint());
-    if (rect.bottom() > room.bottom())
+    if (rect.bottom() > screen.availableGeometry().bottom())
         rect.moveBottom(anchor.y() - gap / 2);
-    rect.moveRight(std::min(rect.right(), room.right()));
-    popup.move(std::max(rect.left(), room.left()), std::max(rect.top(), room.top()));
+    moveWithinScreen(popup, rect, screen);
     popup.show();
 }
 
@@ -86,6 +85,13 @@ std::unique_ptr<QWidget> showTooltip(Scene& scene, const QString& text, QPointF 
     auto tooltip = std::make_unique<RootView>(scene.surroundings(), body, RootView::Sizing::fitView);
     present(*tooltip, Qt::ToolTip, *scene.widget(), point, 18);
     return tooltip;
+}
+
+void moveWithinScreen(QWidget& window, QRect rect, const QScreen& screen)
+{
+    const QRect room = screen.availableGeometry();
+    rect.moveBottomRight({std::min(rect.right(), room.right()), std::min(rect.bottom(), room.bottom())});
+    window.move(std::max(rect.left(), room.left()), std::max(rect.top(), room.top()));
 }
 
 } // namespace halvorin::kit

@@ -2,6 +2,7 @@
 
 #include "ui/kit/Node.h"
 
+class QScreen;
 class QWidget;
 
 /// The small windows that a scene opens. They stay within the screen; `point` is in the scene's coordinates.
@@ -11,5 +12,8 @@ namespace halvorin::kit {
 void showMenu(Scene& scene, std::vector<MenuItem> items, QPointF point);
 
 [[nodiscard]] std::unique_ptr<QWidget> showTooltip(Scene& scene, const QString& text, QPointF point);
+
+/// Moves `window` to `rect`, or as near as lets it stay on `screen`.
+void moveWithinScreen(QWidget& window, QRect rect, const QScreen& screen);
 
 } // namespace halvorin::kit

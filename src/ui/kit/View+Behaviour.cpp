@@ -1,3 +1,4 @@
+#include "ui/kit/Accessibility.h"
 #include "ui/kit/Scene.h"
 
 namespace halvorin {
@@ -78,6 +79,19 @@ class SemanticsNode : public NodeOf<std::function<void(Semantics&)>> {
     void describe(Semantics& semantics) const override { properties()(semantics); }
 };
 
+class CheckedNode : public NodeOf<bool> {
+    void describe(Semantics& semantics) const override { semantics.checked = properties(); }
+
+    void rebuild() override
+    {
+        Node::rebuild();
+        if (std::exchange(m_checked, properties()) == !properties())
+            notifyAccessibleChecked(*this);
+    }
+
+    std::optional<bool> m_checked;
+};
+
 template <typename Member, typename Value>
 View described(const View& view, Member Semantics::*member, Value value)
 {
@@ -151,7 +165,7 @@ View View::accessibilitySelected(bool selected) const
 
 View View::accessibilityChecked(bool checked) const
 {
-    return described(*this, &Semantics::checked, checked);
+    return modified<CheckedNode>(*this, checked);
 }
 
 View View::accessibilityCombined() const

@@ -1,0 +1,32 @@
+#include "ui/kit/Picker.h"
+
+#include "ui/kit/ButtonStyles.h"
+#include "ui/kit/Stacks.h"
+#include "ui/kit/Symbol.h"
+#include "ui/kit/Text.h"
+
+namespace halvorin {
+
+View Picker::body() const
+{
+    std::vector<MenuItem> items;
+    std::vector<View> titles;
+    QString value;
+    for (const QString& option : options) {
+        const bool chosen = items.size() == selection;
+        items.push_back({option, chosen ? Action() : std::bind_front(onChange, items.size()), chosen});
+        // The unseen titles hold the button at the width of the widest.
+        titles.push_back(Text(option).opacity(chosen));
+        if (chosen)
+            value = option;
+    }
+    const View label = HStack(defaultSpacing,
+        {ZStack(Align::leading, std::move(titles)),
+            Symbol("chevron.up.chevron.down").size(11).bold().color(Brand::accent)});
+    return MenuButton(label.padding({.left = -2, .right = -5}), SecondaryButtonStyle{}, std::move(items))
+        .accessibilityRole(QAccessible::ComboBox)
+        .accessibilityLabel(name)
+        .accessibilityValue(value);
+}
+
+} // namespace halvorin

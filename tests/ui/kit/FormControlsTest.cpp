@@ -1,0 +1,147 @@
+#include "platform/Appearance.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/StockWidgetLook.h"
+#include "ui/support/User.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+
+namespace halvorin::testing {
+namespace {
+
+TEST(Toggle, IsOneCheckBoxThatTheKeyboardFlipsUnlessDisabled)
+{
+    Observed<bool> on;
+    Observed<bool> disabled;
+    RootView window({}, [&] {
+        return View(Toggle{"Sound", *on, [&](bool value) { on.set(value); }}).disabled(*disabled);
+    });
+    User user(window, QSize(200, 60));
+    EXPECT_THAT(user.names(), ElementsAre("Sound"));
+    EXPECT_EQ(user.control("Sound").role, QAccessible::CheckBox);
+
+    user.press(Qt::Key_Tab);
+    user.press(Qt::Key_Space);
+    EXPECT_TRUE(user.control("Sound").checked);
+
+    disabled.set(true);
+    user.click("Sound");
+    user.press(Qt::Key_Space);
+    EXPECT_TRUE(*on);
+}
+
+TEST(FormSection, ARowKeepsTheFocusWhenAnotherComesBeforeIt)
+{
+    Observed<bool> more;
+    RootView window({}, [&] {
+        return Form({FormSection{.rows = {when(*more, Button("New", SecondaryButtonStyle{}, {})),
+                                     Button("Old", SecondaryButtonStyle{}, {})}}});
+    });
+    User user(window, QSize(300, 200));
+    user.press(Qt::Key_Tab);
+
+    more.set(true);
+    EXPECT_EQ(user.focused(), "Old");
+}
+
+TEST(Picker, IsChosenByKeyboard)
+{
+    Observed<size_t> size;
+    RootView window({}, [&] {
+        return View(Picker{"Size", {"Small", "Large"}, *size, [&](size_t index) { size.set(index); }});
+    });
+    User user(window, QSize(200, 60));
+    EXPECT_EQ(user.control("Size").role, QAccessible::ComboBox);
+
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
+        user.press(key);
+    EXPECT_EQ(user.control("Size").value, "Large");
+}
+
+TEST(TabView, ArrowsStepRoundTheTabsAndEachAppearsAnew)
+{
+    QStringList appeared;
+    const auto tab = [&](const QString& title) {
+        return Tab{
+            title, "bell", [&, title] { return Text("Page " + title).onAppear([&, title] { appeared << title; }); }};
+    };
+    RootView window({}, [&] { return TabView({tab("A"), tab("B"), tab("C")}); });
+    User user(window, QSize(400, 200));
+
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Left, Qt::Key_Right, Qt::Key_Right})
+        user.press(key);
+
+    EXPECT_THAT(appeared, ElementsAre("A", "C", "A", "B"));
+    EXPECT_THAT(user.texts(), ElementsAre("A", "B", "C", "Page B"));
+    EXPECT_EQ(user.focused(), "B");
+    EXPECT_EQ(user.control("B").role, QAccessible::PageTab);
+    EXPECT_TRUE(user.control("B").selected);
+}
+
+class Confirmation : public ::testing::Test {
+protected:
+    View body()
+    {
+        const ConfirmationDialog dialog{
+            "Sure?", "For good.", "Delete", [this] { ++confirmed; }, [this] { asks.set(false); }};
+        return Button("Delete…", SecondaryButtonStyle{}, [this] { asks.set(true); }).overlay(when(*asks, dialog));
+    }
+
+    Observed<bool> asks;
+    int confirmed = 0;
+    std::unique_ptr<RootView> window = std::make_unique<RootView>(Surroundings{}, [this] { return body(); });
+    User user{*window, QSize(300, 200)};
+};
+
+TEST_F(Confirmation, EveryAnswerClosesItAndOnlyItsOwnButtonConfirms)
+{
+    const std::pair<Action, int> answers[] = {
+        {[this] { user.press(Qt::Key_Escape); }, 0},
+        {[this] { user.press(Qt::Key_Return); }, 0},
+        {[] { QApplication::activeModalWidget()->close(); }, 0},
+        {[this] { user.press(Qt::Key_Tab), user.press(Qt::Key_Space); }, 1},
+    };
+    for (const auto& [answer, confirmations] : answers) {
+        user.click("Delete…");
+        ASSERT_THAT(user.texts(), ElementsAre("Sure?", "For good.", "Cancel", "Delete"));
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(QApplication::activeModalWidget())->role(), QAccessible::Dialog);
+
+        answer();
+        EXPECT_THAT(user.texts(), ElementsAre("Delete…"));
+        EXPECT_THAT(window->findChildren<QWidget*>(), IsEmpty());
+        EXPECT_EQ(confirmed, confirmations);
+    }
+}
+
+TEST_F(Confirmation, ComesAndGoesWithItsWindow)
+{
+    user.click("Delete…");
+    window->hide();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    window->show();
+    EXPECT_TRUE(user.sees("Sure?"));
+
+    window.reset();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(StockWidgets, FollowTheAppearance)
+{
+    const auto restore = qScopeGuard([palette = QApplication::palette(), font = QApplication::font()] {
+        QApplication::setPalette(palette);
+        QApplication::setFont(font);
+    });
+    Appearance appearance;
+    const Subscription styling = styleStockWidgets(appearance);
+    const QWidget widget;
+
+    appearance.dark.set(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget.palette().window().color(), Brand::chromeBackground.resolved({.dark = true}));
+    EXPECT_EQ(widget.palette().windowText().color(), Brand::textPrimary.resolved({.dark = true}));
+}
+
+} // namespace
+} // namespace halvorin::testing
