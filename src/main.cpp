@@ -2,7 +2,9 @@
 #include "platform/host/HostPlatform.h"
 #include "platform/host/desktop/HostDesktop.h"
 #include "ui/kit/Marks.h"
+#include "ui/kit/StockWidgetLook.h"
 #include "ui/report/ReportWindow.h"
+#include "ui/settings/SettingsView.h"
 #include "ui/tray/TrayView.h"
 
 #include <QApplication>
@@ -28,7 +30,7 @@ Views makeViews(const Appearance& appearance)
         .aiApps = empty,
         .report = [](AppModel& model) { return std::make_unique<ReportWindow>(model); },
         .onboarding = empty,
-        .settings = empty,
+        .settings = [](AppModel& model) { return std::make_unique<SettingsWindow>(model); },
         .menuBarImage = [&appearance](
                             bool alert, bool filled) { return Brand::menuBarImage(alert, filled, *appearance.dark); },
     };
@@ -52,6 +54,7 @@ int main(int, char** argv)
     DBusNotificationCenter notifications;
     HostPlatform host(*folder, notifications);
     HostDesktop session(*folder, host.platform(), notifications);
+    const Subscription styling = styleStockWidgets(host.platform().appearance);
     const HalvorinApp halvorin(host.platform(), session.desktop(), makeViews(host.platform().appearance));
     return QApplication::exec();
 }
