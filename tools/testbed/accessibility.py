@@ -40,10 +40,11 @@ class Element:
     @property
     def frame(self):
         """x, y, width and height on the screen."""
-        # Qt 6.4 answers in the window's coordinates whichever are asked for.
+        # Qt 6.4 answers in the screen's coordinates for some windows and in their own for others.
         x, y, width, height = self._extents()
-        left, top = self._desktop.window_origin(*self._window._extents()[2:])
-        return left + x, top + y, width, height
+        window_x, window_y, *window_size = self._window._extents()
+        left, top = self._desktop.window_origin(*window_size)
+        return left + x - window_x, top + y - window_y, width, height
 
     def has_state(self, state):
         return bool(self._call("Accessible.GetState")[0] >> _STATES[state] & 1)
