@@ -121,7 +121,9 @@ TEST_F(AlertActions, SilencingARemoteAppRedrawsTheReportThoughTheTrayStaysTheSam
     start();
     bool isStale = false;
     Observer report([&] { isStale = true; });
-    const auto isQuiet = [&] { return model().buildWeeklyReport(monday, now())->contexts[*alert.id].remoteQuiet; };
+    const auto isQuiet = [&] {
+        return model().buildWeeklyReport(monday, now())->contexts.value(*alert.id).remoteQuiet;
+    };
     EXPECT_EQ(report.track(isQuiet), false);
 
     model().setRemoteQuiet(true, alert.bundleID, alert.appName);
