@@ -26,6 +26,7 @@ class Element:
 
     @property
     def description(self):
+        """The element's value and its hint."""
         return self._property("Description")
 
     @property
@@ -59,9 +60,9 @@ class Element:
         return False
 
     def descendants(self):
-        """Those that are shown, in reading order. One that goes away meanwhile is left out."""
+        """In reading order, with those that are scrolled out of view. One that goes away meanwhile is left out."""
         with suppress(BusError):
-            for child in filter(Element.is_showing, self.children()):
+            for child in self.children():
                 yield child
                 yield from child.descendants()
 
@@ -72,7 +73,7 @@ class Element:
         return False
 
     def find(self, name, role=None):
-        """The first such descendant that is shown now, or None."""
+        """The first such descendant that is there now, or None."""
         return next((element for element in self.descendants() if element.matches(name, role)), None)
 
     def wait_for(self, name, role=None):
@@ -97,10 +98,10 @@ class Element:
         self._desktop.screenshot(file, self.frame)
 
     def outline(self, indent=""):
-        """All that is shown, a line for each element."""
+        """A line for each element, to see what a window offers."""
         with suppress(BusError):
-            shown = filter(Element.is_showing, self.children())
-            return f"{indent}{self.role} {self.name!r}\n" + "".join(child.outline(indent + "  ") for child in shown)
+            line = f"{indent}{self.role} {self.name!r} {self.description}".rstrip()
+            return line + "\n" + "".join(child.outline(indent + "  ") for child in self.children())
         return ""
 
     def _extents(self):

@@ -1,0 +1,251 @@
+"""Whatever breaks around Halvorin, it loses nothing and claims nothing falsely."""
+
+import os
+import random
+import sqlite3
+import sys
+import time
+from contextlib import closing, contextmanager
+from datetime import timedelta
+
+from harness import MEET, NOTES, REMOTE, DesktopTest, OffscreenTest
+from macfolder import App, Sensor, Service
+from testbed import wait_until
+
+
+def make_changes(mac, name):
+    """A grant, a launch item and a listener, of a new app. Returns the alerts that they deserve."""
+    app = App(name, f"com.acme.{name.lower()}")
+    mac.install(app)
+    mac.privacy.grant(app, Service.SCREEN_RECORDING)
+    mac.add_launch_item(f"{app}.helper", app.executable)
+    mac.tap_keyboard(app)
+    return [("keyboard", name), ("permission", name), ("startup", name)]
+
+
+class Killing(OffscreenTest):
+    def test_at_random_moments_neither_loses_nor_repeats_an_alert(self):
+        seed = int(os.environ.get("HALVORIN_SEED", random.randrange(1 << 32)))
+        print(f"HALVORIN_SEED={seed}", file=sys.stderr)
+        dice = random.Random(seed)
+        self.app.start()
+        self.app.kill()
+
+        expected = []
+        for run in range(16):
+            if run % 4 == 0:
+                # Anywhere in a start, the opening of the history included.
+                expected += make_changes(self.mac, f"Before{run}")
+                self.app.launch()
+                time.sleep(dice.uniform(0, 0.3))
+            else:
+                # Among the writes, just after one of the new alerts. More than ten new grants would pass for a backup.
+                self.app.start()
+                first = len(expected)
+                for index in range(5):
+                    expected += make_changes(self.mac, f"During{run}x{index}")
+                last_before_kill = dice.randrange(first, len(expected))
+                self.app.wait_until(lambda: self.history.alerts_after(last_before_kill), "alerts", interval=0)
+            self.app.kill()
+            self.assertTrue(self.history.is_sound())
+
+        self.app.start()
+        self.assertEqual(self.alert_summary(), sorted(expected))
+        self.assertEqual({alert.state for alert in self.history.alerts()}, {"new"})
+        for table in ("permissions", "loginItems", "keyboardApps"):
+            self.assertEqual(len(self.history.rows(table, baseline=False)), len(expected) // 3, table)
+
+
+class AfterACrash(DesktopTest):
+    def test_the_unwatched_time_is_admitted(self):
+        self.app.start()
+        self.mac.sensors.start(MEET, Sensor.CAMERA)
+        self.wait_for_sensors((MEET, "camera"))
+        self.app.wait_for_heartbeat()
+        self.app.kill()
+        last_alive = self.history.meta("heartbeat")
+        wait_until(lambda: not self.mac.sensors.stream_pid(), "the log tool to end with Halvorin")
+
+        self.mac.sensors.stop(MEET)
+        self.clock.skip(timedelta(hours=2))
+        self.app.start()
+        [session] = self.history.sessions()
+        self.assertEqual(session.ended[11:19], last_alive[11:19])
+        self.wait_for_notice("stopped unexpectedly and was not running from Today " + last_alive[11:16])
+
+
+class FullDisk(DesktopTest):
+    def test_is_admitted_and_what_happened_meanwhile_is_kept(self):
+        self.app.start()
+        self.app.fill_disk()
+        expected = make_changes(self.mac, "Spy") + [("remote", REMOTE.name)]
+        self.mac.sensors.start(REMOTE, Sensor.SCREEN)
+        self.assertIn(REMOTE.name, self.desktop.open_tray().wait_for("Remote", "push button").description)
+        self.mac.sensors.stop(REMOTE)
+
+        self.wait_for_notice("cannot save its history")
+        self.assertEqual(self.history.alerts(), [])
+
+        self.app.free_disk()
+        self.wait_for_no_notice("cannot save its history")
+        self.app.wait_for_heartbeat()
+        self.assertEqual(self.alert_summary(), sorted(expected))
+        self.app.wait_until(lambda: len(self.notifications.posted()) == len(expected), "a notification for each")
+        [session] = self.history.sessions()
+        self.assertLess(session.started, session.ended)
+        self.assertTrue(self.history.is_sound())
+
+
+class PrivacyDatabase(DesktopTest):
+    def check_outage(self, outage):
+        """The system's database is out of order inside `outage`, while the user's gains a grant."""
+        notice = "could not read the list of app permissions"
+        claude = App("Claude", "com.anthropic.claudefordesktop")
+        self.mac.install(claude)
+        self.mac.privacy.grant(NOTES, Service.FULL_DISK_ACCESS)
+        self.app.start()
+        known = self.history.rows("permissions")
+
+        with outage(self.mac.privacy.system_file):
+            self.wait_for_notice(notice)
+            self.mac.privacy.grant(claude, Service.AUTOMATION, target=MEET)
+            self.app.wait_for_heartbeat()
+            self.assertEqual(self.history.rows("permissions"), known)
+
+        self.wait_for_alert(title="An AI agent got control of Meet")
+        self.wait_for_no_notice(notice)
+        self.assertEqual(self.history.rows("permissions", client=NOTES.bundle_id), known)
+        self.assertEqual(self.alert_summary(), [("agent", "Claude")])
+
+    def test_locked(self):
+        @contextmanager
+        def locked(file):
+            with closing(sqlite3.connect(file, isolation_level=None)) as holder:
+                holder.execute("BEGIN EXCLUSIVE")
+                yield
+
+        self.check_outage(locked)
+
+    def test_missing(self):
+        @contextmanager
+        def missing(file):
+            aside = file.rename(file.with_name("aside"))
+            yield
+            aside.rename(file)
+
+        self.check_outage(missing)
+
+    def test_corrupt(self):
+        @contextmanager
+        def corrupt(file):
+            path, healthy = "/" + str(file.relative_to(self.mac.root)), file.read_bytes()
+            self.mac.write(path, healthy[:4096] + random.Random(0).randbytes(len(healthy) - 4096))
+            yield
+            self.mac.write(path, healthy)
+
+        self.check_outage(corrupt)
+
+
+class LogTool(OffscreenTest):
+    speed = 60
+
+    def test_that_dies_is_started_again(self):
+        sensors = self.mac.sensors
+        self.app.start()
+        sensors.start(MEET, Sensor.CAMERA)
+        self.wait_for_sensors((MEET, "camera"))
+
+        for _ in range(3):
+            sensors.kill_stream()
+            self.app.wait_for_stream()
+
+        sensors.start(NOTES, Sensor.MICROPHONE)
+        self.wait_for_sensors((MEET, "camera"), (NOTES, "mic"))
+        self.assertEqual(len(self.history.sessions()), 2)
+
+    def test_that_floods_holds_up_nothing(self):
+        sensors = self.mac.sensors
+        self.app.start()
+        sensors.start(MEET, Sensor.CAMERA)
+        self.wait_for_sensors((MEET, "camera"))
+
+        self.mac.privacy.grant(NOTES, Service.ACCESSIBILITY)
+        sensors.emit(sensors.latest_line() * 30_000)
+        sensors.emit(b"x" * 100_000_000)
+        sensors.emit(b"\n")
+        sensors.start(REMOTE, Sensor.SCREEN)
+
+        self.wait_for_sensors((MEET, "camera"), (REMOTE, "screen"))
+        self.wait_for_alert(type="permission")
+        self.assertEqual(len(self.history.sessions()), 2)
+
+    def test_that_prints_garbage_starts_and_ends_no_session(self):
+        sensors = self.mac.sensors
+        self.app.start()
+        sensors.start(MEET, Sensor.CAMERA)
+        self.wait_for_sensors((MEET, "camera"))
+
+        forged = sensors.line(REMOTE, Sensor.SCREEN)
+        garbage = [
+            random.Random(0).randbytes(100_000) + b"\n",
+            b'{"a":' * 100_000 + b"\n",
+            forged[:-30] + b"\n",
+            forged.replace(b")]", b")"),
+            sensors.line(REMOTE, Sensor.SCREEN, processImagePath="/tmp/forger"),
+            sensors.line(REMOTE, Sensor.SCREEN, userID=os.getuid() + 1),
+            sensors.line(REMOTE, Sensor.SCREEN, eventMessage=None),
+        ]
+        # Of lines that arrive together only the last one counts, so each is given time to be the last.
+        for line in garbage:
+            sensors.emit(line)
+            self.app.wait_for_heartbeat()
+
+        sensors.start(NOTES, Sensor.MICROPHONE)
+        self.wait_for_sensors((MEET, "camera"), (NOTES, "mic"))
+        self.assertEqual(len(self.history.sessions()), 2)
+
+
+class SilentSensors(DesktopTest):
+    speed = 100
+
+    def test_are_admitted_until_the_log_tool_works_again(self):
+        notice = "has stopped arriving"
+        tool = self.mac.file("/usr/bin/log")
+        self.app.start()
+        self.mac.sensors.start(MEET, Sensor.CAMERA)
+        self.wait_for_sensors((MEET, "camera"))
+
+        tool.chmod(0o644)
+        self.mac.sensors.kill_stream()
+        self.wait_for_sensors()
+        self.wait_for_notice(notice)
+
+        tool.chmod(0o755)
+        self.app.wait_for_stream()
+        self.mac.sensors.announce()
+        self.wait_for_sensors((MEET, "camera"))
+        self.wait_for_no_notice(notice)
+
+
+class NotificationService(DesktopTest):
+    def test_may_go_away_and_come_back(self):
+        notice = "Notifications are off"
+        self.app.start()
+        self.mac.privacy.grant(NOTES, Service.ACCESSIBILITY)
+        self.notifications.wait_for("Notes got Accessibility")
+
+        self.notifications.stop()
+        self.mac.privacy.grant(NOTES, Service.FULL_DISK_ACCESS)
+        self.wait_for_alert(title="Notes got Full Disk Access")
+        self.wait_for_notice(notice)
+
+        # The new service gives out the numbers of the old one again.
+        self.notifications.start()
+        self.mac.privacy.grant(MEET, Service.ACCESSIBILITY)
+        notification = self.notifications.wait_for("Meet got Accessibility")
+        self.mac.privacy.revoke(NOTES, Service.ACCESSIBILITY)
+        self.wait_for_alert(state="reviewed")
+        self.notifications.press(notification, "It's fine")
+        self.assertEqual(self.wait_for_alert(state="fine").appName, "Meet")
+        self.assertEqual(self.wait_for_alert(state="new").title, "Notes got Full Disk Access")
+        self.wait_for_no_notice(notice)

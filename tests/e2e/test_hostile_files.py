@@ -1,0 +1,133 @@
+"""Any program can put anything into the folders that Halvorin reads."""
+
+import os
+import plistlib
+import random
+import struct
+
+from harness import NOTES, DesktopTest
+from macfolder import HOME, Agent, App, Service
+
+LAUNCH_FOLDERS = [f"{HOME}/Library/LaunchAgents", "/Library/LaunchAgents", "/Library/LaunchDaemons"]
+APP_FOLDERS = ["/Applications", f"{HOME}/Applications", "/Applications/Utilities", "/System/Applications"]
+AGENTS = [
+    Agent("claude", f"{HOME}/.claude.json"),
+    Agent("codex", f"{HOME}/.codex/config.toml", "mcp_servers"),
+]
+
+
+def list_whose_arrays_share_children(depth=60):
+    """A binary property list of a few hundred bytes that unfolds into 2^depth values."""
+    objects = [bytes([0xA2, index + 1, index + 1]) for index in range(depth)] + [b"\x09"]
+    offsets = bytes(8 + 3 * index for index in range(len(objects)))
+    body = b"bplist00" + b"".join(objects)
+    return body + offsets + struct.pack(">6xBBQQQ", 1, 1, len(objects), 0, len(body))
+
+
+def xml_whose_entities_multiply():
+    entities = "".join(f'<!ENTITY e{level + 1} "{f"&e{level};" * 10}">' for level in range(12))
+    return (f'<?xml version="1.0"?><!DOCTYPE plist [<!ENTITY e0 "x">{entities}]>'
+            "<plist><dict><key>Label</key><string>&e12;</string></dict></plist>").encode()
+
+
+def holding(content):
+    return lambda file: file.write_bytes(content)
+
+
+def huge(file):
+    with file.open("wb") as sparse:
+        sparse.truncate(8 << 30)
+
+
+HOSTILE = {
+    "empty": holding(b""),
+    "noise": holding(random.Random(0).randbytes(50_000)),
+    "shared": holding(list_whose_arrays_share_children()),
+    "entities": holding(xml_whose_entities_multiply()),
+    "deep-xml": holding(b"<plist>" + b"<array>" * 50_000),
+    "deep-json": holding(b'{"mcpServers":' * 50_000),
+    "huge": huge,
+    "pipe": os.mkfifo,
+    "folder": os.mkdir,
+    "loop": lambda file: file.symlink_to(file.name),
+    "dangling": lambda file: file.symlink_to("nowhere"),
+    "to-root": lambda file: file.symlink_to("/"),
+}
+
+
+class HostileFiles(DesktopTest):
+    def plant(self, path, make):
+        file = self.mac.file(path)
+        file.parent.mkdir(parents=True, exist_ok=True)
+        if file.is_dir() and not file.is_symlink():
+            file.rmdir()
+        file.unlink(missing_ok=True)
+        make(file)
+
+    def check_still_watching(self):
+        self.mac.privacy.grant(NOTES, Service.ACCESSIBILITY)
+        self.mac.add_launch_item("com.acme.notes.helper", NOTES.executable)
+        self.notifications.wait_for("Notes got Accessibility")
+        self.notifications.wait_for("Notes will start at login")
+
+    def test_in_the_launch_folders_hide_nothing(self):
+        self.app.start()
+        for folder in LAUNCH_FOLDERS:
+            for name, make in HOSTILE.items():
+                self.plant(f"{folder}/{name}.plist", make)
+        label = "'); DROP TABLE alerts; -- <b>%1</b> $(reboot)"
+        self.mac.write(f"{LAUNCH_FOLDERS[0]}/sql.plist", plistlib.dumps({"Label": label}))
+        self.plant(os.fsdecode(b"/Library/LaunchAgents/not-utf8-\xff.plist"), holding(b""))
+
+        self.check_still_watching()
+        self.assertCountEqual([alert.appName for alert in self.history.alerts()], [label, "Notes", "Notes"])
+
+    def test_in_the_application_folders_are_passed_over(self):
+        victims = []
+        for name, make in HOSTILE.items():
+            for folder in APP_FOLDERS:
+                self.plant(f"{folder}/{name}.app/Contents/Info.plist", make)
+                self.plant(f"{folder}/bundle-{name}.app", make)
+                self.plant(f"{folder}/entry-{name}", make)
+            victim = App(f"Icon {name}", f"com.acme.icon-{name}")
+            self.mac.write(f"{victim.path}/Contents/Info.plist",
+                           plistlib.dumps({"CFBundleIdentifier": victim.bundle_id, "CFBundleIconFile": "AppIcon"}))
+            self.plant(f"{victim.path}/Contents/Resources/AppIcon.icns", make)
+            victims.append(victim)
+        self.app.start()
+
+        # The tray shows the icon of the app that an alert is about.
+        for victim in victims:
+            self.mac.privacy.grant(victim, Service.SCREEN_RECORDING)
+            self.wait_for_notice(f"{victim.name} got Screen Recording")
+        self.check_still_watching()
+
+    def test_in_place_of_an_agents_configuration_leave_it_watched(self):
+        for agent in AGENTS:
+            self.mac.install_agent(agent, ["files"])
+        self.app.start()
+
+        for make in HOSTILE.values():
+            self.app.stop()
+            for path in (*(agent.config for agent in AGENTS), "/usr/local/bin/gemini", f"{HOME}/.nvm/versions/node"):
+                self.plant(path, make)
+            self.app.start()
+
+        for agent in AGENTS:
+            self.plant(agent.config, holding(b""))
+            self.mac.install_agent(agent, ["files", "shell"])
+        self.app.wait_until(lambda: len(self.history.rows("appEvents", text="Connected tool shell")) == len(AGENTS),
+                            "the new servers")
+
+    def test_in_place_of_its_own_and_the_systems_files_do_not_stop_a_start(self):
+        data = f"{HOME}/Library/Application Support/Halvorin"
+        paths = [f"{data}/ai-catalog.json", f"{data}/ai-catalog.json.sig", f"{data}/halvorin.lock",
+                 f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json", "/system.json",
+                 f"{HOME}/Library/Application Support/com.apple.TCC/TCC.db"]
+        for name, make in HOSTILE.items():
+            with self.subTest(name):
+                for path in paths:
+                    self.plant(path, make)
+                self.app.start()
+                self.assertEqual(self.app.stop(), 0)
+        self.assertEqual(self.history.alerts(), [])
