@@ -4,6 +4,11 @@
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
 add_compile_definitions(QT_NO_KEYWORDS QT_DISABLE_DEPRECATED_BEFORE=0x060400)
 
+# GCC takes a source file that a unity build includes for a header, and warns of its anonymous namespace.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+endif()
+
 if(HALVORIN_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
@@ -26,13 +31,16 @@ function(_halvorin_target target)
     target_sources(${target} PRIVATE ${sources})
     target_link_libraries(${target} PUBLIC ${arg_LINKS})
     set_target_properties(${target} PROPERTIES AUTOMOC ${arg_MOC})
-    target_precompile_headers(${target} PRIVATE
-        <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QObject> <QSet> <QString> <QStringList>
-        <QTimeZone> <QUrl> <algorithm> <chrono> <functional> <map> <memory> <mutex> <optional> <ranges> <set>
-        <variant> <vector> ${arg_HEADERS})
     if(arg_WIDGETS)
         target_link_libraries(${target} PUBLIC Qt6::Widgets)
-        target_precompile_headers(${target} PRIVATE <QApplication> <QLayout> <QPainter> <QPainterPath> <QWidget>)
+        list(APPEND arg_HEADERS <QApplication> <QPainter> <QPainterPath> <QWidget>)
+    endif()
+    # A unity build parses each header only once or twice per folder anyway.
+    if(NOT CMAKE_UNITY_BUILD)
+        target_precompile_headers(${target} PRIVATE
+            <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QObject> <QSet> <QString> <QStringList>
+            <QTimeZone> <QUrl> <algorithm> <chrono> <functional> <map> <memory> <mutex> <optional> <ranges> <set>
+            <variant> <vector> ${arg_HEADERS})
     endif()
 endfunction()
 

@@ -4,7 +4,7 @@ namespace halvorin {
 
 namespace {
 
-constexpr auto damagedKey = "damaged_notice";
+constexpr auto damagedMark = "damaged_notice";
 
 Expected<History, DatabaseError> tryToOpen(const Platform& platform, bool isTestRun)
 {
@@ -31,7 +31,7 @@ History History::open(const Platform& platform, bool isTestRun)
         || !AppDatabase::moveDamagedAside(platform.clock.now(), platform.clock.calendar(), platform.files))
         return {};
     const History fresh = tryToOpen(platform, isTestRun).valueOr({});
-    fresh.write(AppDatabase::setMetaValue, damagedKey, "1");
+    fresh.write(AppDatabase::setMetaValue, damagedMark, "1");
     return fresh;
 }
 
@@ -49,12 +49,12 @@ bool History::erase(Date now) const
 
 bool History::wasReplaced() const
 {
-    return read(AppDatabase::metaValue, damagedKey) == "1";
+    return read(AppDatabase::metaValue, damagedMark) == "1";
 }
 
 void History::acknowledgeReplacement() const
 {
-    write(AppDatabase::setMetaValue, damagedKey, "");
+    write(AppDatabase::setMetaValue, damagedMark, "");
 }
 
 } // namespace halvorin

@@ -16,7 +16,7 @@ namespace {
 using Host = CLIState::Host;
 
 constexpr Seconds hostLifetime = std::chrono::days(30);
-constexpr Seconds lastSeenPrecision = 1h;
+constexpr Seconds hostLastSeenPrecision = 1h;
 /// The stored hosts count their dates from the start of 2001, in seconds.
 constexpr double storedEpoch = 978'307'200;
 
@@ -96,7 +96,7 @@ void CLIRecord::updateHosts(const Connection& db, bool forgetOld)
         if (found == known.end()) {
             known.push_back({host.bundleID, host.name, m_now});
             m_events.push_back(startedIn(db, host));
-        } else if (m_now - found->lastSeen.value_or(Date::distantPast()) > lastSeenPrecision) {
+        } else if (m_now - found->lastSeen.value_or(Date::distantPast()) > hostLastSeenPrecision) {
             found->lastSeen = m_now;
         }
     }

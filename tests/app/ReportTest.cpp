@@ -2,6 +2,7 @@
 #include "engine/DedupeKey.h"
 
 #include <filesystem>
+#include <ranges>
 
 namespace halvorin::testing {
 namespace {

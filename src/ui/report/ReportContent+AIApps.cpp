@@ -8,7 +8,7 @@ namespace {
 
 using AIRow = WeeklyReport::AIRow;
 
-constexpr size_t rowLimit = 4;
+constexpr size_t aiRowLimit = 4;
 constexpr size_t cardChangeLimit = 5;
 
 View aiAppIcon(const AIRow& row, const std::vector<AIAppState>& pages)
@@ -41,7 +41,7 @@ View ReportContent::aiAppsBox() const
     std::vector<AIRow> rows = report().aiApps;
     std::ranges::stable_partition(rows, [](const AIRow& row) { return row.tone == Tone::warn; });
     const size_t count = rows.size();
-    rows.resize(std::min(count, rowLimit));
+    rows.resize(std::min(count, aiRowLimit));
 
     const View header = HStack(defaultSpacing,
         {SectionLabel("AI apps"), Spacer(), Text("what each one can do").size(11.5).color(Brand::textSecondary)});
@@ -56,7 +56,7 @@ View ReportContent::aiAppsBox() const
             header.padding({.bottom = 6}),
             when(rows.empty(), EmptyNote("No AI apps found on this Mac.").padding(0, 10).fillWidth()),
             forEach(rows, row),
-            when(count > rowLimit, Group({Divider(Brand::faintLine), showAll.fillWidth().padding(0, 3)})),
+            when(count > aiRowLimit, Group({Divider(Brand::faintLine), showAll.fillWidth().padding(0, 3)})),
         })
         .padding({.left = 16, .right = 16, .top = 14, .bottom = 6})
         .fill(Align::top)

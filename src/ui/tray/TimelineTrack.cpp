@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <ranges>
 
 namespace halvorin {
 
