@@ -1,14 +1,15 @@
 #include "app/HalvorinApp.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/desktop/HostDesktop.h"
+#include "ui/aiapps/AIAppsWindow.h"
 #include "ui/kit/Marks.h"
 #include "ui/kit/StockWidgetLook.h"
 #include "ui/report/ReportWindow.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/setup/OnboardingWindow.h"
 #include "ui/tray/TrayView.h"
 
 #include <QApplication>
-#include <QWidget>
 
 #include <cstdio>
 
@@ -20,16 +21,11 @@ constexpr int usageError = 2;
 
 Views makeViews(const Appearance& appearance)
 {
-    const auto empty = [](AppModel&) {
-        auto widget = std::make_unique<QWidget>();
-        widget->setMinimumSize(360, 240);
-        return widget;
-    };
     return {
         .tray = [](AppModel& model) { return std::make_unique<TrayView>(model); },
-        .aiApps = empty,
+        .aiApps = [](AppModel& model) { return std::make_unique<AIAppsWindow>(model); },
         .report = [](AppModel& model) { return std::make_unique<ReportWindow>(model); },
-        .onboarding = empty,
+        .onboarding = [](AppModel& model) { return std::make_unique<OnboardingWindow>(model); },
         .settings = [](AppModel& model) { return std::make_unique<SettingsWindow>(model); },
         .menuBarImage = [&appearance](
                             bool alert, bool filled) { return Brand::menuBarImage(alert, filled, *appearance.dark); },
