@@ -51,7 +51,7 @@ View FormSection::body() const
 
 View LabeledContent(const View& label, const View& control)
 {
-    return HStack(labelGap, {label.fillWidth(), control.fixedSize()});
+    return HStack(labelGap, {label.padding(0, 3).fillWidth(), control.fixedSize()});
 }
 
 View LabeledValue(const View& label, const QString& value, Color color)
