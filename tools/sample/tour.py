@@ -40,6 +40,6 @@ def photograph_windows(desktop, folder):
         if not pages:
             window.screenshot(folder / f"{name}.png")
         for page in pages:
-            window.wait_for(_beginning(page), "push button").press()
+            window.wait_for(_beginning(page), "page tab" if pages is _SETTINGS_TABS else "push button").press()
             window.screenshot(folder / f"{name}-{page.lower().replace(' ', '-')}.png")
         _close(desktop, window)

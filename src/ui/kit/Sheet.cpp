@@ -59,10 +59,14 @@ public:
         m_content.set(surface.onShortcut(Qt::Key_Escape, sheet.dismiss).description());
     }
 
-    /// May be called from one of the panel's own buttons.
+    /// Deletes nothing at once: the call may come from one of the panel's own buttons, or while the window is going
+    /// through its children to hide them.
     void takeDown()
     {
-        delete m_veil;
+        if (m_veil) {
+            m_veil->hide();
+            m_veil->deleteLater();
+        }
         hide();
         deleteLater();
     }

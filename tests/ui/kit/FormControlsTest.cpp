@@ -117,7 +117,9 @@ TEST_F(Confirmation, EveryAnswerClosesItAndOnlyItsOwnButtonConfirms)
 TEST_F(Confirmation, ComesAndGoesWithItsWindow)
 {
     user.click("Delete…");
+    const QObjectList children = window->children();
     window->hide();
+    EXPECT_EQ(window->children(), children) << "Qt crashes on a child that is deleted while its parent is hiding";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     window->show();
