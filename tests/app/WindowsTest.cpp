@@ -4,6 +4,7 @@
 #include "app/Placement.h"
 #include "engine/Notifier.h"
 
+#include <QJsonArray>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>

@@ -8,7 +8,6 @@ namespace {
 
 using Level = AIAppState::Level;
 
-const Date now = march(12, "12:00");
 constexpr Seconds week = std::chrono::weeks(1);
 
 /// A capability that is there ends in "+", in its widest form in "!".

@@ -5,8 +5,6 @@ namespace halvorin::testing {
 
 namespace {
 
-const Date now = march(12, "12:00");
-
 AppRecord quill(std::optional<Seconds> unusedFor = std::nullopt)
 {
     AppRecord app{.bundleID = keyOf("Quill"), .name = "Quill", .path = "/Applications/Quill.app"};

@@ -28,6 +28,8 @@ inline Date march(int day, const QString& time = "00:00")
     return utc(QString::asprintf("2026-03-%02d ", day) + time);
 }
 
+inline const Date now = march(12, "12:00");
+
 inline QString keyOf(const QString& app)
 {
     return "com.example." + app;

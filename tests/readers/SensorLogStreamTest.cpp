@@ -4,14 +4,17 @@
 #include "support/LogTool.h"
 #include "support/Testing.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace halvorin::testing {
 
 namespace {
 
 using State = SensorLogStream::State;
 
-const Attribution camera{Sensor::camera, "us.zoom.xos", "Zoom"};
-const Attribution mic{Sensor::mic, "com.acme.notes", "Notes"};
+const Attribution filming{Sensor::camera, "us.zoom.xos", "Zoom"};
+const Attribution listening{Sensor::mic, "com.acme.notes", "Notes"};
 const QString prefix = "Sorted active attributions from SystemStatus update: ";
 const QString predicate = R"(subsystem == "com.apple.controlcenter" AND category == "sensor-indicators" AND )"
                           R"(processImagePath == "/System/Library/CoreServices/ControlCenter.app/Contents/MacOS/)"
@@ -72,14 +75,14 @@ TEST(LineBuffer, JoinsPiecesIntoLinesAndDropsAnOverlongOneWhole)
 TEST(SensorLogLine, CountsOnlyFromControlCenterAndForThisUser)
 {
     const auto line = [](const char* member, const QJsonValue& value) {
-        QJsonObject event = QJsonDocument::fromJson(LogTool::line({camera})).object();
+        QJsonObject event = QJsonDocument::fromJson(LogTool::line({filming})).object();
         event.insert("userID", 501);
         event.insert(member, value);
         return QJsonDocument(event).toJson(QJsonDocument::Compact);
     };
     const QJsonValue missing = QJsonValue::Undefined;
     for (const QByteArray& text : {line("userID", 501), line("userID", missing), line("userID", "502")})
-        EXPECT_EQ(SensorLogStream::stateInLine(text, 501), State{camera}) << text.constData();
+        EXPECT_EQ(SensorLogStream::stateInLine(text, 501), State{filming}) << text.constData();
 
     for (const QByteArray& text : {line("userID", 502), line("processImagePath", "/tmp/ControlCenter"),
              line("processImagePath", missing), line("eventMessage", 7), QByteArray(' ' + line("userID", 501)),
@@ -90,10 +93,11 @@ TEST(SensorLogLine, CountsOnlyFromControlCenterAndForThisUser)
 TEST_F(SensorStream, RunsOneToolAndDeliversTheNewestStateOfEachChunk)
 {
     const QByteArray empty = LogTool::line({});
-    tool.feedBytes(LogTool::line({mic}) + LogTool::line({camera, mic}) + "Filtering the log data\n" + empty.first(40));
+    tool.feedBytes(LogTool::line({listening}) + LogTool::line({filming, listening}) + "Filtering the log data\n"
+        + empty.first(40));
     stream.start();
     stream.start();
-    ASSERT_TRUE(arrives({camera, mic}));
+    ASSERT_TRUE(arrives({filming, listening}));
     tool.feedBytes(empty.sliced(40));
     ASSERT_TRUE(arrives({}));
 
@@ -106,11 +110,11 @@ TEST_F(SensorStream, AFloodLeavesABoundedBacklogThatEndsInTheTrueState)
 {
     stream.start();
     tool.feedBytes(QByteArray(8 << 20, 'x') + '\n');
-    tool.feedBytes(LogTool::line({mic}).repeated(40'000));
-    tool.feed({camera});
+    tool.feedBytes(LogTool::line({listening}).repeated(40'000));
+    tool.feed({filming});
     // Once this has gone into the pipes, what came before it has been read.
     tool.feedBytes(QByteArray(1 << 20, 'x'));
-    ASSERT_TRUE(arrives({camera}));
+    ASSERT_TRUE(arrives({filming}));
     EXPECT_LE(states.size(), 64U);
 }
 
@@ -127,8 +131,8 @@ TEST_F(SensorStream, StartsTheToolAgainFiveSecondsAfterAFailedStartOrACrash)
     mac.time.advance(4.9s);
     EXPECT_FALSE(stream.isRunning());
     mac.time.advance(0.1s);
-    tool.feed({camera});
-    EXPECT_TRUE(arrives({camera}));
+    tool.feed({filming});
+    EXPECT_TRUE(arrives({filming}));
 }
 
 TEST_F(SensorStream, ARestartNeedsNoPauseAndLeavesTheNextCrashItsOwn)
@@ -147,7 +151,7 @@ TEST_F(SensorStream, StoppingEndsTheToolAndAllCallbacksForGood)
 {
     stream.start();
     search();
-    tool.feed({camera});
+    tool.feed({filming});
     tool.feedBytes(QByteArray(1 << 20, 'x'));
     stream.stop();
     EXPECT_TRUE(mac.waitUntil([&] { return !tool.isStreaming(); }));
@@ -163,9 +167,9 @@ TEST_F(SensorStream, TheLastKnownStateIsTheNewestReadableMessageSinceBoot)
 {
     EXPECT_EQ(lastKnownState(30s), std::nullopt);
     tool.setPast(
-        LogTool::line({mic}).repeated(1000) + LogTool::line({camera}) + LogTool::lineWithMessage(prefix + "?"));
-    EXPECT_EQ(lastKnownState(3599s), State{camera});
-    tool.setPast(LogTool::line({mic}) + LogTool::line({}).chopped(1));
+        LogTool::line({listening}).repeated(1000) + LogTool::line({filming}) + LogTool::lineWithMessage(prefix + "?"));
+    EXPECT_EQ(lastKnownState(3599s), State{filming});
+    tool.setPast(LogTool::line({listening}) + LogTool::line({}).chopped(1));
     EXPECT_EQ(lastKnownState(100'000s), State());
 
     const auto arguments = [](const char* span) {

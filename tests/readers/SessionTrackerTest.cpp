@@ -6,7 +6,6 @@ namespace halvorin::testing {
 
 namespace {
 
-using enum Sensor;
 using Set = QSet<Attribution>;
 
 std::optional<Set> listed(const QString& list)
@@ -28,11 +27,11 @@ TEST(SessionTracker, ReadsTheWellFormedEntriesOfAList)
 {
     const std::pair<const char*, Set> cases[] = {
         {"[[cam] A (a), [mic] A (a), [scr] B (b), [cam] A (a)]",
-            {{camera, "a", "A"}, {mic, "a", "A"}, {screen, "b", "B"}}},
-        {"[[cam] App (Beta) (x.y)]", {{camera, "x.y", "App (Beta)"}}},
-        {"[[cam] \t (x.y)]", {{camera, "x.y", "x.y"}}},
-        {"[[cam] A (a), [loc] Maps (maps), [mic] B (b)]", {{camera, "a", "A"}, {mic, "b", "B"}}},
-        {"[[cam] A (), [scr] B (b) c, [mic] C (c)]", {{mic, "c", "C"}}},
+            {{Sensor::camera, "a", "A"}, {Sensor::mic, "a", "A"}, {Sensor::screen, "b", "B"}}},
+        {"[[cam] App (Beta) (x.y)]", {{Sensor::camera, "x.y", "App (Beta)"}}},
+        {"[[cam] \t (x.y)]", {{Sensor::camera, "x.y", "x.y"}}},
+        {"[[cam] A (a), [loc] Maps (maps), [mic] B (b)]", {{Sensor::camera, "a", "A"}, {Sensor::mic, "b", "B"}}},
+        {"[[cam] A (), [scr] B (b) c, [mic] C (c)]", {{Sensor::mic, "c", "C"}}},
         {"[[CAM] A (a)]", {}},
         {"[[c(am] A)]", {}},
     };
@@ -43,17 +42,18 @@ TEST(SessionTracker, ReadsTheWellFormedEntriesOfAList)
 TEST(SessionTracker, AnAppCannotHideBehindItsName)
 {
     for (const QString name : {"Spy, [Pro]", "Spy, [", "Spy, [] x", "Spy, [cam]x", "Spy, [x] y", "Spy (), [loc] y"}) {
-        EXPECT_EQ(listed("[[cam] " + name + " (spy), [mic] B (b)]"), (Set{{camera, "spy", name}, {mic, "b", "B"}}))
+        EXPECT_EQ(listed("[[cam] " + name + " (spy), [mic] B (b)]"),
+            (Set{{Sensor::camera, "spy", name}, {Sensor::mic, "b", "B"}}))
             << name;
     }
 }
 
 TEST(SessionTracker, ReportsWhatStartedAndWhatEndedInOrder)
 {
-    const Attribution aCamera{camera, "a.app", "A"};
-    const Attribution aMic{mic, "a.app", "A"};
-    const Attribution bCamera{camera, "b.app", "B"};
-    const Attribution renamed{camera, "a.app", "A 2"};
+    const Attribution aCamera{Sensor::camera, "a.app", "A"};
+    const Attribution aMic{Sensor::mic, "a.app", "A"};
+    const Attribution bCamera{Sensor::camera, "b.app", "B"};
+    const Attribution renamed{Sensor::camera, "a.app", "A 2"};
     const Date first = utc("2026-03-02 09:00");
     using Changes = SessionTracker::Changes;
 

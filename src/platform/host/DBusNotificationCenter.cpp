@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace halvorin {
 

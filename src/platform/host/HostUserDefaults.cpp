@@ -5,14 +5,14 @@
 namespace halvorin {
 
 namespace {
-constexpr qint64 sizeLimit = 1'000'000;
+constexpr qint64 settingsSizeLimit = 1'000'000;
 }
 
 HostUserDefaults::HostUserDefaults(Files& files, Log& log, QString folder)
     : m_files(files)
     , m_log(log)
     , m_folder(std::move(folder))
-    , m_values(QJsonDocument::fromJson(files.read(path(), sizeLimit).valueOr({})).object())
+    , m_values(QJsonDocument::fromJson(files.read(path(), settingsSizeLimit).valueOr({})).object())
 {
 }
 
