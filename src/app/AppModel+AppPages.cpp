@@ -150,6 +150,8 @@ std::vector<AIAppState> AppModel::buildAIApps(Date now, const Fmt& fmt)
         };
         pages.push_back(AIAppBuilder::buildCLI(input, fmt));
     }
+    if (permissionsProblem())
+        std::ranges::for_each(pages, AIAppBuilder::markAccessUnknown);
     return pages;
 }
 
@@ -183,7 +185,10 @@ std::optional<AIAppState> AppModel::appReport(const QString& bundleID, Date now)
         .alerts = history.read(AppDatabase::alertsOfApp, bundleID),
         .now = now,
     };
-    return Insights::appDetail(input, fmt());
+    AIAppState page = Insights::appDetail(input, fmt());
+    if (m_engine && permissionsProblem())
+        AIAppBuilder::markAccessUnknown(page);
+    return page;
 }
 
 } // namespace halvorin

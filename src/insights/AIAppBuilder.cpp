@@ -16,6 +16,7 @@ using Wording::dotted;
 using Wording::Verdict;
 
 constexpr qint64 unusedAfterDays = 7;
+constexpr auto unknownAccess = "Unknown";
 
 QString kindLabel(const QString& kind)
 {
@@ -201,6 +202,19 @@ AIAppState buildCLI(const CLIInput& input, const Fmt& fmt)
     return page;
 }
 
+void markAccessUnknown(AIAppState& page)
+{
+    for (Capability& cell : page.capabilities) {
+        if (cell.level == Level::off)
+            cell.value = unknownAccess;
+    }
+    if (page.tone == Tone::ok) {
+        page.status = "Access unknown";
+        page.tone = Tone::plain;
+        page.note = "Halvorin cannot read the permissions right now, so it cannot tell what this app may do.";
+    }
+}
+
 std::vector<Capability> capabilities(
     const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames)
 {
@@ -261,7 +275,10 @@ QString canText(const std::vector<Capability>& capabilities)
         return "screen";
     if (files)
         return "files";
-    return granted(Capability::Kind::microphone) ? "microphone" : "no special access";
+    if (granted(Capability::Kind::microphone))
+        return "microphone";
+    return std::ranges::count(capabilities, QString(unknownAccess), &Capability::value) > 0 ? "access unknown"
+                                                                                            : "no special access";
 }
 
 } // namespace halvorin::AIAppBuilder

@@ -48,6 +48,10 @@ struct CLIInput {
 AIAppState build(const Input& input, const Fmt& fmt);
 AIAppState buildCLI(const CLIInput& input, const Fmt& fmt);
 
+/// For a page built while the permissions cannot be read: it no longer says that access is absent or that nothing is
+/// new.
+void markAccessUnknown(AIAppState& page);
+
 /// The four cells of "Can do".
 std::vector<AIAppState::Capability> capabilities(
     const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames);

@@ -110,6 +110,21 @@ TEST_F(Refresh, RefusedPermissionsAskForTheSetup)
     EXPECT_EQ(model().permissionsError(), TCCError::unreadable);
 }
 
+TEST_F(Refresh, AnAppsAccessIsNotCalledAbsentWhileItCannotBeRead)
+{
+    mac.install({.bundleID = "com.openai.chat", .name = "ChatGPT"});
+    files.refused = {PrivacyDatabases::systemPath};
+    start();
+
+    ASSERT_THAT(model().aiApps(), SizeIs(1));
+    EXPECT_EQ(model().aiApps()[0].status, "Access unknown");
+    EXPECT_THAT(pluck(model().aiApps()[0].capabilities, &AIAppState::Capability::value), Each("Unknown"));
+
+    files.refused = {};
+    mac.time.advance(10s);
+    EXPECT_EQ(model().aiApps()[0].status, "Nothing new");
+}
+
 TEST_F(Refresh, AKeyboardThatCannotBeSeenIsNeverCalledFree)
 {
     mac.setSystem("eventTaps", QJsonValue::Undefined);
