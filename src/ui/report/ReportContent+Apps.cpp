@@ -35,11 +35,11 @@ View appLine(const AppListRow& app)
     return HStack(10,
         {
             AppIcon(app.path, app.name, 22, true),
-            Text(app.name).medium().tooltip(app.name).layoutPriority(2),
+            Text(app.name).medium().tooltip(app.name),
             forEach(app.tags.mid(0, tagLimit), appTagPill),
             when(!moreTags.isEmpty(), morePill),
             Spacer(12),
-            Text(app.detail).size(12).color(Brand::textSecondary).layoutPriority(1),
+            Text(app.detail).size(12).color(Brand::textSecondary).fixedSize(),
             Symbol("chevron.right").size(9).bold().color(Brand::textFaint),
         })
         .lineLimit(1)

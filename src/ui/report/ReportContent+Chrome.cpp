@@ -68,10 +68,12 @@ View ReportContent::exportMenu() const
 
 View ReportContent::weekNavigator() const
 {
+    // As wide as the longest range, so that the buttons stay under the pointer from one week to the next.
+    const View range = Text(report().rangeShort).size(12).semibold().frame({.minWidth = 96});
     return HStack(2,
         {
             weekButton("Previous week", "chevron.left", actions().previousWeek),
-            Text(report().rangeShort).size(12).semibold().padding(10, 3).cardBackground(5),
+            range.padding(10, 3).cardBackground(5),
             weekButton("Next week", "chevron.right", actions().nextWeek),
         })
         .padding(2)

@@ -10,6 +10,8 @@ using AccessRow = WeeklyReport::AccessRow;
 using Filter = Observed<AccessFilter>;
 
 constexpr size_t rowLimit = 12;
+/// A longer name shares the row with its detail, so that no program can push its own path out of sight.
+constexpr qsizetype longestWholeName = 40;
 
 template <typename Value>
 void change(Filter* filter, Value AccessFilter::*field, std::type_identity_t<Value> value)
@@ -72,8 +74,8 @@ View filterBar(Filter* filter, const std::vector<AccessGroup>& groups)
 View groupHeader(const AccessGroup& group, const ReportActions& actions)
 {
     const auto settingsButton = [&](const QString& link) {
-        return Button(
-            "Open System Settings", SecondaryButtonStyle{}, std::bind_front(actions.openSystemSettings, link));
+        return Button("Open System Settings", SecondaryButtonStyle{}, std::bind_front(actions.openSystemSettings, link))
+            .accessibilityHint(group.title);
     };
     const View texts = VStack(Align::leading, 2,
         {
@@ -91,9 +93,10 @@ View accessLine(const AccessRow& row)
     const auto newPill = [&] {
         return (row.needsReview ? Pill("To review", Tone::warn) : Pill("New this week", Tone::plain)).small();
     };
+    const View name = Text(row.app).size(13).medium().color(Brand::textPrimary).lineLimit(1).tooltip(row.app);
     return HStack(8,
         {
-            Text(row.app).size(13).medium().color(Brand::textPrimary).lineLimit(1).tooltip(row.app).layoutPriority(1),
+            name.layoutPriority(row.app.size() <= longestWholeName ? 1 : 0),
             when(row.detail, detail),
             when(row.isNew, newPill),
             Spacer(12),

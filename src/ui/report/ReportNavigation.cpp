@@ -2,12 +2,19 @@
 
 namespace halvorin {
 
-void ReportNavigation::startAt(Place initial, std::optional<AlertID> focusedAlertID)
+void ReportNavigation::follow(Place asked, std::optional<AlertID> alert)
 {
-    if (focusedAlertID)
-        initial.section = Section::alerts;
-    m_initialPlace.set(std::move(initial));
-    m_focusedAlertID.set(focusedAlertID);
+    if (alert) {
+        asked = {Section::alerts};
+        m_openAlert.set(alert);
+    }
+    m_focusedAlertID.set(alert);
+    m_initialPlace.set(asked);
+    if (asked == Place{Section::overview})
+        return;
+    m_requestCount.set(requestCount() + 1);
+    if (*m_chosenPlace)
+        goTo(std::move(asked));
 }
 
 void ReportNavigation::openApp(const QString& bundleID)
@@ -19,6 +26,7 @@ void ReportNavigation::openApp(const QString& bundleID)
 void ReportNavigation::openAlert(AlertID id)
 {
     showSection(Section::alerts);
+    m_focusedAlertID.set(id);
     m_openAlert.set(id);
 }
 
@@ -45,19 +53,9 @@ void ReportNavigation::clearFocus()
     goTo(std::move(place));
 }
 
-bool ReportNavigation::isAlertOpen(AlertID id) const
-{
-    if (*m_openAlert)
-        return *m_openAlert == id;
-    return !*m_closedFocus && *m_focusedAlertID == id;
-}
-
 void ReportNavigation::toggleAlert(AlertID id)
 {
-    if (!isAlertOpen(id))
-        return m_openAlert.set(id);
-    m_openAlert.set(std::nullopt);
-    m_closedFocus.set(true);
+    m_openAlert.set(isAlertOpen(id) ? std::nullopt : std::optional(id));
 }
 
 void ReportNavigation::goTo(Place place)

@@ -33,9 +33,13 @@ public:
         bool operator==(const Place&) const = default;
     };
 
-    /// Says what the window was opened for. That decides the place until the user first goes somewhere else.
-    void startAt(Place initial, std::optional<AlertID> focusedAlertID);
+    /// Shows what the window is asked for, with the row of `alert` open. The bare Overview stands for the report as a
+    /// whole, and leaves a user who has moved where they are.
+    void follow(Place asked, std::optional<AlertID> alert);
+    /// The alert that was last asked for, whose row belongs in view.
     std::optional<AlertID> focusedAlertID() const { return *m_focusedAlertID; }
+    /// Rises with each request for a place, also for the current one, which is then shown afresh.
+    int requestCount() const { return *m_requestCount; }
 
     Place currentPlace() const { return m_chosenPlace->value_or(*m_initialPlace); }
 
@@ -55,8 +59,8 @@ public:
     void goBack() { step(&History::back); }
     void goForward() { step(&History::forward); }
 
-    /// At most one row is open: the user's choice, or else the focused alert's until the user closes a row.
-    bool isAlertOpen(AlertID id) const;
+    /// At most one row is open: the one that was last opened or asked for.
+    bool isAlertOpen(AlertID id) const { return *m_openAlert == id; }
     void toggleAlert(AlertID id);
 
 private:
@@ -68,10 +72,10 @@ private:
     Observed<Place> m_initialPlace;
     Observed<std::optional<Place>> m_chosenPlace;
     Observed<History> m_history;
+    Observed<int> m_requestCount;
 
     Observed<std::optional<AlertID>> m_focusedAlertID;
     Observed<std::optional<AlertID>> m_openAlert;
-    Observed<bool> m_closedFocus;
 };
 
 template <>

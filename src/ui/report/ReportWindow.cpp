@@ -39,22 +39,25 @@ ReportWindow::ReportWindow(AppModel& model)
     : RootView({&model.platform().appearance, &model.platform().files}, [this] { return body(); })
     , m_model(model)
 {
-    m_opening.track([this] {
-        m_model.reportOpenCount();
-        followOpening();
-    });
+    m_opening.track([this] { m_model.reportOpenCount(); });
+    followOpening();
 }
 
 void ReportWindow::followOpening()
 {
-    m_week.set(std::nullopt);
-    m_state.navigation.startAt(placeOf(m_model.reportTarget()), m_model.focusedAlertID());
+    showWeek(m_model.reportWeekStart(m_model.now()));
+    m_state.navigation.follow(placeOf(m_model.reportTarget()), m_model.focusedAlertID());
+}
+
+void ReportWindow::showWeek(Date monday)
+{
+    m_midweek.set(m_model.fmt().calendar.startOfDay(monday, 3));
 }
 
 View ReportWindow::body()
 {
     const Date now = m_model.now();
-    auto gathered = m_model.buildWeeklyReport(*m_week ? **m_week : m_model.reportWeekStart(now), now);
+    auto gathered = m_model.buildWeeklyReport(m_model.fmt().weekStart(*m_midweek), now);
     if (!gathered)
         return noHistoryNote();
     const auto report = std::make_shared<const WeeklyReport>(std::move(*gathered));
@@ -66,7 +69,7 @@ ReportActions ReportWindow::actionsFor(const std::shared_ptr<const WeeklyReport>
     const Fmt fmt = m_model.fmt();
     const Date shown = report->weekStart;
     const auto step = [&](bool possible, int days) {
-        return possible ? Action([this, week = fmt.calendar.startOfDay(shown, days)] { m_week.set(week); }) : Action();
+        return possible ? Action([this, week = fmt.calendar.startOfDay(shown, days)] { showWeek(week); }) : Action();
     };
     const auto copyText = [this](const QString& text) { m_model.desktop().pasteboard.setText(text); };
     return {

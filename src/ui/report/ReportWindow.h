@@ -9,7 +9,8 @@ namespace halvorin {
 class AppModel;
 
 /// The weekly report. It gathers the week that it shows when the model or the week changes, and at no other time.
-/// Each time the window is asked for, it goes back to the week that the model proposes.
+/// The week changes only when the user steps, or when the window is asked for: it then shows the one that the model
+/// proposes at that moment.
 class ReportWindow : public RootView {
 public:
     explicit ReportWindow(AppModel& model);
@@ -17,12 +18,13 @@ public:
 private:
     View body();
     void followOpening();
+    void showWeek(Date monday);
     ReportActions actionsFor(const std::shared_ptr<const WeeklyReport>& report, Date now);
     void savePDF(const WeeklyReport& report);
 
     AppModel& m_model;
-    /// The Monday that the user stepped to.
-    Observed<std::optional<Date>> m_week;
+    /// The Thursday of the week that is shown. A change of time zone could move its Monday into the week before.
+    Observed<Date> m_midweek;
     ReportState m_state;
     Observer m_opening{[this] { followOpening(); }};
     Lifetime m_lifetime;

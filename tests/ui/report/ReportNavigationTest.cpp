@@ -10,20 +10,24 @@ using Section = ReportNavigation::Section;
 using Focus = ReportNavigation::Focus;
 using Place = ReportNavigation::Place;
 
-TEST(ReportNavigation, FollowsWhatTheWindowIsOpenedForUntilTheUserMoves)
+TEST(ReportNavigation, ShowsEveryPlaceThatIsAskedForAndKeepsTheUsersOwnBehindIt)
 {
     ReportNavigation navigation;
-    navigation.startAt({Section::overview}, 7);
+    navigation.follow({Section::overview}, 7);
     EXPECT_EQ(navigation.currentPlace(), Place{Section::alerts});
 
-    navigation.startAt({Section::apps, "com.acme.notes"}, std::nullopt);
+    navigation.follow({Section::apps, "com.acme.notes"}, std::nullopt);
     EXPECT_EQ(navigation.currentPlace(), (Place{Section::apps, "com.acme.notes"}));
     EXPECT_FALSE(navigation.canGoBack());
 
     navigation.showSection(Section::apps);
-    navigation.startAt({Section::overview}, 7);
+    navigation.follow({Section::overview}, std::nullopt);
     EXPECT_EQ(navigation.currentPlace(), Place{Section::apps});
+    navigation.follow({Section::overview}, 7);
+    EXPECT_EQ(navigation.currentPlace(), Place{Section::alerts});
 
+    navigation.goBack();
+    EXPECT_EQ(navigation.currentPlace(), Place{Section::apps});
     navigation.goBack();
     EXPECT_EQ(navigation.currentPlace(), (Place{Section::apps, "com.acme.notes"}));
 }
@@ -39,7 +43,7 @@ TEST(ReportNavigation, AMoveThatLeadsNowhereLeavesNoTrace)
     EXPECT_FALSE(navigation.canGoBack());
     EXPECT_FALSE(navigation.canGoForward());
 
-    navigation.startAt({Section::alerts}, std::nullopt);
+    navigation.follow({Section::alerts}, std::nullopt);
     navigation.openAlert(3);
     EXPECT_TRUE(navigation.isAlertOpen(3));
     EXPECT_FALSE(navigation.canGoBack());
@@ -70,7 +74,7 @@ TEST(ReportNavigation, TheFocusedAlertIsOpenUntilTheUserOpensAnotherOrClosesIt)
 {
     ReportNavigation navigation;
     const auto openRows = [&] { return std::pair(navigation.isAlertOpen(1), navigation.isAlertOpen(2)); };
-    navigation.startAt({}, 1);
+    navigation.follow({}, 1);
     EXPECT_EQ(openRows(), std::pair(true, false));
     navigation.toggleAlert(2);
     EXPECT_EQ(openRows(), std::pair(false, true));

@@ -18,7 +18,7 @@ protected:
     /// Shows `report` as it is now, in a window tall enough for every row.
     User show(Place place = {})
     {
-        state.navigation.startAt(std::move(place), std::nullopt);
+        state.navigation.follow(std::move(place), std::nullopt);
         const ReportActions actions{
             .reveal = [](const QString&) {},
             .appPage = [](const QString&) { return std::nullopt; },
@@ -180,6 +180,18 @@ TEST_F(ReportSectionsTest, PermissionsFoldUntilTheyAreFiltered)
     EXPECT_TRUE(user.sees("Item 13") && !user.sees("Meet"));
     user.click("Starts at login, 13");
     EXPECT_TRUE(isFolded() && user.control("All, 14").selected);
+}
+
+TEST_F(ReportSectionsTest, ALongNameLeavesRoomForTheRestOfItsRow)
+{
+    const auto pictureOf = [this, name = QString(500, 'W')](Section section, const QString& detail) {
+        report.access = {{.title = "Starts at login", .rows = {{.app = name, .detail = detail}}}};
+        report.appList = {{.bundleID = "com.acme.long", .name = name, .detail = detail}};
+        return show({section}).picture();
+    };
+    for (const Section section : {Section::apps, Section::permissions})
+        EXPECT_TRUE(pictureOf(section, "Used 5 hours ago") != pictureOf(section, "Used 6 hours ago"))
+            << rawValue(section);
 }
 
 TEST_F(ReportSectionsTest, TheNewOnlyChipCanAlwaysBeSwitchedOff)

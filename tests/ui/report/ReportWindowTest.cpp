@@ -47,9 +47,11 @@ TEST_F(ReportWindowTest, StepsThroughTheKeptWeeksAndComesBackWhenAskedForAgain)
 {
     User user = open();
     EXPECT_TRUE(user.sees("23 Feb – 1 Mar"));
+    const QRect previous = user.control("Previous week").rect;
     user.click("Activity");
     user.click("Previous week");
     EXPECT_TRUE(user.sees("16 – 22 Feb"));
+    EXPECT_EQ(user.control("Previous week").rect, previous);
     EXPECT_FALSE(user.control("Previous week").enabled);
     EXPECT_TRUE(user.control("Activity").selected);
 
@@ -61,6 +63,47 @@ TEST_F(ReportWindowTest, StepsThroughTheKeptWeeksAndComesBackWhenAskedForAgain)
     model().openReport();
     EXPECT_TRUE(user.sees("23 Feb – 1 Mar"));
     EXPECT_TRUE(user.control("Activity").selected);
+}
+
+TEST_F(ReportWindowTest, TheWeekStaysWhileItsAlertsComeAndGo)
+{
+    const AlertRecord alert = addAlertAbout("Notes", now - 1h);
+    User user = open();
+    user.click(alert.title);
+    user.click("It's fine");
+    EXPECT_TRUE(user.sees("2 – 8 Mar"));
+
+    model().openReport();
+    EXPECT_TRUE(user.sees("23 Feb – 1 Mar"));
+    addAlertAbout("Meet", now);
+    model().refresh();
+    EXPECT_TRUE(user.sees("23 Feb – 1 Mar"));
+}
+
+TEST_F(ReportWindowTest, EveryLinkShowsItsPlaceAlsoWhenItIsRepeated)
+{
+    std::vector<AlertRecord> alerts;
+    for (int i = 0; i < 60; ++i)
+        alerts.push_back(addAlertAbout("App" + QString::number(i), now - i * 1min));
+    User user = open();
+    const auto linkShowsAlert = [&] {
+        model().openAlertInReport(*alerts[40].id);
+        const Control row = user.control("An alert about App40");
+        return row.value == "expanded" && QRect(0, 300, 1048, 250).contains(row.rect);
+    };
+
+    user.click("Activity");
+    EXPECT_TRUE(linkShowsAlert());
+    user.click("An alert about App0");
+    EXPECT_TRUE(linkShowsAlert());
+    user.click("Back");
+    EXPECT_TRUE(user.control("Activity").selected);
+
+    for (int round = 0; round < 2; ++round) {
+        model().openReport(Target::permissions);
+        EXPECT_TRUE(user.control("Permissions").selected) << round;
+        user.click("Overview");
+    }
 }
 
 TEST_F(ReportWindowTest, OpensOnAnAlertInItsWeekWithItsRowOpenAndInView)
