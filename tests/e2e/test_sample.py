@@ -1,5 +1,7 @@
 """The sample Mac, and the command that starts Halvorin on it."""
 
+import subprocess
+import sys
 import tempfile
 import unittest
 from datetime import datetime
@@ -8,7 +10,7 @@ from pathlib import Path
 from harness import BUILD
 from macfolder import Mac
 from sample import past
-from testbed import Application
+from testbed import Application, processes
 
 ALERT_TYPES = {"permission", "agent", "keyboard", "remote", "mic", "startup", "sleeper"}
 
@@ -33,3 +35,13 @@ class SampleMac(unittest.TestCase):
                     "SELECT DISTINCT date(started, 'localtime') AS day FROM sensorSessions ORDER BY day")
                 self.assertEqual((len(days), days[-1].day), (15, f"{now:%Y-%m-%d}"))
                 self.assertEqual(application.history.sessions(ended=None), [])
+
+    def test_runs_without_a_display(self):
+        run = subprocess.run([sys.executable, "-B", "-m", "sample", "run", BUILD, "--headless", "--mac",
+                              self.folder / "mac"], stdout=subprocess.PIPE, text=True, check=True)
+
+        for text in ("Alert: Lumoview got Screen Recording", "Alert: Someone is controlling your Mac"):
+            self.assertIn(text, run.stdout)
+        pictures = {file.stem for file in Path(run.stdout.split()[-1]).glob("*.png")}
+        self.assertLessEqual({"setup", "tray", "report-overview", "ai-apps", "settings-general"}, pictures)
+        self.assertEqual(processes.running_from(self.folder), [])

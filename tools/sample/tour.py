@@ -4,7 +4,7 @@ import re
 
 from testbed import wait_until
 
-_REPORT_SECTIONS = ["Overview", "Alerts", "Activity", "AI apps", "Apps", "Permissions", "Connections"]
+_REPORT_SECTIONS = ["Overview", "Alerts", "Activity", "AI apps", "Apps", "Permissions"]
 _SETTINGS_TABS = ["General", "Alerts", "History", "About"]
 
 # the button in the tray, the window's title, the name of its picture, its pages
