@@ -59,7 +59,7 @@ class OffscreenTest(unittest.TestCase):
         """Until the open sessions are exactly these (app, sensor name) pairs."""
         wanted = sorted((app.bundle_id, sensor) for app, sensor in uses)
         self.app.wait_until(
-            lambda: sorted((session.bundleID, session.sensor) for session in self.history.sessions(ended=None)) == wanted,
+            lambda: sorted((row.bundleID, row.sensor) for row in self.history.sessions(ended=None)) == wanted,
             f"the open sessions to be {wanted}")
 
     def alert_summary(self):

@@ -7,11 +7,11 @@ from testbed import wait_until
 _REPORT_SECTIONS = ["Overview", "Alerts", "Activity", "AI apps", "Apps", "Permissions"]
 _SETTINGS_TABS = ["General", "Alerts", "History", "About"]
 
-# the button in the tray, the window's title, the name of its picture, its pages
+# the button in the tray, the window's title, the name of its picture, the role of what chooses a page, its pages
 _WINDOWS = [
-    ("Open Weekly Report", "Weekly Report", "report", _REPORT_SECTIONS),
-    ("AI apps", "AI apps", "ai-apps", []),
-    ("Settings…", "Halvorin Settings", "settings", _SETTINGS_TABS),
+    ("Open Weekly Report", "Weekly Report", "report", "push button", _REPORT_SECTIONS),
+    ("AI apps", "AI apps", "ai-apps", None, []),
+    ("Settings…", "Halvorin Settings", "settings", "page tab", _SETTINGS_TABS),
 ]
 
 
@@ -34,12 +34,12 @@ def photograph_setup(desktop, folder):
 def photograph_windows(desktop, folder):
     desktop.notifications.dismiss_all()
     desktop.open_tray().screenshot(folder / "tray.png")
-    for button, title, name, pages in _WINDOWS:
+    for button, title, name, role, pages in _WINDOWS:
         desktop.open_tray().wait_for(_beginning(button), "push button").press()
         window = desktop.window(title)
         if not pages:
             window.screenshot(folder / f"{name}.png")
         for page in pages:
-            window.wait_for(_beginning(page), "page tab" if pages is _SETTINGS_TABS else "push button").press()
+            window.wait_for(_beginning(page), role).press()
             window.screenshot(folder / f"{name}-{page.lower().replace(' ', '-')}.png")
         _close(desktop, window)

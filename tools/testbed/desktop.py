@@ -191,5 +191,6 @@ class Desktop(ExitStack):
 
     def _start_window_manager(self):
         self._spawn_until_ready("openbox", "--sm-disable", "--startup", "echo ready")
-        self._spawn("trayer", "--edge", "top", "--align", "right", "--height", _TRAY_HEIGHT, "--SetPartialStrut", "true")
-        wait_until(lambda: self._xdotool("search", "--onlyvisible", "--class", "trayer", check=False), "the system tray")
+        self._spawn("trayer", "--edge", "top", "--align", "right", "--height", _TRAY_HEIGHT,
+                    "--SetPartialStrut", "true")
+        wait_until(lambda: self._xdotool("search", "--onlyvisible", "--class", "trayer", check=False), "the panel")
