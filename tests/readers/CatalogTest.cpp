@@ -1,7 +1,7 @@
 #include "readers/AICatalog.h"
 #include "readers/CatalogUpdater.h"
+#include "sign/SigningKey.h"
 #include "support/HttpsServer.h"
-#include "support/SigningKey.h"
 #include "support/Testing.h"
 
 #include <QFile>
@@ -17,7 +17,7 @@ const QString cachedSignature = cachedDocument + ".sig";
 
 class Catalog : public ::testing::Test {
 protected:
-    QByteArray signatureOf(const QByteArray& json) const { return key.sign(json).toBase64() + '\n'; }
+    QByteArray signatureOf(const QByteArray& json) const { return key.sign(json) + '\n'; }
     /// `origin` tells copies of one version apart.
     static QByteArray document(qint64 version, const QString& origin = "server")
     {
@@ -36,8 +36,8 @@ protected:
 
     TestMac mac;
     Platform platform = mac.platform();
-    SigningKey key;
-    QString publicKey = key.publicKey().toBase64();
+    SigningKey key = SigningKey::generate();
+    QString publicKey = key.publicKey();
 };
 
 class CatalogDownload : public Catalog {
@@ -76,12 +76,12 @@ protected:
 TEST_F(Catalog, ASignatureCoversExactlyItsBytesAndIsStrictBase64)
 {
     const QByteArray json = document(3);
-    const QString signature = key.sign(json).toBase64();
+    const QString signature = key.sign(json);
     EXPECT_TRUE(verified(json, " \t" + signature + "\r\n"));
 
     EXPECT_FALSE(verified(json + '\n', signature));
     for (const QString& bad : {QString(signature).insert(64, '\n'), signature.chopped(2), signature.sliced(4),
-             QString(SigningKey().sign(json).toBase64()), QString()})
+             QString(SigningKey::generate().sign(json)), QString()})
         EXPECT_FALSE(verified(json, bad)) << bad;
     EXPECT_FALSE(AICatalog::verified(json, signature, publicKey + '\n', platform.ed25519));
 }
