@@ -11,9 +11,6 @@ class HalvorinApp {
 public:
     HalvorinApp(const Platform& platform, const Desktop& desktop, const Views& views);
 
-    AppModel& model() { return m_model; }
-    MenuBarExtra& menuBarExtra() { return m_menuBarExtra; }
-
 private:
     AppModel m_model;
     MenuBarExtra m_menuBarExtra;
