@@ -271,8 +271,10 @@ std::optional<WeeklyReport> AppModel::buildWeeklyReport(Date weekStart, Date now
     report.headline = headline(week, report, coverage);
 
     // A week that could not be read must not pass for a quiet one.
-    if (history.failedReads() != failedReads)
+    if (history.failedReads() != failedReads) {
         report.setupNotice = failureNotices(true).back().text;
+        report.coverageWarn = true;
+    }
     if (tray().watchingIncomplete)
         report.setupNotice = tray().notices.front().text;
     return report;

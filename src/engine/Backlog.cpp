@@ -44,6 +44,7 @@ void Backlog::retry()
     while (!m_waiting.empty() && !m_mustWait) {
         Entry entry = std::move(m_waiting.front());
         m_waiting.pop_front();
+        m_isFailing = false;
         attemptPart(entry.context, entry.step);
         if (m_mustWait)
             m_waiting.push_front(std::move(entry));
@@ -52,8 +53,16 @@ void Backlog::retry()
 
 void Backlog::attemptPart(const char* context, const Step& part)
 {
-    if (const auto error = loggedFailure(m_log, context, part); error && !error->indicatesDamage())
-        m_mustWait = true;
+    if (const auto error = loggedFailure(m_log, context, part)) {
+        m_isFailing = true;
+        m_mustWait = m_mustWait || !error->indicatesDamage();
+    }
+}
+
+void Backlog::clear()
+{
+    m_waiting.clear();
+    m_isFailing = false;
 }
 
 } // namespace halvorin

@@ -31,7 +31,9 @@ public:
     void attemptPart(const char* context, const Step& part);
 
     bool isEmpty() const { return m_waiting.empty(); }
-    void clear() { m_waiting.clear(); }
+    /// The last step that ran failed, whether it now waits or was given up.
+    bool isFailing() const { return m_isFailing; }
+    void clear();
 
 private:
     struct Entry {
@@ -43,6 +45,7 @@ private:
     size_t m_capacity;
     std::deque<Entry> m_waiting;
     bool m_mustWait = false;
+    bool m_isFailing = false;
 };
 
 /// The backlog of a watcher that polls. A reading that repeats the last waiting one has nothing to add to it.

@@ -87,13 +87,12 @@ void Engine::dismissGap()
 void Engine::heartbeat(Date now)
 {
     const auto save = [&] { m_db.write(AppDatabase::setMetaValue, heartbeatKey, now.isoText()); };
-    if (attempt(m_platform.log, "Saving the heartbeat", save)) {
-        m_storageFailures = 0;
-        // A watcher whose source cannot be read any more has no next reading that would do this.
+    const bool saved = attempt(m_platform.log, "Saving the heartbeat", save);
+    // A watcher whose source cannot be read any more has no next reading that would do this.
+    if (saved)
         std::ranges::for_each(backlogs(), &Backlog::retry);
-    } else {
-        ++m_storageFailures;
-    }
+    // The heartbeat's one row can still be written when an alert cannot, as with a single damaged table.
+    m_storageFailures = saved && std::ranges::none_of(backlogs(), &Backlog::isFailing) ? 0 : m_storageFailures + 1;
     checkSensorStream(now);
     // A clock that is wrong must not make the whole history look old.
     if (!detectClockJump(now))

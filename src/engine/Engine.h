@@ -81,7 +81,7 @@ public:
     /// Whether the sensor stream delivers; nothing while it is too early to say.
     std::optional<bool> sensorsWorking() const { return m_sensorsWorking; }
     std::optional<Date> lastSensorLine() const { return m_lastSensorLine; }
-    /// How many heartbeats in a row could not be saved.
+    /// How many heartbeats in a row could not be saved, or found a watcher unable to save what it saw.
     int storageFailures() const { return m_storageFailures; }
     /// Stays, across runs, until it is dismissed.
     std::optional<Gap> gap() const { return m_gap; }

@@ -32,7 +32,11 @@ QString TrayState::statusLine() const
         return "Not watching";
     if (needsSetup)
         return "Setup not finished";
-    return watchingIncomplete ? "Partly watching" : "All quiet";
+    if (watchingIncomplete)
+        return "Partly watching";
+    // Until the sensors have reported once, nothing is known to be wrong, but neither is it known to be quiet.
+    const Tile waiting = sensorTile(Tile::Kind::camera, {}, std::nullopt);
+    return std::ranges::count(tiles, waiting) > 0 ? waiting.value : "All quiet";
 }
 
 } // namespace halvorin

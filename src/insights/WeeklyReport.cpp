@@ -15,7 +15,8 @@ QString WeeklyReport::summaryLine() const
 {
     if (const int count = newAlertCount(); count > 0)
         return counted(count, "thing") + " worth a look";
-    return watchedDays < expectedDays ? "Halvorin could only watch part of this week" : "Nothing needs your attention";
+    const bool missedSomething = watchedDays < expectedDays || coverageWarn;
+    return missedSomething ? "Halvorin could only watch part of this week" : "Nothing needs your attention";
 }
 
 } // namespace halvorin

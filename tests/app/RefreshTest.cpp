@@ -152,6 +152,9 @@ TEST_F(Refresh, SensorsThatNeverReportAreNotCalledQuiet)
     const QString sensors = "Camera, microphone and screen";
     mac.files.remove("/usr/bin/log");
     start();
+    EXPECT_EQ(tray().statusLine(), "Checking…");
+    EXPECT_THAT(tray().notices, IsEmpty());
+
     mac.time.advance(1min);
     expectOnlyFailure("still waiting", {sensors, "Checking…"});
     EXPECT_EQ(tile(Tile::Kind::remote).value, "Checking…");
@@ -183,12 +186,26 @@ TEST_F(Refresh, TheThirdLostHeartbeatIsToldOf)
     expectOnlyFailure("cannot save its history", {"History", "Cannot be saved: check free disk space", false});
 }
 
+TEST_F(Refresh, AChangeThatCannotBeSavedIsToldOfThoughTheHeartbeatCan)
+{
+    start();
+    refuse("INSERT ON alerts");
+    privacy.grant("com.acme.notes", TCCService::allFiles);
+    mac.time.advance(4min);
+    expectOnlyFailure("cannot save its history", {"History", "Cannot be saved: check free disk space", false});
+
+    privacy.revoke("com.acme.notes", TCCService::allFiles);
+    mac.time.advance(2min);
+    EXPECT_EQ(tray().statusLine(), "All quiet");
+}
+
 TEST_F(Refresh, AHistoryThatCannotBeReadIsNotTakenForAnEmptyOne)
 {
     start();
     addAlert(draft(AlertType::mic, "com.acme.notes", "Notes"), now());
     execute("ALTER TABLE loginItems RENAME TO lost");
     EXPECT_THAT(model().buildWeeklyReport(monday, now())->setupNotice, Optional(HasText("could not read its history")));
+    EXPECT_TRUE(model().buildWeeklyReport(monday, now())->coverageWarn);
 
     execute("ALTER TABLE alerts RENAME TO gone");
     model().refresh();

@@ -148,6 +148,7 @@ TEST(WeeklyReport, SummaryCountsTheWeeksOpenAlertsBeforeItSpeaksOfCoverage)
         {{.alerts = {alert(1, "new")}, .watchedDays = 5, .expectedDays = 7}, "1 thing worth a look"},
         {{.alerts = {alert(1, "new"), alert(2, "")}}, "2 things worth a look"},
         {{.alerts = answered, .watchedDays = 5, .expectedDays = 7}, "Halvorin could only watch part of this week"},
+        {{.coverageWarn = true, .watchedDays = 7, .expectedDays = 7}, "Halvorin could only watch part of this week"},
         {{.toReview = {alert(4, "new")}, .watchedDays = 7, .expectedDays = 7}, "Nothing needs your attention"},
     };
     for (const auto& [report, line] : cases)
