@@ -16,6 +16,7 @@ constexpr Seconds firstLineWait = 10min;
 constexpr Seconds staleStream = 10min;
 constexpr Seconds deadStream = 30min;
 constexpr Seconds restartSpacing = 10min;
+constexpr int heartbeatsUntilToolIsLost = 3;
 constexpr Seconds smallestClockJump = 1h;
 constexpr Seconds clockJumpLifetime = 24h;
 constexpr Seconds pruneInterval = 6h;
@@ -109,7 +110,10 @@ void Engine::checkSensorStream(Date now)
         return;
     }
     const Seconds silence = now - *m_lastSensorLine;
-    if (silence > deadStream && m_sensorsWorking != false) {
+    // Silence may only mean that nothing happens, but a tool that does not stay up can report nothing.
+    m_heartbeatsWithoutTool = m_stream.isRunning() || silence < 1min ? 0 : m_heartbeatsWithoutTool + 1;
+    const bool isDead = silence > deadStream || m_heartbeatsWithoutTool >= heartbeatsUntilToolIsLost;
+    if (isDead && m_sensorsWorking != false) {
         m_sensorsWorking = false;
         applySensorState({}, now);
     }

@@ -212,6 +212,7 @@ private:
     bool m_gotLiveSensorState = false;
     std::optional<bool> m_sensorsWorking;
     std::optional<Date> m_lastSensorLine;
+    int m_heartbeatsWithoutTool = 0;
     Date m_lastStreamRestart = Date::distantPast();
     /// What was open when the Mac went to sleep. Until `m_resumeUntil`, its return is no news.
     QSet<Attribution> m_resumed;

@@ -206,6 +206,22 @@ TEST_F(SensorWatcher, AStreamThatNeverSpeaksIsReportedAfterTenMinutes)
     EXPECT_THAT(coveredToday(), Not(Contains("sensors")));
 }
 
+TEST_F(SensorWatcher, AToolThatDoesNotComeBackIsGivenUpLongBeforeItsSilenceWouldTell)
+{
+    start();
+    announce({camera});
+    mac.files.remove("/usr/bin/log");
+    logTool.killStream();
+
+    ASSERT_TRUE(mac.waitUntil([&] {
+        if (!logTool.isStreaming())
+            pass(1s);
+        return engine->sensorsWorking() == false;
+    }));
+    EXPECT_LT(now(), morning + 30min);
+    EXPECT_EQ(sessions().at(0).ended, now());
+}
+
 TEST_F(SensorWatcher, AStreamThatFallsSilentIsRestartedAndThenGivenUpUntilItSpeaks)
 {
     start();
