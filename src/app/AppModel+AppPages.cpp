@@ -12,12 +12,15 @@ namespace {
 constexpr int eventsOnAPage = 200;
 constexpr auto aWeek = std::chrono::weeks(1);
 
-std::vector<AlertRecord> alertsAbout(const QStringList& bundleIDs, const std::vector<AlertRecord>& alerts)
+/// The newest first.
+std::vector<AlertRecord> alertsAbout(const QStringList& bundleIDs, const History& history)
 {
-    std::vector<AlertRecord> found;
-    std::ranges::copy_if(alerts, std::back_inserter(found),
-        [&](const AlertRecord& alert) { return bundleIDs.contains(alert.bundleID); });
-    return found;
+    std::vector<AlertRecord> alerts;
+    for (const QString& bundleID : bundleIDs)
+        std::ranges::move(history.read(AppDatabase::alertsOfApp, bundleID), std::back_inserter(alerts));
+    std::ranges::sort(
+        alerts, std::greater(), [](const AlertRecord& alert) { return std::pair(alert.created, alert.id); });
+    return alerts;
 }
 
 std::vector<PermissionRecord> permissionsOf(const QStringList& clients, const History& history)
@@ -110,7 +113,6 @@ std::vector<AIAppState> AppModel::buildAIApps(Date now, const Fmt& fmt)
         return {};
     const History& history = *m_history;
     const Files& files = m_platform.files;
-    const auto alerts = history.read(AppDatabase::alerts, AppDatabase::AlertFilter());
     std::vector<AIAppState> pages;
 
     for (const InstalledAIApp& installed : m_engine->installedAIApps()) {
@@ -124,7 +126,7 @@ std::vector<AIAppState> AppModel::buildAIApps(Date now, const Fmt& fmt)
             .targetNames = targetNames(permissions),
             .hosts = hostsOf(bundleID, history, now, fmt.calendar),
             .events = history.read(AppDatabase::eventsOfApp, bundleID, eventsOnAPage),
-            .alerts = alertsAbout({bundleID}, alerts),
+            .alerts = alertsAbout({bundleID}, history),
             .now = now,
         };
         pages.push_back(AIAppBuilder::build(input, fmt));
@@ -145,7 +147,7 @@ std::vector<AIAppState> AppModel::buildAIApps(Date now, const Fmt& fmt)
             .targetNames = targetNames(permissions),
             .mcpServers = agent->mcpServers,
             .events = history.read(AppDatabase::eventsOfApp, key, eventsOnAPage),
-            .alerts = alertsAbout(hostIDs, alerts),
+            .alerts = alertsAbout(hostIDs, history),
             .now = now,
         };
         pages.push_back(AIAppBuilder::buildCLI(input, fmt));

@@ -57,17 +57,18 @@ std::optional<AlertRecord> AppDatabase::alert(const Connection& db, AlertID id)
     return Rows::fetchOne<AlertRecord>(db, "WHERE id = ?", id);
 }
 
+// The plus signs keep SQLite from walking the whole table through the index on `created`.
+
 std::vector<AlertRecord> AppDatabase::alerts(const Connection& db, const AlertFilter& filter)
 {
     return Rows::fetchAll<AlertRecord>(db,
-        "WHERE title != '' AND (?1 IS NULL OR state = ?1) AND created >= ?2 AND created < ?3 "
-        "ORDER BY created DESC, id DESC",
+        "WHERE title != '' AND (?1 IS NULL OR state = ?1) AND +created >= ?2 AND +created < ?3 "
+        "ORDER BY +created DESC, id DESC",
         filter.state, filter.from.value_or(Date::distantPast()), filter.to.value_or(Date::distantFuture()));
 }
 
 std::vector<AlertRecord> AppDatabase::alertsOfApp(const Connection& db, const QString& bundleID)
 {
-    // The plus keeps SQLite from walking the whole table through the index on `created`.
     return Rows::fetchAll<AlertRecord>(
         db, "WHERE bundleID = ? AND title != '' ORDER BY +created DESC, id DESC", bundleID);
 }

@@ -25,9 +25,9 @@ ApplicationIndex::Sighting ApplicationIndex::look(const QString& path) const
 bool ApplicationIndex::isCurrent(const QString& bundleID) const
 {
     const auto isUnchanged = [this](const Sighting& seen) { return look(seen.path) == seen; };
-    if (m_expiry.hasExpired() || !std::ranges::all_of(m_entrances, isUnchanged))
+    if (m_isProvisional || !std::ranges::all_of(m_entrances, isUnchanged))
         return false;
-    return !m_pathsByID.contains(bundleID) || isUnchanged(m_bundles[m_pathsByID[bundleID]].info);
+    return m_pathsByID.contains(bundleID) ? isUnchanged(m_bundles[m_pathsByID[bundleID]].info) : !m_expiry.hasExpired();
 }
 
 void ApplicationIndex::rebuild()
@@ -35,6 +35,7 @@ void ApplicationIndex::rebuild()
     const auto known = std::exchange(m_bundles, {});
     m_pathsByID.clear();
     m_entrances.clear();
+    m_isProvisional = false;
     m_expiry.setRemainingTime(1min);
 
     const QStringList folders = {
@@ -81,7 +82,7 @@ void ApplicationIndex::noteChangeTime(const Sighting& sighting)
     // File times move in ticks, so a folder that has only just changed can change again and look the same.
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     if (sighting.revision && abs(now - std::chrono::nanoseconds(sighting.revision->changedNanoseconds)) < 20ms)
-        m_expiry = {};
+        m_isProvisional = true;
 }
 
 } // namespace halvorin

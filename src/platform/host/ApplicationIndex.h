@@ -13,7 +13,7 @@ namespace halvorin {
 ///
 /// A lookup looks at those folders and at the bundle that it finds, not at every bundle, and an Info.plist is parsed
 /// only when it has changed. Installing, moving and removing show at once. An identifier edited into an existing
-/// bundle may take a minute.
+/// bundle may take a minute, and longer while another bundle answers to it.
 class ApplicationIndex {
 public:
     explicit ApplicationIndex(const Files& files);
@@ -47,6 +47,8 @@ private:
     QHash<QString, QString> m_pathsByID;
     /// Where a new application would show: the folders, and the Info.plist of each bundle that is still incomplete.
     std::vector<Sighting> m_entrances;
+    bool m_isProvisional = true;
+    /// Until then, what was not found counts as absent.
     QDeadlineTimer m_expiry;
 };
 

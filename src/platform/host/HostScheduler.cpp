@@ -12,6 +12,8 @@ HostScheduler::HostScheduler()
 {
     // More threads than there are polls, so that a read that hangs never holds up another.
     m_pool.setMaxThreadCount(8);
+    // The polls meet every 30 seconds, which is just when an idle thread would otherwise end.
+    m_pool.setExpiryTimeout(int(std::chrono::milliseconds(10min).count()));
 }
 
 Subscription HostScheduler::every(Seconds interval, Seconds tolerance, Task task)

@@ -1,10 +1,14 @@
 #include "platform/host/MacFolder.h"
 
+#include "base/FileDescriptor.h"
 #include "base/Unicode.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -14,8 +18,26 @@
 namespace halvorin {
 
 namespace {
+
 constexpr int mostLinksInAPath = 40;
+
+/// Without ".", ".." and spare slashes.
+bool isTidy(const QString& path)
+{
+    const QString closed = path + '/';
+    return !closed.contains(u"//") && !closed.contains(u"/./") && !closed.contains(u"/../");
 }
+
+/// One question to the kernel in place of one for each component. False also when it cannot tell.
+bool isFreeOfLinks(const QString& nativePath)
+{
+    const open_how how = {.flags = O_PATH | O_CLOEXEC, .resolve = RESOLVE_NO_SYMLINKS};
+    const QByteArray name = nativePath.toUtf8();
+    const FileDescriptor file(int(::syscall(SYS_openat2, AT_FDCWD, name.constData(), &how, sizeof how)));
+    return file || errno == ENOENT;
+}
+
+} // namespace
 
 MacFolder::MacFolder(const QString& root)
     : m_root(QFileInfo(root).canonicalFilePath())
@@ -74,6 +96,8 @@ Expected<QString> MacFolder::resolved(const QString& macPath, LastLink lastLink)
         return std::make_error_code(std::errc::no_such_file_or_directory);
     if (macPath.size() >= PATH_MAX)
         return std::make_error_code(std::errc::filename_too_long);
+    if (isTidy(macPath) && isFreeOfLinks(m_root + macPath))
+        return macPath;
 
     QStringList pending = macPath.split('/', Qt::SkipEmptyParts);
     QString path;
