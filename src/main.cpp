@@ -1,13 +1,8 @@
 #include "app/HalvorinApp.h"
 #include "platform/host/HostPlatform.h"
 #include "platform/host/desktop/HostDesktop.h"
-#include "ui/aiapps/AIAppsWindow.h"
-#include "ui/kit/Marks.h"
+#include "ui/Views.h"
 #include "ui/kit/StockWidgetLook.h"
-#include "ui/report/ReportWindow.h"
-#include "ui/settings/SettingsView.h"
-#include "ui/setup/OnboardingWindow.h"
-#include "ui/tray/TrayView.h"
 
 #include <QApplication>
 
@@ -18,19 +13,6 @@ using namespace halvorin;
 namespace {
 
 constexpr int usageError = 2;
-
-Views makeViews(const Appearance& appearance)
-{
-    return {
-        .tray = [](AppModel& model) { return std::make_unique<TrayView>(model); },
-        .aiApps = [](AppModel& model) { return std::make_unique<AIAppsWindow>(model); },
-        .report = [](AppModel& model) { return std::make_unique<ReportWindow>(model); },
-        .onboarding = [](AppModel& model) { return std::make_unique<OnboardingWindow>(model); },
-        .settings = [](AppModel& model) { return std::make_unique<SettingsWindow>(model); },
-        .menuBarImage = [&appearance](
-                            bool alert, bool filled) { return Brand::menuBarImage(alert, filled, *appearance.dark); },
-    };
-}
 
 } // namespace
 

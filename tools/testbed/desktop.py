@@ -42,11 +42,12 @@ class Desktop(ExitStack):
         self.accessibility_bus = None
         self._session_bus = None
 
-    def start(self):
+    def start(self, accessibility=True):
         """Starts a screen with a window manager and a system tray, the notification service and accessibility."""
         self._start_screen()
         self._start_session_bus()
-        self._start_accessibility()
+        if accessibility:
+            self._start_accessibility()
         self._start_window_manager()
         self.notifications = NotificationService(self.folder / "dunst", self.environment, self._session_bus)
         self.callback(self.notifications.stop)

@@ -1,0 +1,1 @@
+"""Measures Halvorin's performance figures, and prints each beside its budget."""

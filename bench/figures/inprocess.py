@@ -1,0 +1,53 @@
+"""The figures that bench/model measures on the real model and windows."""
+
+from .figure import Figure
+
+#: What counts as flat. Leaking 100 bytes an hour, or 700 at each opening, goes beyond it.
+_FLAT_KILOBYTES = 64
+
+
+def _timing(name, result, budget):
+    return Figure(name, result["median"], budget, "ms", f"the first time {result['first']:.1f} ms")
+
+
+def _each(results, benchmark):
+    return [(name.partition("/")[2], result) for name, result in results.items() if name.startswith(f"{benchmark}/")]
+
+
+def model(lab):
+    heavy = lab.benchmarks("heavy", "refresh|gatherWeek")
+    yield _timing("model refresh, heavy", heavy["refresh"], 16)
+    yield _timing("gathering a week, heavy", heavy["gatherWeek"], 50)
+    tenfold = lab.benchmarks("tenfold", "gatherWeek")["gatherWeek"]["median"]
+    yield Figure("gathering a week, ten times the history", tenfold / heavy["gatherWeek"]["median"], 12, "x",
+                 f"{tenfold:.0f} ms")
+    idle = lab.benchmarks("typical", "idle")["idle"]
+    yield Figure("idle CPU, typical, driven through every poll", idle["cpu_time"] / 10 / idle["seconds"], 0.1, "%",
+                 f"{idle['cpu_time']:.0f} ms in {idle['seconds']:.0f} s")
+
+
+def report(lab):
+    results = lab.benchmarks("heavy", "showSection|keystroke")
+    for section, result in _each(results, "showSection"):
+        yield _timing(f"showing the section {section}, heavy", result, 50)
+    for section, result in _each(results, "keystroke"):
+        yield _timing(f"one keystroke in the filter of {section}, heavy", result, 16)
+
+
+def _growth(name, result):
+    return Figure(name, result["heap"], _FLAT_KILOBYTES, "KB",
+                  f"of heap, {result['sqlite']:.0f} of them SQLite's; resident {result['resident']:+.0f} KB")
+
+
+def _memory_benchmarks(lab, pattern):
+    # What the allocator keeps at hand for each thread would count as in use.
+    return lab.benchmarks("typical", pattern, GLIBC_TUNABLES="glibc.malloc.tcache_count=0")
+
+
+def days(lab):
+    yield _growth("memory gained over 30 driven days", _memory_benchmarks(lab, "growthOverDays")["growthOverDays"])
+
+
+def openings(lab):
+    for window, result in _each(_memory_benchmarks(lab, "growthOverOpenings"), "growthOverOpenings"):
+        yield _growth(f"memory gained over 100 openings: {window}", result)
