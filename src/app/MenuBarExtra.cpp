@@ -59,7 +59,9 @@ MenuBarExtra::MenuBarExtra(AppModel& model, Views views)
 {
     makePopupsAccessible();
     QObject::connect(&m_mark, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+        // A click soon after the one that closed the tray arrives as a double click.
+        using enum QSystemTrayIcon::ActivationReason;
+        if (reason == Trigger || reason == DoubleClick || reason == Context)
             toggleTray();
     });
     updateMark();
