@@ -7,7 +7,7 @@ from .bus import BusError
 from .waiting import wait_until
 
 _STATES = {"checked": 4, "enabled": 8, "focused": 12, "selected": 23, "showing": 25}
-_WINDOW_COORDINATES = 1
+_SCREEN_COORDINATES = 0
 _APPLICATION = "/org/a11y/atspi/accessible/root"
 
 
@@ -41,11 +41,8 @@ class Element:
     @property
     def frame(self):
         """x, y, width and height on the screen."""
-        # Qt 6.4 answers in the screen's coordinates for some windows and in their own for others.
-        x, y, width, height = self._extents()
-        window_x, window_y, *window_size = self._window._extents()
-        left, top = self._desktop.window_origin(*window_size)
-        return left + x - window_x, top + y - window_y, width, height
+        wait_until(self._window._is_in_place, "the window to be in its place")
+        return self._extents()
 
     def has_state(self, state):
         return bool(self._call("Accessible.GetState")[0] >> _STATES[state] & 1)
@@ -104,8 +101,14 @@ class Element:
             return line + "\n" + "".join(child.outline(indent + "  ") for child in self.children())
         return ""
 
+    def _is_in_place(self):
+        """Whether the window is on the screen, and the application has heard where the window manager put it."""
+        x, y, *size = self._extents()
+        return self._desktop.window_origin(*size) == (x, y)
+
     def _extents(self):
-        return self._call("Component.GetExtents", "u", _WINDOW_COORDINATES)
+        # In a dialog's own coordinates Qt 6.4 gives wrong sizes.
+        return self._call("Component.GetExtents", "u", _SCREEN_COORDINATES)
 
     def _call(self, method, signature="", *arguments):
         return self._desktop.accessibility_bus.call(*self._address, f"org.a11y.atspi.{method}", signature, *arguments)

@@ -1,9 +1,12 @@
+import os
 import resource
 import shutil
+import signal
 import subprocess
 import sysconfig
 import threading
 import time
+from contextlib import suppress
 from datetime import timedelta
 
 from macfolder import HOME
@@ -49,6 +52,7 @@ class Application:
         #: The lines of standard error, of all runs.
         self.log = []
         self._runs = []
+        self._confinement = []
         self._earlier_stream = None
 
     def install(self, built_bundle):
@@ -59,11 +63,17 @@ class Application:
         with self.mac.editing(f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json") as preferences:
             preferences.update(values)
 
+    def heed_file_modes(self):
+        """From the next start on, file modes bind Halvorin even when it runs as root."""
+        if os.geteuid() == 0:
+            self._confinement = ["setpriv", "--bounding-set=-dac_override,-dac_read_search"]
+
     def spawn(self, **variables):
         """Starts one more copy, and returns its process."""
         # A write beyond the limit of `fill_disk` is to fail, not to end the process.
         command = ["env", "--ignore-signal=XFSZ", *(self.clock.variables() if self.clock else []), self.executable]
-        process = processes.spawn(command, self.environment | variables, stderr=subprocess.PIPE, errors="replace")
+        process = processes.spawn(self._confinement + command, self.environment | variables, stderr=subprocess.PIPE,
+                                  errors="replace")
         reader = threading.Thread(target=self._keep_log, args=[process.stderr], daemon=True)
         reader.start()
         self._runs.append((process, reader))
@@ -120,8 +130,13 @@ class Application:
         self._limit_file_size(resource.getrlimit(resource.RLIMIT_FSIZE)[0])
 
     def close(self):
-        for process, reader in self._runs:
+        for process, _ in self._runs:
             processes.end(process)
+        # A copy that Halvorin started by restarting itself is no child of ours.
+        for pid in processes.running_from(self.bundle):
+            with suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGKILL)
+        for _, reader in self._runs:
             reader.join(PATIENCE)
 
     def _wait_for_heartbeat_after(self, last):

@@ -63,6 +63,14 @@ class Desktop(ExitStack):
                 shown += filter(Element.is_showing, application.children())
         return shown
 
+    def window_titles(self):
+        """Sorted. A window that goes away meanwhile is left out."""
+        titles = []
+        for window in self.windows():
+            with suppress(BusError):
+                titles.append(window.name)
+        return sorted(titles)
+
     def find_window(self, title):
         return next((window for window in self.windows() if window.matches(title)), None)
 
