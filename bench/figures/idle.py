@@ -116,6 +116,8 @@ def writes(lab):
         "heartbeats": (r"UPDATE meta heartbeat", 60 * hours + 1),
         "hourly marks": (r"\w+ keyboardApps .*|UPDATE meta cli_hosts.*", hours),
         "daily marks": (r"INSERT coverage .*", 4),
+        # Whether this week's notice is due is decided once a week, at the first tick that finds it undecided.
+        "weekly marks": (r"(INSERT|UPDATE) meta report_posted(_at)?", 1),
     }
     start = datetime.now(ZoneInfo(lab.environment["TZ"])).replace(hour=23, minute=0, tzinfo=None)
     clock = FastClock(start, speed=300)
