@@ -22,6 +22,8 @@ Date noticeTime(Date weekStart, const Calendar& calendar)
 
 void AppModel::postWeeklyReportIfDue(Date now)
 {
+    if (!*m_history || !m_notifier)
+        return;
     const Calendar calendar = m_platform.clock.calendar();
     const Date thisWeek = calendar.startOfWeek(now);
     if (now < noticeTime(thisWeek, calendar))
