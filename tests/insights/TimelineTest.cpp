@@ -21,6 +21,9 @@ TEST(Timeline, TitleAndTicksFollowTheTimeOfDay)
         // The labels stay true to the wall clock on the day it goes forward.
         {march(29, "06:00"), berlin(), "Today since 00:00", {{"00", 0}, {"05", 4.0 / 7}}},
         {march(29, "15:00"), berlin(), "Today since 09:00", {{"09", 0}, {"13", 0.5}}},
+        // And on the day it goes back.
+        {utc("2026-10-25 05:00"), berlin(), "Today since 00:00", {{"00", 0}, {"03", 4.0 / 7}}},
+        {utc("2026-10-25 16:00"), berlin(), "Today since 07:00", {{"07", 0}, {"11", 0.4}, {"15", 0.8}}},
     };
     for (const auto& [now, fmt, title, ticks] : cases) {
         const Timeline timeline = Timeline::today({}, now, fmt);
