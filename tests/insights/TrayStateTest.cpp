@@ -36,10 +36,22 @@ TEST(TrayState, StatusLineSaysTheMostPressingThing)
         {{.watchingIncomplete = true, .notWatching = true, .needsSetup = true}, "Not watching"},
         {{.watchingIncomplete = true, .needsSetup = true}, "Setup not finished"},
         {{.watchingIncomplete = true}, "Partly watching"},
-        {{}, "All quiet"},
+        {{.tiles = {TrayState::sensorTile(Tile::Kind::camera, {}, std::nullopt)}}, "Checking\u2026"},
+        {TrayState::empty(), "All quiet"},
+        {{.toReview = -1}, "All quiet"},
     };
     for (const auto& [state, line] : cases)
         EXPECT_EQ(state.statusLine(), line);
+}
+
+TEST(TrayState, NoticesShareAnIdentityByTextButNotAnAction)
+{
+    using Action = TrayState::Notice::Action;
+    const TrayState::Notice gap{"Halvorin was not running.", Action::dismiss, "gap"};
+    const auto damaged = with(gap, &TrayState::Notice::key, "damaged");
+    EXPECT_EQ(gap.id(), damaged.id());
+    EXPECT_NE(gap, damaged);
+    EXPECT_NE(gap, (TrayState::Notice{gap.text, Action::settings}));
 }
 
 } // namespace halvorin::testing
