@@ -7,9 +7,9 @@ namespace {
 
 std::vector<AlertID> alertsWithPrefix(const Connection& db, const QString& prefix)
 {
-    // A range, so that the key's index serves. Keys compare as bytes, and no UTF-8 text holds the byte FF.
+    // SQLite's substr() counts code points, and so must the length it is given.
     return db.fetchValues<AlertID>(
-        "SELECT id FROM alerts WHERE dedupeKey >= ?1 AND dedupeKey < ?1 || CAST(x'FF' AS TEXT) ORDER BY id", prefix);
+        "SELECT id FROM alerts WHERE substr(dedupeKey, 1, ?) = ? ORDER BY id", prefix.toUcs4().size(), prefix);
 }
 
 std::vector<AlertID> alertsWithKey(const Connection& db, const QString& key)
@@ -32,7 +32,7 @@ std::vector<AlertID> resolve(Connection& db, const std::vector<AlertID>& ids, st
 
 std::optional<AlertRecord> AppDatabase::insertAlert(Connection& db, const AlertDraft& draft, Date now, AlertState state)
 {
-    if (!alertsWithKey(db, draft.dedupeKey).empty())
+    if (Rows::count<AlertRecord>(db, "WHERE dedupeKey = ?", draft.dedupeKey) > 0)
         return std::nullopt;
     AlertRecord record = Rows::insert(db,
         AlertRecord{

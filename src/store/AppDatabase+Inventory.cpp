@@ -14,9 +14,12 @@ void AppDatabase::noteApp(Connection& db, const QString& bundleID, const QString
         record.path = path;
     if (foreground)
         record.lastForeground = now;
-    Rows::save(db, record);
-    if (!stored)
-        insertEvent(db, bundleID, now, "First seen", false);
+    if (stored) {
+        Rows::update(db, record);
+        return;
+    }
+    Rows::insert(db, record);
+    insertEvent(db, bundleID, now, "First seen", false);
 }
 
 std::optional<AppRecord> AppDatabase::app(const Connection& db, const QString& bundleID)
@@ -113,7 +116,7 @@ std::vector<AppDatabase::NetCount> AppDatabase::netCounts(
 QHash<QString, QString> AppDatabase::netTotals(const Connection& db, Date from, Date to)
 {
     // In rising order, so that an app's busiest host is the last to be entered.
-    Statement rows = db.query("SELECT bundleID, host, SUM(count) AS total FROM netCounts "
+    Statement rows = db.query("SELECT bundleID, host, SUM(count) AS total FROM netCounts\n"
                               "WHERE hour >= ? AND hour < ? GROUP BY bundleID, host ORDER BY total ASC",
         from, to);
     QHash<QString, QString> busiest;

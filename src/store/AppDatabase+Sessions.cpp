@@ -22,7 +22,7 @@ std::optional<SensorSession> AppDatabase::endSession(Connection& db, const Attri
             attribution.bundleID, attribution.sensor);
     if (session) {
         session->ended = at;
-        Rows::save(db, *session);
+        Rows::update(db, *session);
     }
     return session;
 }
@@ -69,10 +69,11 @@ void AppDatabase::markCoverage(Connection& db, const QString& day, const QString
 
 QHash<QString, QSet<QString>> AppDatabase::coverage(const Connection& db, const QStringList& days)
 {
+    const QSet<QString> wanted(days.begin(), days.end());
     QHash<QString, QSet<QString>> sources;
-    for (const QString& day : days) {
-        for (const QString& source : db.fetchValues<QString>("SELECT source FROM coverage WHERE day = ?", day))
-            sources[day].insert(source);
+    for (Statement rows = db.query("SELECT day, source FROM coverage"); rows.step();) {
+        if (const QString day = rows.row().get<QString>("day"); wanted.contains(day))
+            sources[day].insert(rows.row().get<QString>("source"));
     }
     return sources;
 }

@@ -45,7 +45,8 @@ bool DatabaseError::indicatesDamage() const
     case SQLITE_NOMEM:
     case SQLITE_PERM:
     case SQLITE_READONLY:
-    case SQLITE_CANTOPEN: return false;
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTFOUND: return false;
     default: return true;
     }
 }

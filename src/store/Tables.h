@@ -5,9 +5,12 @@
 #include "store/Connection.h"
 #include "store/Records.h"
 
+#include <sqlite3.h>
+
 #include <array>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace halvorin {
@@ -23,9 +26,9 @@ Column(const char*, Value Record::*) -> Column<Record, Value>;
 
 template <typename... Columns>
 struct Table {
-    constexpr Table(const char* tableName, const char* keyColumns, Columns... list)
+    constexpr Table(const char* tableName, size_t keyColumns, Columns... list)
         : name(tableName)
-        , key(keyColumns)
+        , keyCount(keyColumns)
         , columns(list...)
     {
     }
@@ -39,7 +42,8 @@ struct Table {
     static constexpr size_t columnCount = sizeof...(Columns);
 
     const char* name;
-    const char* key;
+    /// The key is made of the first columns: `id`, or the columns of the table's primary key.
+    size_t keyCount;
     std::tuple<Columns...> columns;
 };
 
@@ -48,7 +52,7 @@ inline constexpr std::nullptr_t tableOf = nullptr;
 
 // clang-format off
 template <>
-inline constexpr Table tableOf<AppRecord>{"apps", "bundleID",
+inline constexpr Table tableOf<AppRecord>{"apps", 1,
     Column{"bundleID", &AppRecord::bundleID},
     Column{"name", &AppRecord::name},
     Column{"path", &AppRecord::path},
@@ -56,7 +60,7 @@ inline constexpr Table tableOf<AppRecord>{"apps", "bundleID",
     Column{"lastForeground", &AppRecord::lastForeground}};
 
 template <>
-inline constexpr Table tableOf<SensorSession>{"sensorSessions", "id",
+inline constexpr Table tableOf<SensorSession>{"sensorSessions", 1,
     Column{"id", &SensorSession::id},
     Column{"bundleID", &SensorSession::bundleID},
     Column{"appName", &SensorSession::appName},
@@ -66,7 +70,7 @@ inline constexpr Table tableOf<SensorSession>{"sensorSessions", "id",
     Column{"locked", &SensorSession::locked}};
 
 template <>
-inline constexpr Table tableOf<PermissionRecord>{"permissions", "client, service, target",
+inline constexpr Table tableOf<PermissionRecord>{"permissions", 3,
     Column{"client", &PermissionRecord::client},
     Column{"service", &PermissionRecord::service},
     Column{"target", &PermissionRecord::target},
@@ -76,7 +80,7 @@ inline constexpr Table tableOf<PermissionRecord>{"permissions", "client, service
     Column{"revokedAt", &PermissionRecord::revokedAt}};
 
 template <>
-inline constexpr Table tableOf<LoginItemRecord>{"loginItems", "path",
+inline constexpr Table tableOf<LoginItemRecord>{"loginItems", 1,
     Column{"path", &LoginItemRecord::path},
     Column{"label", &LoginItemRecord::label},
     Column{"owner", &LoginItemRecord::owner},
@@ -86,7 +90,7 @@ inline constexpr Table tableOf<LoginItemRecord>{"loginItems", "path",
     Column{"removedAt", &LoginItemRecord::removedAt}};
 
 template <>
-inline constexpr Table tableOf<KeyboardAppRecord>{"keyboardApps", "bundleID",
+inline constexpr Table tableOf<KeyboardAppRecord>{"keyboardApps", 1,
     Column{"bundleID", &KeyboardAppRecord::bundleID},
     Column{"name", &KeyboardAppRecord::name},
     Column{"firstSeen", &KeyboardAppRecord::firstSeen},
@@ -94,7 +98,7 @@ inline constexpr Table tableOf<KeyboardAppRecord>{"keyboardApps", "bundleID",
     Column{"lastSeen", &KeyboardAppRecord::lastSeen}};
 
 template <>
-inline constexpr Table tableOf<NetHostRecord>{"netHosts", "bundleID, host",
+inline constexpr Table tableOf<NetHostRecord>{"netHosts", 2,
     Column{"bundleID", &NetHostRecord::bundleID},
     Column{"host", &NetHostRecord::host},
     Column{"firstSeen", &NetHostRecord::firstSeen},
@@ -102,7 +106,7 @@ inline constexpr Table tableOf<NetHostRecord>{"netHosts", "bundleID, host",
     Column{"baseline", &NetHostRecord::baseline}};
 
 template <>
-inline constexpr Table tableOf<AlertRecord>{"alerts", "id",
+inline constexpr Table tableOf<AlertRecord>{"alerts", 1,
     Column{"id", &AlertRecord::id},
     Column{"type", &AlertRecord::type},
     Column{"dedupeKey", &AlertRecord::dedupeKey},
@@ -117,7 +121,7 @@ inline constexpr Table tableOf<AlertRecord>{"alerts", "id",
     Column{"resolvedAt", &AlertRecord::resolvedAt}};
 
 template <>
-inline constexpr Table tableOf<AppEvent>{"appEvents", "id",
+inline constexpr Table tableOf<AppEvent>{"appEvents", 1,
     Column{"id", &AppEvent::id},
     Column{"bundleID", &AppEvent::bundleID},
     Column{"at", &AppEvent::at},
@@ -155,45 +159,84 @@ std::optional<Record> fetchOne(const Connection& db, const std::string& clauses,
     return records.empty() ? std::nullopt : std::optional(std::move(records.front()));
 }
 
-enum class OnConflict { fail, update };
+/// The number of rows that `clauses` (WHERE) select.
+template <typename Record, typename... Arguments>
+qint64 count(const Connection& db, const std::string& clauses, const Arguments&... arguments)
+{
+    const std::string sql = std::string("SELECT count(*) FROM ") + tableOf<Record>.name + " " + clauses;
+    return db.fetchValue<qint64>(sql, arguments...).value_or(0);
+}
 
 template <typename Record>
-std::string insertStatement(OnConflict onConflict)
+std::string insertStatement()
 {
-    constexpr auto& table = tableOf<Record>;
-    std::string names, placeholders, assignments;
-    table.forEachColumn([&](const auto& column) {
+    std::string names, placeholders;
+    tableOf<Record>.forEachColumn([&](const auto& column) {
         const std::string separator = names.empty() ? "" : ", ";
         names += separator + column.name;
         placeholders += separator + "?";
-        assignments += separator + column.name + " = excluded." + column.name;
     });
-    const std::string sql = std::string("INSERT INTO ") + table.name + " (" + names + ") VALUES (" + placeholders + ")";
-    return onConflict == OnConflict::fail ? sql : sql + " ON CONFLICT(" + table.key + ") DO UPDATE SET " + assignments;
+    return std::string("INSERT INTO ") + tableOf<Record>.name + " (" + names + ") VALUES (" + placeholders + ")";
 }
 
-template <OnConflict onConflict, typename Record>
-void store(Connection& db, const Record& record)
+/// Sets every column, the key's too, of the row with the record's key: the key's values are bound twice.
+template <typename Record>
+std::string updateStatement()
 {
-    static const std::string sql = insertStatement<Record>(onConflict);
-    std::apply([&](const auto&... column) { db.execute(sql, record.*column.member...); }, tableOf<Record>.columns);
+    std::string assignments, condition;
+    size_t position = 0;
+    tableOf<Record>.forEachColumn([&](const auto& column) {
+        assignments += std::string(assignments.empty() ? "" : ", ") + column.name + " = ?";
+        if (position++ < tableOf<Record>.keyCount)
+            condition += std::string(condition.empty() ? "" : " AND ") + column.name + " = ?";
+    });
+    return std::string("UPDATE ") + tableOf<Record>.name + " SET " + assignments + " WHERE " + condition;
 }
 
-/// Fails when the key is taken. Returns the record as stored: with its `id`, if it has one.
+/// Returns the number of rows changed.
+template <typename Record>
+int runUpdate(Connection& db, const Record& record)
+{
+    static const std::string sql = updateStatement<Record>();
+    constexpr auto& columns = tableOf<Record>.columns;
+    return [&]<size_t... key>(std::index_sequence<key...>)
+    {
+        return std::apply(
+            [&](const auto&... column) {
+                return db.execute(sql, record.*column.member..., record.*std::get<key>(columns).member...);
+            },
+            columns);
+    }
+    (std::make_index_sequence<tableOf<Record>.keyCount>());
+}
+
+/// Fails when the key is taken. Returns the record as stored: with the `id` the database gave it, if it has one.
 template <typename Record>
 Record insert(Connection& db, Record record)
 {
-    store<OnConflict::fail>(db, record);
+    static const std::string sql = insertStatement<Record>();
+    if constexpr (requires { record.id; })
+        record.id.reset();
+    std::apply([&](const auto&... column) { db.execute(sql, record.*column.member...); }, tableOf<Record>.columns);
     if constexpr (requires { record.id; })
         record.id = db.lastInsertedID();
     return record;
 }
 
-/// Replaces every column of the row with the record's key, or inserts it.
+/// Replaces every column of the row with the record's key; fails when there is no such row.
+template <typename Record>
+void update(Connection& db, const Record& record)
+{
+    if (runUpdate(db, record) == 0)
+        throw DatabaseError(SQLITE_NOTFOUND, std::string("no row of ") + tableOf<Record>.name + " has this key");
+}
+
+/// Replaces every column of the row with the record's key, or inserts the record when there is none.
 template <typename Record>
 void save(Connection& db, const Record& record)
 {
-    store<OnConflict::update>(db, record);
+    if (runUpdate(db, record) == 0)
+        insert(db, record);
 }
 
 } // namespace Rows

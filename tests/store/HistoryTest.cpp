@@ -1,4 +1,5 @@
 #include "store/AppDatabase.h"
+#include "store/Tables.h"
 #include "support/TestMac.h"
 #include "support/Testing.h"
 
@@ -69,6 +70,28 @@ TEST_F(History, AnUndecodableRowFailsItsReadOnly)
         EXPECT_THROW(history.read(AppDatabase::permissionChanges, noon, noon + 1h), DatabaseError) << damage;
     }
     EXPECT_EQ(history.read(AppDatabase::appCount), 0);
+}
+
+TEST_F(History, ARowIsInsertedUnderANewIdAndUpdatedOnlyWhereItIs)
+{
+    const SensorSession session{.id = 42, .bundleID = "a", .appName = "A", .sensor = "camera", .started = noon};
+    const auto first = history.write(Rows::insert<SensorSession>, session);
+    const auto second = history.write(Rows::insert<SensorSession>, session);
+    EXPECT_EQ(first.id, 1);
+    EXPECT_EQ(second.id, 2);
+
+    SensorSession unstored = first;
+    unstored.id = 42;
+    unstored.ended = noon + 1h;
+    EXPECT_THROW(history.write(Rows::update<SensorSession>, unstored), DatabaseError);
+    unstored.id = first.id;
+    history.write(Rows::update<SensorSession>, unstored);
+    EXPECT_THAT(history.read(AppDatabase::sessions, noon, noon + 1s), ElementsAre(unstored, second));
+
+    const AlertRecord alert{.type = "mic", .dedupeKey = "mic|a", .title = "T", .created = noon, .state = "new"};
+    history.write(Rows::insert<AlertRecord>, alert);
+    EXPECT_THROW(history.write(Rows::insert<AlertRecord>, alert), DatabaseError);
+    EXPECT_THAT(texts("SELECT dedupeKey FROM alerts"), ElementsAre("mic|a"));
 }
 
 TEST_F(History, TheFirstRunIsStoredOnceUnlessItIsUnreadable)
@@ -171,6 +194,11 @@ TEST_F(History, ResolvingReviewsOnlyTheNewAlertsOfItsSubject)
 
     EXPECT_THAT(history.write(AppDatabase::resolveAlerts, "", std::nullopt), IsEmpty());
     EXPECT_THAT(pluck(std::array{open, fine, other}, stateOf), ElementsAre("reviewed", "fine", "new"));
+
+    // The length of a prefix is counted in characters, not in UTF-16 units.
+    raise("startup|/😀|x");
+    EXPECT_TRUE(history.read(AppDatabase::hasAlertWithPrefix, "startup|/😀|"));
+    EXPECT_FALSE(history.read(AppDatabase::hasAlertWithPrefix, "startup|/😀|y"));
 }
 
 TEST_F(History, EndingClosesTheLatestOpenSessionOfThatAppAndSensor)
