@@ -8,14 +8,14 @@ constexpr auto erasedAtKey = "erased_at";
 
 void AppDatabase::prune(Connection& db, Date cutoff, const Calendar& calendar)
 {
-    db.execute("DELETE FROM sensorSessions WHERE ended < ?", cutoff);
+    db.execute("DELETE FROM sensorSessions WHERE ended IS NOT NULL AND ended < ?", cutoff);
     db.execute("DELETE FROM netCounts WHERE hour < ?", cutoff);
     db.execute("DELETE FROM appEvents WHERE at < ?", cutoff);
-    db.execute("DELETE FROM permissions WHERE revokedAt < ?", cutoff);
-    db.execute("DELETE FROM loginItems WHERE removedAt < ?", cutoff);
+    db.execute("DELETE FROM permissions WHERE revokedAt IS NOT NULL AND revokedAt < ?", cutoff);
+    db.execute("DELETE FROM loginItems WHERE removedAt IS NOT NULL AND removedAt < ?", cutoff);
     db.execute("DELETE FROM coverage WHERE day < ?", dayKey(cutoff, calendar));
     db.execute(
-        "UPDATE alerts SET title = '', body = '', detail = '', appName = '' WHERE created < ? AND state != 'new'",
+        "UPDATE alerts SET title = '', body = '', detail = '', appName = ''\nWHERE created < ? AND state != 'new'",
         cutoff);
 }
 
@@ -31,21 +31,30 @@ void AppDatabase::eraseHistory(Date now) const
 
 void AppDatabase::eraseTables(Connection& db)
 {
-    db.executeScript(R"(
-        DELETE FROM sensorSessions;
-        DELETE FROM netCounts;
-        DELETE FROM appEvents;
-        DELETE FROM permissions WHERE revokedAt IS NOT NULL;
-        DELETE FROM loginItems WHERE removedAt IS NOT NULL;
-        DELETE FROM coverage;
-        UPDATE apps SET lastForeground = NULL;
-    )");
-    for (const AlertType type : erasedAlertTypes)
-        db.execute("DELETE FROM alerts WHERE type = ?", type);
+    static const std::string deleteErasedAlerts = "DELETE FROM alerts WHERE type IN (" + erasedAlertTypes() + ")";
+    db.execute("DELETE FROM sensorSessions");
+    db.execute("DELETE FROM netCounts");
+    db.execute("DELETE FROM appEvents");
+    db.execute("DELETE FROM permissions WHERE revokedAt IS NOT NULL");
+    db.execute("DELETE FROM loginItems WHERE removedAt IS NOT NULL");
+    db.execute("DELETE FROM coverage");
+    db.execute(deleteErasedAlerts);
     db.execute("DELETE FROM meta WHERE substr(key, 1, ?) = ?", quietRemotePrefix.size(), QString(quietRemotePrefix));
     db.execute("UPDATE alerts SET state = 'fine', title = '', body = '', detail = '', appName = '', "
                "resolvedAt = NULL, created = ?",
         Date());
+    db.execute("UPDATE apps SET lastForeground = NULL");
+}
+
+const std::string& AppDatabase::erasedAlertTypes()
+{
+    static const std::string list = [] {
+        QStringList quoted;
+        for (const AlertType type : {AlertType::mic, AlertType::remote, AlertType::sleeper})
+            quoted << "'" + rawValue(type) + "'";
+        return quoted.join(',').toStdString();
+    }();
+    return list;
 }
 
 std::optional<Date> AppDatabase::erasedAt(const Connection& db)
