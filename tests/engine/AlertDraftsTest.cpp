@@ -37,6 +37,33 @@ TEST(AlertDrafts, OnlySensitiveGrantsAlertAndOnlyControlMakesAnAgentAlert)
     }
 }
 
+TEST(AlertDrafts, NamesTheAgentsInsideAnAppAndOnlyTheFinderItselfHoldsTheFiles)
+{
+    const TCCGrant disk{.client = "com.acme.n", .service = allFiles};
+    const std::pair<QStringList, QString> notes[] = {
+        {{}, "It can now read your Mail, Messages and Safari history."},
+        {{"A"}, "It can now read your Mail, Messages and Safari history. A runs inside it."},
+        {{"A", "B"}, "It can now read your Mail, Messages and Safari history. A and B run inside it."},
+        {{"A", "B", "C"}, "It can now read your Mail, Messages and Safari history. A, B and C run inside it."},
+    };
+    for (const auto& [agents, body] : notes) {
+        const auto draft = AlertDrafts::permissionGranted(disk, "N", "", true, agents);
+        ASSERT_TRUE(draft);
+        EXPECT_EQ(draft->type, AlertType::permission) << "Full Disk Access makes no agent alert";
+        EXPECT_EQ(draft->body, body);
+    }
+
+    const auto control = [](const QString& target) {
+        const TCCGrant grant{.client = "com.acme.n", .service = appleEvents, .target = target};
+        return AlertDrafts::permissionGranted(grant, "N", "Finder", true, {}).value();
+    };
+    const AlertDraft finder = control("com.apple.finder");
+    EXPECT_EQ(finder.dedupeKey, "agent|com.acme.n|kTCCServiceAppleEvents|com.apple.finder");
+    EXPECT_EQ(finder.title, "An AI agent got control of Finder");
+    EXPECT_EQ(finder.detail, "can now open, move and delete your files.");
+    EXPECT_EQ(control("com.apple.Finder").detail, "can now control Finder for you.");
+}
+
 TEST(AlertDrafts, AnAppSleepsAfterThirtyDays)
 {
     const Date now = utc("2026-03-02 09:00");
