@@ -169,7 +169,12 @@ QString Fmt::numberWord(qint64 number)
 
 QString Fmt::requests(qint64 count)
 {
-    return (count == 0 ? "No" : QLocale(QLocale::English).toString(count)) + " " + plural(count, "request");
+    if (count == 0)
+        return "No requests";
+    // The digits are grouped as the user's locale groups them (1,23,456 in India), but always with commas.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(count).replace(locale.groupSeparator(), ",") + " " + plural(count, "request");
 }
 
 QString listJoined(const QStringList& items)

@@ -46,7 +46,7 @@ struct Fmt {
     static QString weekDelta(qint64 current, qint64 previous);
     /// "no", "one" to "nine", then digits.
     static QString numberWord(qint64 number);
-    /// "No requests", "1 request", "1,234 requests"
+    /// "No requests", "1 request", "1,234 requests"; the digits are grouped by the user's locale.
     static QString requests(qint64 count);
 
     bool operator==(const Fmt&) const = default;

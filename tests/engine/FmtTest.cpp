@@ -2,6 +2,8 @@
 
 #include "support/Testing.h"
 
+#include <QLocale>
+
 namespace halvorin::testing {
 
 namespace {
@@ -90,6 +92,22 @@ TEST(Fmt, WordsCountsAndLists)
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(text, expected);
+}
+
+TEST(Fmt, RequestsAreGroupedAsTheLocaleGroupsThemButWithCommas)
+{
+    const QLocale before;
+    const std::pair<const char*, QString> cases[] = {
+        {"C", "12,345,678 requests"},
+        {"en_IN", "1,23,45,678 requests"},
+        {"de_DE", "12,345,678 requests"},
+        {"fr_CH", "12,345,678 requests"},
+    };
+    for (const auto& [name, expected] : cases) {
+        QLocale::setDefault(QLocale(name));
+        EXPECT_EQ(Fmt::requests(12'345'678), expected) << name;
+    }
+    QLocale::setDefault(before);
 }
 
 } // namespace
