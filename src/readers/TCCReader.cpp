@@ -138,9 +138,9 @@ TCCReading read(const QString& path, const Files& files)
 TCCReading readAll(const Files& files)
 {
     TCCReading system = read(databasePath, files);
+    TCCReading user = read(files.home() + databasePath, files);
     if (!system)
         return system;
-    TCCReading user = read(files.home() + databasePath, files);
     if (!user)
         return user;
     std::ranges::move(*user, std::back_inserter(*system));
