@@ -52,14 +52,20 @@ View ReportContent::alertList(const QString& title, std::vector<AlertRecord> ale
 
 View ReportContent::alertsContent() const
 {
-    // What waits and what is fine is listed whichever week it came in.
+    // What is fine is listed whichever week it came in; an alert that was answered again since is listed by its
+    // present state, after this week's alerts in that state.
+    std::vector<AlertRecord> handled;
+    std::ranges::copy_if(report().alerts, std::back_inserter(handled), [](const AlertRecord& alert) {
+        return alert.alertState() == AlertState::reviewed || alert.alertState() == AlertState::muted;
+    });
+    std::ranges::copy(report().accepted, std::back_inserter(handled));
     const std::pair<QString, std::vector<AlertRecord>> groups[] = {
         {"To review · " + QString::number(report().toReview.size()), report().toReview},
-        {"Marked as fine · " + QString::number(report().accepted.size()), report().accepted},
-        {"Reviewed this week", inState(AlertState::reviewed, report().alerts)},
-        {"Not notified this week: these alert types are switched off", inState(AlertState::muted, report().alerts)},
+        {"Marked as fine · " + QString::number(report().accepted.size()), inState(AlertState::fine, handled)},
+        {"Reviewed this week", inState(AlertState::reviewed, handled)},
+        {"Not notified this week: these alert types are switched off", inState(AlertState::muted, handled)},
     };
-    if (std::ranges::all_of(groups, [](const auto& group) { return group.second.empty(); }))
+    if (report().toReview.empty() && handled.empty())
         return alertList({}, {});
     return forEach(groups,
         [this](const auto& group) { return when(!group.second.empty(), alertList(group.first, group.second)); });

@@ -90,6 +90,16 @@ TEST_F(ReportSectionsTest, TheOverviewListsWaitingAlertsFirstAndOlderOnesLast)
     EXPECT_EQ(state.navigation.currentPlace(), Place{Section::alerts});
 }
 
+TEST_F(ReportSectionsTest, TheAlertsSectionGroupsEachAlertByWhatBecameOfIt)
+{
+    report.alerts = {alert(1, "fine"), alert(2, "muted"), alert(3, "reviewed"), alert(4, "garbled")};
+    report.accepted = {alert(5, "fine"), alert(6, "reviewed")};
+    User user = show({Section::alerts});
+    EXPECT_EQ(rows(user), "#5 #3 #6 #2");
+    EXPECT_THAT(user.texts().filter(QRegularExpression(" · \\d+$")), ElementsAre("Marked as fine · 2"));
+    EXPECT_TRUE(user.sees("Reviewed this week"));
+}
+
 TEST_F(ReportSectionsTest, EachTileLeadsToWhereItsFigureComesFrom)
 {
     for (const auto kind : allCases<WeeklyReport::Stat::Kind>)
