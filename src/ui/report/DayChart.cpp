@@ -73,7 +73,7 @@ View ReportDayChart::body() const
 
     return VStack(Align::leading, 10,
         {
-            HStack(defaultSpacing, {SectionLabel("Activity by day"), Spacer(), SensorLegend()}),
+            HStack(defaultSpacing, {SectionLabel("Activity by day").fixedSize(), Spacer(), SensorLegend()}),
             area.accessibilityGroup("Daily camera, microphone and screen use from Monday to Sunday"),
         })
         .padding({.left = 16, .right = 16, .top = 14, .bottom = 12});

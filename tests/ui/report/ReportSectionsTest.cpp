@@ -16,7 +16,7 @@ using Place = ReportContent::Place;
 class ReportSectionsTest : public ::testing::Test {
 protected:
     /// Shows `report` as it is now, in a window tall enough for every row.
-    User show(Place place = {})
+    User show(Place place = {}, QSize size = {1048, 1600})
     {
         state.navigation.follow(std::move(place), std::nullopt);
         const ReportActions actions{
@@ -26,7 +26,7 @@ protected:
         };
         const ReportContent content({std::make_shared<WeeklyReport>(report), actions, Fmt(Calendar(), true)}, state);
         m_window.emplace(Surroundings(), [content] { return content.body(); });
-        return User(*m_window, QSize(1048, 1600));
+        return User(*m_window, size);
     }
 
     static AlertRecord alert(AlertID id, const QString& state)
@@ -202,6 +202,12 @@ TEST_F(ReportSectionsTest, ALongNameLeavesRoomForTheRestOfItsRow)
     for (const Section section : {Section::apps, Section::permissions})
         EXPECT_TRUE(pictureOf(section, "Used 5 hours ago") != pictureOf(section, "Used 6 hours ago"))
             << rawValue(section);
+}
+
+TEST_F(ReportSectionsTest, TheChartKeepsItsTitleOnOneLineInANarrowWindow)
+{
+    User user = show({}, {760, 900});
+    EXPECT_EQ(user.control("Activity by day").rect.height(), user.control("Alerts this week").rect.height());
 }
 
 TEST_F(ReportSectionsTest, TheNewOnlyChipCanAlwaysBeSwitchedOff)
