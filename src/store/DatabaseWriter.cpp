@@ -9,6 +9,18 @@ namespace halvorin {
 namespace {
 // Rides out another program's glance at the file without freezing the main thread behind a lasting lock.
 constexpr Seconds busyTimeout = 250ms;
+
+// SQLite would let each connection's cache grow to 2 MiB as the history grows. The system keeps the file's pages at
+// hand anyway, so a small cache costs little time and keeps an idle application's memory flat.
+constexpr auto cacheSize = "PRAGMA cache_size = -256";
+
+std::unique_ptr<Connection> openReader(const QString& nativePath)
+{
+    auto reader = std::make_unique<Connection>(nativePath, Connection::Access::readOnly, busyTimeout);
+    reader->executeScript(cacheSize);
+    return reader;
+}
+
 } // namespace
 
 DatabaseWriter::DatabaseWriter(const QString& nativePath)
@@ -17,6 +29,7 @@ DatabaseWriter::DatabaseWriter(const QString& nativePath)
 {
     // With a write-ahead log, NORMAL survives a crash intact and spares the disk a flush per write.
     m_writer.executeScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+    m_writer.executeScript(cacheSize);
 }
 
 DatabaseWriter::DatabaseWriter()
@@ -28,7 +41,7 @@ DatabaseWriter::BorrowedReader DatabaseWriter::borrowReader()
 {
     const std::scoped_lock lock(m_readersMutex);
     if (m_idleReaders.empty())
-        m_idleReaders.push_back(std::make_unique<Connection>(m_path, Connection::Access::readOnly, busyTimeout));
+        m_idleReaders.push_back(openReader(m_path));
     BorrowedReader reader(m_idleReaders.back().release(), [this](Connection* returned) {
         const std::scoped_lock returning(m_readersMutex);
         m_idleReaders.emplace_back(returned);
