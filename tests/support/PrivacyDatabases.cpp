@@ -2,31 +2,20 @@
 
 #include "support/Require.h"
 
+#include <QFile>
+
 namespace halvorin::testing {
 
 namespace {
 
-constexpr auto schema = R"(
-    CREATE TABLE IF NOT EXISTS access (
-        service TEXT NOT NULL,
-        client TEXT NOT NULL,
-        client_type INTEGER NOT NULL,
-        auth_value INTEGER NOT NULL,
-        auth_reason INTEGER NOT NULL,
-        auth_version INTEGER NOT NULL,
-        csreq BLOB,
-        policy_id INTEGER,
-        indirect_object_identifier_type INTEGER,
-        indirect_object_identifier TEXT NOT NULL DEFAULT 'UNUSED',
-        indirect_object_code_identity BLOB,
-        flags INTEGER,
-        last_modified INTEGER NOT NULL DEFAULT (CAST(strftime('%s', 'now') AS INTEGER)),
-        pid INTEGER,
-        pid_version INTEGER,
-        boot_uuid TEXT NOT NULL DEFAULT 'UNUSED',
-        last_reminded INTEGER NOT NULL DEFAULT (CAST(strftime('%s', 'now') AS INTEGER)),
-        PRIMARY KEY (service, client, client_type, indirect_object_identifier)
-    ))";
+/// Shared with the Python that lays out Mac folders.
+QByteArray schema()
+{
+    QFile file(HALVORIN_TCC_SCHEMA);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Cannot read " HALVORIN_TCC_SCHEMA);
+    return file.readAll();
+}
 
 QString pathFor(TCCService service)
 {
@@ -47,7 +36,7 @@ PrivacyDatabases::PrivacyDatabases(TestMac& mac)
 {
     for (const QString path : {systemPath, userPath}) {
         require(mac.files.createFolder(path.section('/', 0, -2), 0755), path);
-        open(path)->executeScript(schema);
+        open(path)->executeScript(schema().constData());
     }
 }
 

@@ -4,6 +4,7 @@ import sqlite3
 import time
 from contextlib import closing
 from enum import Enum
+from pathlib import Path
 
 
 class Service(Enum):
@@ -21,27 +22,7 @@ class Service(Enum):
 _PER_USER = {Service.AUTOMATION, Service.CAMERA, Service.MICROPHONE, Service.CONTACTS}
 _ALLOWED, _DENIED = 2, 0
 
-_SCHEMA = """
-CREATE TABLE IF NOT EXISTS access (
-    service TEXT NOT NULL,
-    client TEXT NOT NULL,
-    client_type INTEGER NOT NULL,
-    auth_value INTEGER NOT NULL,
-    auth_reason INTEGER NOT NULL,
-    auth_version INTEGER NOT NULL,
-    csreq BLOB,
-    policy_id INTEGER,
-    indirect_object_identifier_type INTEGER,
-    indirect_object_identifier TEXT NOT NULL DEFAULT 'UNUSED',
-    indirect_object_code_identity BLOB,
-    flags INTEGER,
-    last_modified INTEGER NOT NULL DEFAULT (CAST(strftime('%s', 'now') AS INTEGER)),
-    pid INTEGER,
-    pid_version INTEGER,
-    boot_uuid TEXT NOT NULL DEFAULT 'UNUSED',
-    last_reminded INTEGER NOT NULL DEFAULT (CAST(strftime('%s', 'now') AS INTEGER)),
-    PRIMARY KEY (service, client, client_type, indirect_object_identifier)
-)"""
+_SCHEMA = (Path(__file__).parent / "tcc-access.sql").read_text()
 
 
 class Privacy:
