@@ -20,6 +20,18 @@ QString useSummary(const Timeline::Row& row)
     return phrases.join(", ");
 }
 
+/// An empty day is called quiet only while the sensors can be read.
+QString emptyDayText(const std::vector<TrayState::Tile>& tiles)
+{
+    using Kind = TrayState::Tile::Kind;
+    const auto camera = std::ranges::find(tiles, Kind::camera, &TrayState::Tile::kind);
+    if (camera == tiles.end() || *camera == TrayState::sensorTile(Kind::camera, {}, false))
+        return "Halvorin cannot see whether the camera, microphone or screen were used today.";
+    if (*camera == TrayState::sensorTile(Kind::camera, {}, std::nullopt))
+        return "Checking the camera, microphone and screen…";
+    return "No camera, microphone or screen use yet today.";
+}
+
 } // namespace
 
 View TrayContent::timelineSection() const
@@ -35,7 +47,7 @@ View TrayContent::timelineCard() const
 {
     const Timeline& timeline = state.timeline;
     if (timeline.rows.empty())
-        return EmptyNote("No camera, microphone or screen use yet today.").fillWidth().padding({.bottom = 2});
+        return EmptyNote(emptyDayText(state.tiles)).fillWidth().padding({.bottom = 2});
 
     const QString more = "and " + counted(timeline.hidden, "more app") + " today";
     return VStack(Align::leading, 7,

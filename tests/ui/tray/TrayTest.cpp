@@ -102,6 +102,18 @@ TEST_F(Tray, TheStatusLeadsToTheMostPressingThing)
     EXPECT_TRUE(opened(Window::settings));
 }
 
+TEST_F(Tray, AnEmptyDayIsCalledQuietOnlyWhileTheSensorsCanBeRead)
+{
+    mac.files.remove("/usr/bin/log");
+    start();
+    EXPECT_TRUE(open().sees("Checking the camera, microphone and screen…"));
+
+    mac.time.advance(11min);
+    User& user = open();
+    EXPECT_TRUE(user.sees("Halvorin cannot see whether the camera, microphone or screen were used today."));
+    EXPECT_FALSE(user.sees("No camera, microphone or screen use yet today."));
+}
+
 TEST_F(Tray, WithoutAHistoryItClaimsToSeeNothing)
 {
     mac.write(historyFile + "/in the way", "");
