@@ -10,8 +10,6 @@ struct OnboardingState {
     bool fullDiskAccess = false;
     bool notifications = false;
     bool networkFilterAvailable = false;
-    /// Nothing shows it while network watching is not available.
-    bool networkFilterOn = false;
     /// The privacy permissions are kept in a form that this version cannot read.
     bool permissionsUnsupported = false;
     bool opensAtLogin = false;
@@ -23,8 +21,6 @@ struct OnboardingState {
 
 struct OnboardingActions {
     Action openFullDiskAccess;
-    /// Reads the privacy permissions again at once. No control needs it while the window re-reads them by itself.
-    Action recheck;
     Action allowNotifications;
     std::function<void(bool)> setOpensAtLogin;
     Action restart;

@@ -62,7 +62,6 @@ OnboardingActions actionsOn(AppModel& model)
 {
     return {
         .openFullDiskAccess = [&model] { model.openFullDiskAccessSettings(); },
-        .recheck = [&model] { model.recheckPermissions(); },
         .allowNotifications = [&model] { model.requestNotifications(); },
         .setOpensAtLogin = [&model](bool on) { model.loginItem().setEnabled(on); },
         .restart = [&model] { model.relaunch(); },
