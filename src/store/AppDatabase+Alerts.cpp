@@ -7,9 +7,9 @@ namespace {
 
 std::vector<AlertID> alertsWithPrefix(const Connection& db, const QString& prefix)
 {
-    // SQLite's substr() counts code points, and so must the length it is given.
+    // A range, so that the key's index serves. Keys compare as bytes, and no UTF-8 text holds the byte FF.
     return db.fetchValues<AlertID>(
-        "SELECT id FROM alerts WHERE substr(dedupeKey, 1, ?) = ? ORDER BY id", prefix.toUcs4().size(), prefix);
+        "SELECT id FROM alerts WHERE dedupeKey >= ?1 AND dedupeKey < ?1 || CAST(x'FF' AS TEXT) ORDER BY id", prefix);
 }
 
 std::vector<AlertID> alertsWithKey(const Connection& db, const QString& key)

@@ -116,7 +116,7 @@ std::vector<AppDatabase::NetCount> AppDatabase::netCounts(
 QHash<QString, QString> AppDatabase::netTotals(const Connection& db, Date from, Date to)
 {
     // In rising order, so that an app's busiest host is the last to be entered.
-    Statement rows = db.query("SELECT bundleID, host, SUM(count) AS total FROM netCounts\n"
+    Statement rows = db.query("SELECT bundleID, host, SUM(count) AS total FROM netCounts "
                               "WHERE hour >= ? AND hour < ? GROUP BY bundleID, host ORDER BY total ASC",
         from, to);
     QHash<QString, QString> busiest;

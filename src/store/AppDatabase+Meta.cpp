@@ -25,8 +25,8 @@ std::optional<Date> AppDatabase::metaDate(const Connection& db, const QString& k
 
 void AppDatabase::setMetaValue(Connection& db, const QString& key, const QString& value)
 {
-    db.execute("INSERT INTO meta (key, value) VALUES (?, ?)\nON CONFLICT(key) DO UPDATE SET value = excluded.value",
-        key, value);
+    db.execute("INSERT INTO meta (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value", key,
+        value);
 }
 
 bool AppDatabase::metaKeyExists(const QString& key) const

@@ -15,7 +15,7 @@ void AppDatabase::prune(Connection& db, Date cutoff, const Calendar& calendar)
     db.execute("DELETE FROM loginItems WHERE removedAt IS NOT NULL AND removedAt < ?", cutoff);
     db.execute("DELETE FROM coverage WHERE day < ?", dayKey(cutoff, calendar));
     db.execute(
-        "UPDATE alerts SET title = '', body = '', detail = '', appName = ''\nWHERE created < ? AND state != 'new'",
+        "UPDATE alerts SET title = '', body = '', detail = '', appName = '' WHERE created < ? AND state != 'new'",
         cutoff);
 }
 
@@ -31,30 +31,19 @@ void AppDatabase::eraseHistory(Date now) const
 
 void AppDatabase::eraseTables(Connection& db)
 {
-    static const std::string deleteErasedAlerts = "DELETE FROM alerts WHERE type IN (" + erasedAlertTypes() + ")";
     db.execute("DELETE FROM sensorSessions");
     db.execute("DELETE FROM netCounts");
     db.execute("DELETE FROM appEvents");
     db.execute("DELETE FROM permissions WHERE revokedAt IS NOT NULL");
     db.execute("DELETE FROM loginItems WHERE removedAt IS NOT NULL");
     db.execute("DELETE FROM coverage");
-    db.execute(deleteErasedAlerts);
+    for (const AlertType type : erasedAlertTypes)
+        db.execute("DELETE FROM alerts WHERE type = ?", type);
     db.execute("DELETE FROM meta WHERE substr(key, 1, ?) = ?", quietRemotePrefix.size(), QString(quietRemotePrefix));
     db.execute("UPDATE alerts SET state = 'fine', title = '', body = '', detail = '', appName = '', "
                "resolvedAt = NULL, created = ?",
         Date());
     db.execute("UPDATE apps SET lastForeground = NULL");
-}
-
-const std::string& AppDatabase::erasedAlertTypes()
-{
-    static const std::string list = [] {
-        QStringList quoted;
-        for (const AlertType type : {AlertType::mic, AlertType::remote, AlertType::sleeper})
-            quoted << "'" + rawValue(type) + "'";
-        return quoted.join(',').toStdString();
-    }();
-    return list;
 }
 
 std::optional<Date> AppDatabase::erasedAt(const Connection& db)

@@ -14,7 +14,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace halvorin {
@@ -181,9 +180,8 @@ public:
     static void eraseTables(Connection& db);
     /// When the history was last erased.
     static std::optional<Date> erasedAt(const Connection& db);
-    /// The types of the alerts about moments rather than standing facts, as SQL text: an erase deletes them, keys
-    /// and all.
-    static const std::string& erasedAlertTypes();
+    /// Alerts about moments rather than standing facts: an erase deletes them, keys and all.
+    static constexpr std::array erasedAlertTypes = {AlertType::mic, AlertType::remote, AlertType::sleeper};
 
 private:
     static constexpr QLatin1StringView quietRemotePrefix{"quiet_remote|"};
