@@ -16,8 +16,6 @@ public:
     Fmt fmt;
     const TrayActions& actions;
     TrayChoices& choices;
-    /// Has screen readers speak a text.
-    std::function<void(const QString&)> announce;
     /// The greatest height of the part that scrolls.
     double scrollLimit;
 

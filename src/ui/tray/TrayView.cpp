@@ -24,7 +24,6 @@ View TrayView::body()
         .fmt = m_model.fmt(),
         .actions = m_actions,
         .choices = m_choices,
-        .announce = std::bind_front(&TrayView::announce, this),
         .scrollLimit = scrollLimit(),
     };
     return content.body().task({}, [this] { return followClock(); });
