@@ -1,4 +1,5 @@
 #include "app/AppTest.h"
+#include "insights/Insights.h"
 #include "ui/kit/Kit.h"
 #include "ui/support/User.h"
 #include "ui/tray/TimelineTrack.h"
@@ -323,15 +324,21 @@ TEST_F(Tray, AnAlertCanBeAnsweredByKeyboardAlone)
     start();
     const AlertRecord alert = alertAbout("Notes", AlertType::mic);
     User& user = open();
+    EXPECT_THAT(user.tabRound(), ::testing::AllOf(Contains("Review"), namedStops(2)));
     const auto tabTo = [&](const QString& name) {
         for (int stop = 0; stop < 12 && user.focused() != name; ++stop)
             user.press(Qt::Key_Tab);
         ASSERT_EQ(user.focused(), name);
     };
 
-    for (const char* answer : {"It's fine", "Undo", "Review", "Back", "Review"}) {
+    // Each answer leaves the focus where the user now is: on what replaced the control, or back where it began.
+    const QString turned = "Notes " + alert.detail + ", " + Insights::advice(alert);
+    const std::pair<QString, QString> answers[] = {
+        {"It's fine", "Undo"}, {"Undo", alert.title}, {"Review", turned}, {"Back", "Review"}, {"Review", turned}};
+    for (const auto& [answer, then] : answers) {
         tabTo(answer);
         user.press(Qt::Key_Space);
+        EXPECT_EQ(user.focused(), then) << answer;
     }
     user.press(Qt::Key_Tab);
     EXPECT_EQ(user.focused(), "Mark as reviewed");
