@@ -135,8 +135,10 @@ public:
         case QAccessible::Name: return accessibleName(m_node);
         case QAccessible::Value: return semantics.value;
         case QAccessible::Help: return semantics.hint;
-        // AT-SPI carries neither a textual value nor help.
-        case QAccessible::Description: return joined({semantics.value, semantics.hint});
+        // AT-SPI carries neither a textual value nor help, and Qt's bridge tells of no change of the selected state, so
+        // the description says it in words, which screen readers speak when it changes on the focused control.
+        case QAccessible::Description:
+            return joined({semantics.value, semantics.selected ? "selected" : "", semantics.hint});
         default: return {};
         }
     }
