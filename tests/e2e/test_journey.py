@@ -15,9 +15,14 @@ def containing(text):
     return re.compile(re.escape(text))
 
 
-def button(window, title):
+def button(window, title, role="push button"):
     """A button's name may go on after its title, with a count or a date."""
-    return window.wait_for(re.compile(rf"^{re.escape(title)}($|[,.] )"), "push button")
+    return window.wait_for(re.compile(rf"^{re.escape(title)}($|[,.] )"), role)
+
+
+def section(report, title):
+    """The sections of the report are choices of one."""
+    return button(report, title, "radio button")
 
 
 class Journey(DesktopTest):
@@ -105,7 +110,7 @@ class Journey(DesktopTest):
         self.notifications.click(self.raise_alert())
 
         report = self.desktop.window("Weekly Report")
-        self.assertTrue(button(report, "Alerts, 2 to review").has_state("selected"))
+        self.assertTrue(section(report, "Alerts, 2 to review").has_state("checked"))
         report.wait_for(NOTES.path)
         button(report, "It's fine").click()
         self.assertEqual(self.wait_for_alert(state="fine").appName, "Notes")
@@ -145,7 +150,7 @@ class Journey(DesktopTest):
         self.wait_for_sensors()
         self.raise_alert()
         report = self.open_report()
-        button(report, "Alerts, 1 to review").press()
+        section(report, "Alerts, 1 to review").press()
         report.wait_for(containing(GRANT_TITLE))
 
         settings = self.open_settings("History")

@@ -9,7 +9,7 @@ _SETTINGS_TABS = ["General", "Alerts", "History", "About"]
 
 # the button in the tray, the window's title, the name of its picture, the role of what chooses a page, its pages
 _WINDOWS = [
-    ("Open Weekly Report", "Weekly Report", "report", "push button", _REPORT_SECTIONS),
+    ("Open Weekly Report", "Weekly Report", "report", "radio button", _REPORT_SECTIONS),
     ("AI apps", "AI apps", "ai-apps", None, []),
     ("Settings…", "Halvorin Settings", "settings", "page tab", _SETTINGS_TABS),
 ]

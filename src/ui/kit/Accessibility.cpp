@@ -24,6 +24,13 @@ Semantics semanticsOf(const Node& node)
     return semantics;
 }
 
+/// A button that is one choice of several reads as a radio button, whose being chosen is its checked state: Qt's
+/// bridge tells screen readers of a change of that state, and of none of the selected state.
+bool isChoiceButton(const Semantics& semantics)
+{
+    return semantics.selected && semantics.role == QAccessible::Button;
+}
+
 /// The elements at or below `node`, without those inside them.
 void collectElements(Node& node, std::vector<Node*>& elements)
 {
@@ -126,7 +133,11 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override { return m_children.indexOf(child); }
     QAccessibleInterface* childAt(int x, int y) const override { return isGroup() ? m_children.under(x, y) : nullptr; }
 
-    QAccessible::Role role() const override { return semanticsOf(m_node).role.value_or(QAccessible::StaticText); }
+    QAccessible::Role role() const override
+    {
+        const Semantics semantics = semanticsOf(m_node);
+        return isChoiceButton(semantics) ? QAccessible::RadioButton : semantics.role.value_or(QAccessible::StaticText);
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -135,10 +146,8 @@ public:
         case QAccessible::Name: return accessibleName(m_node);
         case QAccessible::Value: return semantics.value;
         case QAccessible::Help: return semantics.hint;
-        // AT-SPI carries neither a textual value nor help, and Qt's bridge tells of no change of the selected state, so
-        // the description says it in words, which screen readers speak when it changes on the focused control.
-        case QAccessible::Description:
-            return joined({semantics.value, semantics.selected ? "selected" : "", semantics.hint});
+        // AT-SPI carries neither a textual value nor help.
+        case QAccessible::Description: return joined({semantics.value, semantics.hint});
         default: return {};
         }
     }
@@ -156,9 +165,10 @@ public:
         state.offscreen = state.invisible || !m_node.viewport().intersects(m_node.frame());
         state.focused = m_node.scene().focus() == &m_node && widget().hasFocus();
         state.focusable = m_node.isTabStop() || state.focused;
-        state.selectable = state.selected = semantics.selected;
-        state.checkable = semantics.checked.has_value();
-        state.checked = semantics.checked.value_or(false);
+        state.selectable = semantics.selected.has_value();
+        state.selected = semantics.selected.value_or(false);
+        state.checkable = semantics.checked.has_value() || isChoiceButton(semantics);
+        state.checked = semantics.checked.value_or(state.selected && isChoiceButton(semantics));
         state.expandable = semantics.expanded.has_value();
         state.expanded = semantics.expanded.value_or(false);
         state.collapsed = semantics.expanded == false;

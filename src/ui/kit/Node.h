@@ -59,7 +59,8 @@ struct Semantics {
     std::optional<QString> label;
     QString value;
     QString hint;
-    bool selected = false;
+    /// Whether it is the chosen one, for one choice of several.
+    std::optional<bool> selected;
     std::optional<bool> checked;
     /// For what opens and closes, such as a disclosure.
     std::optional<bool> expanded;

@@ -165,8 +165,8 @@ void Scene::setFocus(Node* node, bool byKeyboard)
 
 void Scene::repairFocus()
 {
-    const auto place = std::exchange(m_lostFocusPlace, std::nullopt);
-    if (!place && (!m_focus || isReachable(m_focus)))
+    const auto destroyed = std::exchange(m_lostFocus, std::nullopt);
+    if (!destroyed && (!m_focus || isReachable(m_focus)))
         return;
     // Back to the control that showed what is now going away.
     while (!m_focusReturns.empty()) {
@@ -177,26 +177,28 @@ void Scene::repairFocus()
     }
     // Else to what now stands in the lost one's place: what this redraw made there, or what a hidden part of it
     // gave way to.
-    Node* lost = place ? nullptr : m_focus;
-    Node* anchor = place ? *place : lost->parent();
-    const Node* branch = lost;
+    Node* hidden = destroyed ? nullptr : m_focus;
+    Node* anchor = destroyed ? destroyed->parent : hidden->parent();
+    const Node* branch = hidden;
     while (anchor && !isReachable(anchor)) {
         branch = anchor;
         anchor = anchor->parent();
     }
-    Node* next = nullptr;
-    if (anchor) {
-        const auto isNew = [this, branch](const Node& node) { return !branch && node.born() == m_redraws; };
-        const auto isElsewhere = [branch](const Node& node) { return branch && !branch->contains(&node); };
-        next = firstReadableElement(*anchor, place ? std::function(isNew) : std::function(isElsewhere));
-    }
-    if (next) {
-        if (lost)
-            m_focusReturns.push_back(lost);
+    const auto isNew = [this](const Node& node) { return node.born() == m_redraws; };
+    const auto isElsewhere = [branch](const Node& node) { return !branch->contains(&node); };
+    if (Node* next = anchor ? firstReadableElement(*anchor, hidden ? std::function(isElsewhere) : isNew) : nullptr) {
+        if (hidden)
+            m_focusReturns.push_back(hidden);
         return setFocus(next, m_focusByKeyboard);
     }
-    if (lost)
-        moveFocus(true);
+    if (hidden)
+        return moveFocus(true);
+    // As a window does when its focused control goes: on to the next one.
+    const auto after = [&](Node& node) {
+        return node.isTabStop() && isReachable(&node) && node.frame().top() >= destroyed->frame.top();
+    };
+    if (Node* next = m_top->find(after))
+        setFocus(next, m_focusByKeyboard);
 }
 
 void Scene::moveFocus(bool forward)
@@ -306,9 +308,10 @@ void Scene::cancelPress()
 void Scene::willRemove(Node& node)
 {
     m_accessibleTree.willRemove(node);
-    const bool holdsPlace = m_lostFocusPlace && node.contains(*m_lostFocusPlace);
-    if ((m_focus && node.contains(m_focus)) || holdsPlace)
-        m_lostFocusPlace = node.parent();
+    if (m_focus && node.contains(m_focus))
+        m_lostFocus = {node.parent(), m_focus->frame()};
+    else if (m_lostFocus && node.contains(m_lostFocus->parent))
+        m_lostFocus->parent = node.parent();
 }
 
 void Scene::forget(const Node& node)
@@ -316,8 +319,8 @@ void Scene::forget(const Node& node)
     ++m_revision;
     m_accessibleTree.forget(node);
     std::erase(m_focusReturns, &node);
-    if (m_lostFocusPlace == &node)
-        m_lostFocusPlace = nullptr;
+    if (m_lostFocus && m_lostFocus->parent == &node)
+        m_lostFocus->parent = nullptr;
     if (m_hovered == &node)
         m_widget->unsetCursor();
     for (Node** reference : {&m_focus, &m_hovered, &m_pressed}) {

@@ -86,8 +86,12 @@ private:
 
     Node* m_focus = nullptr;
     bool m_focusByKeyboard = false;
-    /// Where the focused node was when a redraw destroyed it: the parent that dropped it.
-    std::optional<Node*> m_lostFocusPlace;
+    /// Where the focused node was when a redraw destroyed it: the parent that dropped it, and its frame.
+    struct LostFocus {
+        Node* parent = nullptr;
+        QRectF frame;
+    };
+    std::optional<LostFocus> m_lostFocus;
     /// The controls that the focus left when what they showed took their place, the latest last.
     std::vector<Node*> m_focusReturns;
     std::optional<QPointF> m_pointer;

@@ -146,7 +146,7 @@ View View::accessibilityRole(QAccessible::Role role) const
 
 View View::accessibilitySelected(bool selected) const
 {
-    return described(*this, &Semantics::selected, selected);
+    return described(*this, &Semantics::selected, std::optional(selected));
 }
 
 View View::accessibilityChecked(bool checked) const

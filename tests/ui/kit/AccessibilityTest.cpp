@@ -113,8 +113,8 @@ TEST(Accessibility, ScreenReadersHearEachChangeOnce)
     on.set(true);
     user.settle();
     EXPECT_THAT(heard.take(),
-        UnorderedElementsAre("NameChanged Stop", "DescriptionChanged Stop", "selected Stop", "expanded Stop",
-            "collapsed Stop", "checked Alerts", "disabled Erase"));
+        UnorderedElementsAre("NameChanged Stop", "DescriptionChanged Stop", "checked Stop", "selected Stop",
+            "expanded Stop", "collapsed Stop", "checked Alerts", "disabled Erase"));
 
     rows.set(3);
     user.settle();

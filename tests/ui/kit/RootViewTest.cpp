@@ -256,7 +256,8 @@ TEST(RootView, TellsScreenReadersRolesNamesAndValuesAndLetsThemPress)
     EXPECT_THAT(user.names(), ElementsAre("Title", "Alerts, 3 to review", "Files, All", "Chart", "Monday"));
     const Control alerts = user.control("Alerts");
     EXPECT_EQ(std::tie(alerts.role, alerts.value, alerts.hint, alerts.selected),
-        std::tuple(QAccessible::Button, "expanded", "Shows more", true));
+        std::tuple(QAccessible::RadioButton, "expanded", "Shows more", true));
+    EXPECT_TRUE(alerts.checked) << "the chosen one of several";
 
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&root);
     ASSERT_EQ(window->childCount(), 4);
