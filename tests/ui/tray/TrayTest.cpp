@@ -1,4 +1,6 @@
 #include "app/AppTest.h"
+#include "app/MenuBarExtra.h"
+#include "ui/Views.h"
 #include "ui/kit/Kit.h"
 #include "ui/support/User.h"
 #include "ui/tray/TimelineTrack.h"
@@ -362,6 +364,26 @@ TEST_F(Tray, HostileNamesStayPlainTextAndPushNoControlOutOfReach)
         EXPECT_TRUE(isInside("Undo")) << name;
         user.click("Close");
     }
+}
+
+TEST_F(Tray, TheMarkIsHandedAnImageOnlyWhenItsLookChanges)
+{
+    views.menuBarImage = makeViews(platform().appearance).menuBarImage;
+    const MenuBarExtra extra(start(), views);
+    const auto shown = [&] { return extra.mark().icon().cacheKey(); };
+    const qint64 quiet = shown();
+
+    useSensors({{Sensor::camera, "com.acme.call", "Call"}});
+    const qint64 inUse = shown();
+    EXPECT_NE(inUse, quiet);
+    useSensors({{Sensor::mic, "com.acme.call", "Call"}});
+    EXPECT_EQ(extra.mark().toolTip(), "Halvorin · Mic: Call");
+    EXPECT_EQ(shown(), inUse);
+
+    useSensors({});
+    EXPECT_EQ(shown(), quiet);
+    mac.setSystem("darkAppearance", true);
+    EXPECT_TRUE(mac.waitUntil([&] { return shown() != quiet; }));
 }
 
 TEST(TimelineTrack, DrawsEachSensorInItsLaneAndEvenTheShortestUse)
