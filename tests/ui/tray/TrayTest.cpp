@@ -74,6 +74,7 @@ TEST_F(Tray, AQuietMacReadsAsQuietAndEveryRowLeadsSomewhere)
     }
     user.click("AI apps");
     EXPECT_TRUE(opened(Window::aiApps));
+    EXPECT_TRUE(user.sees("Ctrl+,"));
     user.click("Settings…");
     EXPECT_TRUE(opened(Window::settings));
     user.press(Qt::CTRL | Qt::Key_Comma);
