@@ -147,7 +147,7 @@ std::vector<WeeklyReport::AccessGroup> access(const WeekRecords& week, const Fmt
     }
 
     auto groups = Insights::accessGroups(
-        {week.activePermissions, week.loginItems, week.keyboardApps, week.targetNames, week.start}, fmt);
+        {week.activePermissions, week.loginItems, week.keyboardApps, week.targetNames, week.start, week.end}, fmt);
     for (WeeklyReport::AccessGroup& group : groups) {
         for (WeeklyReport::AccessRow& row : group.rows) {
             row.needsReview = row.isNew

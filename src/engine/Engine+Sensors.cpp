@@ -88,6 +88,8 @@ void Engine::receiveSensorState(const QSet<Attribution>& active)
     m_lastSensorLine = now;
     if (std::exchange(m_sensorsWorking, true) != true)
         onChange();
+    // The day counts as read from the first line on, not only from the next heartbeat.
+    markCovered(Source::sensors, now);
     applySensorState(active, now);
 }
 

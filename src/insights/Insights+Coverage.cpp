@@ -10,6 +10,8 @@ namespace halvorin::Insights {
 namespace {
 
 struct DayTally {
+    /// Some of its days are still to come.
+    bool underWay = false;
     int expected = 0;
     int erased = 0;
     /// For each watched day, the sources that were read.
@@ -19,7 +21,7 @@ struct DayTally {
 DayTally tallyDays(const CoverageInput& input, const Calendar& calendar)
 {
     const Week week(input.weekStart, calendar);
-    DayTally days;
+    DayTally days{.underWay = input.now < week.dayEnd(Week::dayCount - 1)};
     for (size_t day = 0; day < Week::dayCount; ++day) {
         if (week.dayStart(day) > input.now || week.dayEnd(day) <= input.watchStart)
             continue;
@@ -46,11 +48,13 @@ QStringList missingSources(const std::vector<Source>& sources, const DayTally& d
     return names;
 }
 
-QString watchedText(int watched, int expected)
+QString watchedText(int watched, const DayTally& days)
 {
-    if (watched < expected)
-        return "Watched " + QString::number(watched) + " of " + counted(expected, "day");
-    return expected == 1 ? "Watched the 1 day so far" : "Watched all " + counted(expected, "day");
+    if (watched < days.expected)
+        return "Watched " + QString::number(watched) + " of " + counted(days.expected, "day");
+    if (days.expected > 1)
+        return "Watched all " + counted(days.expected, "day");
+    return days.underWay ? "Watched the 1 day so far" : "Watched the 1 day";
 }
 
 QString shortfallText(const QStringList& missing, int daysMissed)
@@ -88,8 +92,8 @@ Coverage coverageLine(const CoverageInput& input, const Calendar& calendar)
     const QStringList missing = missingSources(input.sources, days);
     const QString shortfall = shortfallText(missing, days.expected - watched);
     return {
-        .text = Wording::dotted(
-            {watchedText(watched, days.expected), shortfall, days.erased > 0 ? "earlier days were erased" : ""}),
+        .text =
+            Wording::dotted({watchedText(watched, days), shortfall, days.erased > 0 ? "earlier days were erased" : ""}),
         .warn = !shortfall.isEmpty(),
         .watchedDays = watched,
         .expectedDays = days.expected,

@@ -19,8 +19,10 @@ struct AccessInput {
     std::vector<LoginItemRecord> loginItems;
     std::vector<KeyboardAppRecord> keyboardApps;
     QHash<QString, QString> targetNames;
-    /// What was first seen from here on is new, unless it belongs to the baseline.
+    /// What was first seen from here on, and before `weekEnd`, is new, unless it belongs to the baseline.
     Date weekStart;
+    /// The first instant after the week. A row first seen later is not new in this week, though it is listed.
+    Date weekEnd;
 };
 
 /// One group for each kind of access that some app holds.

@@ -265,7 +265,7 @@ TEST_F(Refresh, FeedbackCarriesTheDiagnosticsUnharmed)
     const QString details = "Halvorin 1.0 (1)\n"
                             "macOS Version 14.5 (Build 23F79+a&b=100%25)\n"
                             "App permissions: Working · read just now\n"
-                            "Camera, microphone and screen: Working\n"
+                            "Camera, microphone and screen: Working · read just now\n"
                             "Items that start at login: Working · read just now\n"
                             "Apps reading keystrokes: Working · read just now\n"
                             "Notifications: Allowed\n"

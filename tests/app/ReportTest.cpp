@@ -123,6 +123,27 @@ TEST_F(Report, AWaitingAlertMarksItsOwnAppAndNoOther)
     EXPECT_THAT(report.contexts, SizeIs(4));
 }
 
+TEST_F(Report, WhatCameAfterTheWeekIsNotNewInIt)
+{
+    addGrant("com.acme.then", "Then", day(6));
+    addGrant("com.acme.later", "Later", monday);
+    addAlert(draft(AlertType::permission, "com.acme.later", "Later"), monday);
+    history().write(
+        AppDatabase::saveLoginItem, LoginItemRecord{"/Library/LaunchAgents/sync.plist", "sync", "Sync", monday});
+    history().write(AppDatabase::saveKeyboardApp, KeyboardAppRecord{"com.acme.keys", "Keys", monday});
+
+    const auto marked = [](const WeeklyReport& report) {
+        QStringList rows;
+        for (const auto& group : report.access) {
+            for (const AccessRow& row : group.rows | std::views::filter(&AccessRow::isNew))
+                rows.append(row.app + (row.needsReview ? " to review" : ""));
+        }
+        return rows;
+    };
+    EXPECT_THAT(marked(report()), ElementsAre("Then"));
+    EXPECT_THAT(marked(*model().buildWeeklyReport(monday, now())), ElementsAre("Later to review", "Keys", "Sync"));
+}
+
 TEST_F(Report, TheAppListTagsEachApp)
 {
     addApp("cli:tool", "A", day(0));

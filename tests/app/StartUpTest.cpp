@@ -17,6 +17,14 @@ TEST_F(StartUp, AHealthyMacIsWatchedAndQuiet)
     EXPECT_FALSE(model().windows().hasWindows());
 }
 
+TEST_F(StartUp, TheSensorsCountAsReadFromTheFirstStateTheyTell)
+{
+    start();
+    const WeeklyReport report = model().buildWeeklyReport(monday, now()).value();
+    EXPECT_EQ(report.coverage, "Watched the 1 day so far");
+    EXPECT_THAT(report.headline, Not(HasText("could not read")));
+}
+
 TEST_F(StartUp, TheTerminationSignalEndsTheRunCleanly)
 {
     start();

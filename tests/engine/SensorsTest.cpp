@@ -30,6 +30,7 @@ TEST_F(SensorWatcher, UseBecomesSessionsAndLockingAfterwardsIsNoAlert)
     start();
     EXPECT_EQ(engine->sensorsWorking(), std::nullopt);
     announce({camera});
+    EXPECT_THAT(coveredToday(), Contains("sensors"));
     lock();
     pass(2min);
     announce({camera, screen});
@@ -41,7 +42,6 @@ TEST_F(SensorWatcher, UseBecomesSessionsAndLockingAfterwardsIsNoAlert)
             SensorSession{2, notes.bundleID, "Notes", "screen", morning + 2min, now(), true}));
     EXPECT_THAT(alerts(), IsEmpty());
     EXPECT_THAT(events(notes.bundleID), ElementsAre("First seen"));
-    EXPECT_THAT(coveredToday(), Contains("sensors"));
 }
 
 TEST_F(SensorWatcher, AnAppThatChangesItsNameEndsItsOldSession)

@@ -25,6 +25,8 @@ TEST(Coverage, CountsTheDaysThatShouldHaveBeenWatched)
         {{.now = march(20), .coverage = everyDay}, {"Watched all 7 days", false, 7, 7}},
         {{.now = march(9, "09:00"), .watchStart = march(9, "08:00"), .coverage = readOn({9})},
             {"Watched the 1 day so far", false, 1, 1}},
+        {{.now = march(16), .watchStart = march(15, "08:00"), .coverage = readOn({15})},
+            {"Watched the 1 day", false, 1, 1}},
         {{.now = march(13), .coverage = readOn({9, 10, 12, 13})},
             {"Watched 4 of 5 days · Halvorin was not running on the other one", true, 4, 5}},
         {{.now = march(20), .watchStart = march(12), .coverage = readOn({9, 12})},
@@ -68,7 +70,7 @@ TEST(Coverage, TheLastHourOfALongSundayBelongsToItsWeek)
         .coverage = {{"2026-10-25", {"sensors"}}},
         .sources = {Source::sensors},
     };
-    EXPECT_EQ(Insights::coverageLine(input, berlin().calendar).text, "Watched the 1 day so far");
+    EXPECT_EQ(Insights::coverageLine(input, berlin().calendar).text, "Watched the 1 day");
 }
 
 } // namespace halvorin::testing

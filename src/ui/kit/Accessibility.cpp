@@ -27,7 +27,7 @@ Semantics semanticsOf(const Node& node)
 /// The elements at or below `node`, without those inside them.
 void collectElements(Node& node, std::vector<Node*>& elements)
 {
-    if (!node.isShown())
+    if (!node.isShown() || !node.context().accessible)
         return;
     if (isAccessibleElement(node)) {
         elements.push_back(&node);
@@ -37,9 +37,16 @@ void collectElements(Node& node, std::vector<Node*>& elements)
         collectElements(*child, elements);
 }
 
+bool isOpen(const Scene& scene)
+{
+    return scene.widget() && scene.widget()->isVisible() && !scene.isCovered();
+}
+
 std::vector<Node*> elementsInside(const Node& node)
 {
     std::vector<Node*> elements;
+    if (!isOpen(node.scene()))
+        return elements;
     for (const auto& child : node.children())
         collectElements(*child, elements);
     return elements;
@@ -82,13 +89,14 @@ public:
 private:
     const std::vector<Node*>& nodes() const
     {
-        if (std::exchange(m_revision, m_node.scene().revision()) != m_node.scene().revision())
+        const auto now = std::pair(m_node.scene().revision(), isOpen(m_node.scene()));
+        if (std::exchange(m_revision, now) != now)
             m_nodes = elementsInside(m_node);
         return m_nodes;
     }
 
     const Node& m_node;
-    mutable std::optional<quint64> m_revision;
+    mutable std::optional<std::pair<quint64, bool>> m_revision;
     mutable std::vector<Node*> m_nodes;
 };
 
@@ -127,8 +135,10 @@ public:
         case QAccessible::Name: return accessibleName(m_node);
         case QAccessible::Value: return semantics.value;
         case QAccessible::Help: return semantics.hint;
-        // AT-SPI carries neither a textual value nor help.
-        case QAccessible::Description: return joined({semantics.value, semantics.hint});
+        // AT-SPI carries neither a textual value nor help, and Qt's bridge tells of no change of the selected state, so
+        // the description says it in words, which screen readers speak when it changes on the focused control.
+        case QAccessible::Description:
+            return joined({semantics.value, semantics.selected ? "selected" : "", semantics.hint});
         default: return {};
         }
     }
@@ -142,37 +152,53 @@ public:
         const Semantics semantics = semanticsOf(m_node);
         QAccessible::State state;
         state.disabled = !m_node.context().enabled;
-        state.invisible = !widget().isVisible();
-        state.offscreen = !m_node.viewport().intersects(m_node.frame());
-        state.focusable = m_node.isTabStop();
+        state.invisible = !isPresent(m_node);
+        state.offscreen = state.invisible || !m_node.viewport().intersects(m_node.frame());
         state.focused = m_node.scene().focus() == &m_node && widget().hasFocus();
+        state.focusable = m_node.isTabStop() || state.focused;
         state.selectable = state.selected = semantics.selected;
         state.checkable = semantics.checked.has_value();
         state.checked = semantics.checked.value_or(false);
+        state.expandable = semantics.expanded.has_value();
+        state.expanded = semantics.expanded.value_or(false);
+        state.collapsed = semantics.expanded == false;
         return state;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        // A text or a picture has nothing to do.
+        const bool acts = m_node.isTabStop() || m_node.pressAction();
+        return type == QAccessible::ActionInterface && acts ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
 
 private:
+    bool isUsable() const { return isPresent(m_node) && m_node.context().enabled; }
+
     QStringList actionNames() const override
     {
-        return m_node.pressAction() ? QStringList{pressAction(), setFocusAction()} : QStringList();
+        QStringList names;
+        if (isUsable() && m_node.pressAction())
+            names.append(pressAction());
+        if (isUsable() && m_node.isTabStop())
+            names.append(setFocusAction());
+        return names;
     }
 
     void doAction(const QString& name) override
     {
-        if (name == setFocusAction() && m_node.isTabStop()) {
+        if (!actionNames().contains(name))
+            return;
+        if (name == setFocusAction()) {
             m_node.scene().setFocus(&m_node, true);
-        } else if (name == pressAction()) {
+        } else {
             // An action may open a dialog and wait for it, which the one who asked must not have to.
             m_node.scene().afterRedraw([id = QAccessible::uniqueId(this)] {
                 const auto* element = dynamic_cast<Element*>(QAccessible::accessibleInterface(id));
-                if (const Action press = element ? element->m_node.pressAction() : nullptr)
-                    press();
+                if (element && element->isUsable()) {
+                    if (const Action press = element->m_node.pressAction())
+                        press();
+                }
             });
         }
     }
@@ -232,10 +258,32 @@ QAccessibleInterface* makeRoot(const QString&, QObject* object)
     return view ? new Root(*view) : nullptr;
 }
 
-void notify(Node& node, QAccessible::Event kind)
+void notify(const Node& node, QAccessible::Event kind)
 {
-    QAccessibleEvent event(node.accessible(), kind);
+    QAccessibleEvent event(const_cast<Node&>(node).accessible(), kind);
     QAccessible::updateAccessibility(&event);
+}
+
+/// Elements whose interface is a widget's tell of themselves.
+bool isOurs(Node& node)
+{
+    return !node.accessible()->object();
+}
+
+/// The states that screen readers are told of when they change, one at a time as Qt's bridge wants them.
+std::vector<QAccessible::State> changedStates(const QAccessible::State& was, const QAccessible::State& now)
+{
+    std::vector<QAccessible::State> changes;
+    const auto compare = [&](bool before, bool after, void (*mark)(QAccessible::State&)) {
+        if (before != after)
+            mark(changes.emplace_back());
+    };
+    compare(was.checked, now.checked, [](QAccessible::State& state) { state.checked = true; });
+    compare(was.selected, now.selected, [](QAccessible::State& state) { state.selected = true; });
+    compare(was.disabled, now.disabled, [](QAccessible::State& state) { state.disabled = true; });
+    compare(was.expanded, now.expanded, [](QAccessible::State& state) { state.expanded = true; });
+    compare(was.collapsed, now.collapsed, [](QAccessible::State& state) { state.collapsed = true; });
+    return changes;
 }
 
 } // namespace
@@ -268,32 +316,138 @@ QString accessibleName(const Node& node)
     return joined(parts);
 }
 
+bool isPresent(const Node& node)
+{
+    if (!isOpen(node.scene()) || !node.context().accessible)
+        return false;
+    for (const Node* layer = &node; layer; layer = layer->parent()) {
+        if (!layer->isShown())
+            return false;
+    }
+    return true;
+}
+
+Node* firstReadableElement(Node& node, const std::function<bool(const Node&)>& wanted)
+{
+    if (!node.isShown() || !node.context().accessible)
+        return nullptr;
+    if (isAccessibleElement(node) && !semanticsOf(node).group) {
+        const bool readable = semanticsOf(node).role != QAccessible::Notification && !accessibleName(node).isEmpty();
+        return readable && wanted(node) && isPresent(node) ? &node : nullptr;
+    }
+    for (const auto& child : node.children()) {
+        if (Node* found = firstReadableElement(*child, wanted))
+            return found;
+    }
+    return nullptr;
+}
+
 void notifyAccessibleFocus(Node& node)
 {
     // A widget reports its own focus.
-    if (QAccessible::isActive() && isAccessibleElement(node) && !node.accessible()->object())
+    if (QAccessible::isActive() && isAccessibleElement(node) && isOurs(node))
         notify(node, QAccessible::Focus);
 }
 
-void notifyAccessibleChecked(Node& node)
+AccessibleTree::AccessibleTree(Scene& scene)
+    : m_scene(scene)
 {
-    Node* element = QAccessible::isActive() ? node.find(isAccessibleElement) : nullptr;
-    if (!element)
-        return;
-    QAccessible::State changed;
-    changed.checked = true;
-    QAccessibleStateChangeEvent event(element->accessible(), changed);
-    QAccessible::updateAccessibility(&event);
 }
 
-void notifyAccessibleAnnouncement(Scene& scene)
+void AccessibleTree::update()
 {
-    Node* announcer = scene.top().find(
-        [](Node& node) { return isAccessibleElement(node) && semanticsOf(node).role == QAccessible::Notification; });
-    if (announcer) {
-        notify(*announcer, QAccessible::ObjectShow);
-        notify(*announcer, QAccessible::Alert);
+    if (!QAccessible::isActive() || !isOpen(m_scene)) {
+        reset();
+        return;
     }
+    std::vector<std::pair<Node*, Record>> now;
+    const auto collect = [&](const auto& self, Node& node, const Node* parent) -> void {
+        for (const auto& child : node.children()) {
+            std::vector<Node*> elements;
+            collectElements(*child, elements);
+            for (Node* element : elements) {
+                if (!isOurs(*element))
+                    continue;
+                const QAccessibleInterface& interface = *element->accessible();
+                now.emplace_back(element,
+                    Record{parent, interface.text(QAccessible::Name), interface.text(QAccessible::Description),
+                        interface.state(), interface.role() == QAccessible::Notification});
+                if (semanticsOf(*element).group)
+                    self(self, *element, element);
+            }
+        }
+    };
+    collect(collect, m_scene.top(), nullptr);
+
+    auto before = std::exchange(m_records, {});
+    for (auto& [node, record] : now)
+        m_records.emplace(node, record);
+    if (!std::exchange(m_primed, true))
+        return;
+
+    const auto moved = [&](const Node* node) {
+        const auto found = m_records.find(node);
+        return found == m_records.end() || found->second.parent != before.at(node).parent;
+    };
+    for (const auto& [node, record] : before) {
+        // An element that leaves takes those inside it along.
+        if (moved(node) && (!record.parent || !before.contains(record.parent) || !moved(record.parent))) {
+            notify(*node, QAccessible::ObjectHide);
+            notify(*node, QAccessible::ObjectDestroyed);
+        }
+    }
+    for (const auto& [node, record] : now) {
+        const auto former = before.find(node);
+        if (former == before.end() || former->second.parent != record.parent) {
+            if (!record.parent || (before.contains(record.parent) && !moved(record.parent)))
+                notify(*node, QAccessible::ObjectCreated);
+            if (record.notification) {
+                notify(*node, QAccessible::ObjectShow);
+                notify(*node, QAccessible::Alert);
+            }
+            continue;
+        }
+        const Record& was = former->second;
+        if (was.name != record.name)
+            notify(*node, QAccessible::NameChanged);
+        if (was.description != record.description)
+            notify(*node, QAccessible::DescriptionChanged);
+        for (const QAccessible::State& changed : changedStates(was.state, record.state)) {
+            QAccessibleStateChangeEvent event(node->accessible(), changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void AccessibleTree::willRemove(Node& node)
+{
+    if (!m_primed)
+        return;
+    std::vector<const Node*> leaving;
+    for (const auto& [element, record] : m_records) {
+        if (node.contains(element))
+            leaving.push_back(element);
+    }
+    for (const Node* element : leaving) {
+        const Node* parent = m_records.at(element).parent;
+        if (!parent || !node.contains(parent)) {
+            notify(*element, QAccessible::ObjectHide);
+            notify(*element, QAccessible::ObjectDestroyed);
+        }
+    }
+    for (const Node* element : leaving)
+        m_records.erase(element);
+}
+
+void AccessibleTree::forget(const Node& node)
+{
+    m_records.erase(&node);
+}
+
+void AccessibleTree::reset()
+{
+    m_records.clear();
+    m_primed = false;
 }
 
 } // namespace halvorin::kit

@@ -2,6 +2,8 @@
 
 #include "ui/kit/Node.h"
 
+#include <unordered_map>
+
 /// Presents a scene to assistive technology. An element is a leaf, a control or a container, seen together with the
 /// modifiers around it, that has a role, a label or a value.
 namespace halvorin::kit {
@@ -12,11 +14,45 @@ void installAccessibility();
 QAccessible::Id registerAccessible(Node& node);
 bool isAccessibleElement(const Node& node);
 QString accessibleName(const Node& node);
+/// Whether a user can reach the node now: it is drawn, on a window that is shown and not covered by a sheet. What is
+/// only scrolled out of view counts as present.
+bool isPresent(const Node& node);
+/// The first present element at or below `node` that a screen reader should read: one with a name, not a
+/// notification, and not a group.
+Node* firstReadableElement(Node& node, const std::function<bool(const Node&)>& wanted);
 
 void notifyAccessibleFocus(Node& node);
-/// `node` is the element that was checked or unchecked, or one of its modifiers.
-void notifyAccessibleChecked(Node& node);
-/// Has screen readers speak the scene's element with the role Notification.
-void notifyAccessibleAnnouncement(Scene& scene);
+
+/// Tells screen readers what a redraw changed, as Qt's widgets tell them: elements that come and go, and names,
+/// descriptions and states that change. An element that appears with the role Notification is spoken once. All of it
+/// costs nothing while no assistive technology listens.
+class AccessibleTree {
+public:
+    explicit AccessibleTree(Scene& scene);
+
+    /// After each redraw.
+    void update();
+    /// Before `node` and all below it are destroyed, while they are still whole.
+    void willRemove(Node& node);
+    /// For a node that is being destroyed.
+    void forget(const Node& node);
+    /// When the window is hidden, together with all it shows.
+    void reset();
+
+private:
+    struct Record {
+        const Node* parent = nullptr;
+        QString name;
+        QString description;
+        QAccessible::State state;
+        bool notification = false;
+    };
+
+    void remove(const Node& node);
+
+    Scene& m_scene;
+    bool m_primed = false;
+    std::unordered_map<const Node*, Record> m_records;
+};
 
 } // namespace halvorin::kit

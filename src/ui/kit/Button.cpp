@@ -49,7 +49,7 @@ class ButtonNode : public ContainerOf<Pressable> {
             return {};
         if (!properties().menu.empty())
             return [this] { showMenu(scene(), properties().menu, frame().bottomLeft() + QPointF(0, 4)); };
-        return properties().action ? properties().action : [] {};
+        return properties().action;
     }
 
     void press()

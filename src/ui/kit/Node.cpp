@@ -35,6 +35,7 @@ std::unique_ptr<Node> Node::create(const View& view, Scene& scene, Node* parent)
     auto node = view.description()->makeNode();
     node->m_scene = &scene;
     node->m_parent = parent;
+    node->m_born = scene.redraws();
     return node;
 }
 
@@ -145,6 +146,8 @@ void Node::setChildren(const std::vector<View>& views, const ViewContext& contex
                 reusable ? std::move(former.extract(match).mapped()) : create(entry.second, *m_scene, this));
             m_children.back()->m_identity = entry.first;
         }
+        for (const auto& [identity, child] : former)
+            m_scene->willRemove(*child);
     }
     for (size_t index = 0; index < wanted.size(); ++index)
         m_children[index]->update(wanted[index].second, context);

@@ -61,6 +61,8 @@ struct Semantics {
     QString hint;
     bool selected = false;
     std::optional<bool> checked;
+    /// For what opens and closes, such as a disclosure.
+    std::optional<bool> expanded;
     /// Its children are elements of their own.
     bool group = false;
 };
@@ -84,6 +86,8 @@ public:
     const std::vector<std::unique_ptr<Node>>& children() const { return m_children; }
     const ViewContext& context() const { return m_context; }
     const QString& key() const { return m_view.key(); }
+    /// The number of the redraw that made this node.
+    quint64 born() const { return m_born; }
     /// The child that this node merely modifies; none for containers, controls and leaves.
     virtual Node* content() const;
     bool contains(const Node* descendant) const;
@@ -199,6 +203,7 @@ private:
     QRectF m_extent;
     QRectF m_viewport;
     QAccessible::Id m_accessibleID = 0;
+    quint64 m_born = 0;
 };
 
 /// A node whose views carry `Values`.

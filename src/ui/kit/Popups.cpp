@@ -76,7 +76,13 @@ private:
 void showMenu(Scene& scene, std::vector<MenuItem> items, QPointF point)
 {
     scene.pointerMoved(std::nullopt);
-    present(*new Menu(scene.surroundings(), std::move(items)), Qt::Popup, *scene.widget(), point, 0);
+    auto* menu = new Menu(scene.surroundings(), std::move(items));
+    present(*menu, Qt::Popup, *scene.widget(), point, 0);
+    // The keyboard and screen readers start on the item that is chosen, or else on the first.
+    Node& top = menu->scene().top();
+    const auto isChosen = [](Node& node) { return node.isTabStop() && node.accessible()->state().checked; };
+    Node* start = top.find(isChosen);
+    menu->scene().setFocus(start ? start : top.find(&Node::isTabStop), false);
 }
 
 std::unique_ptr<QWidget> showTooltip(Scene& scene, const QString& text, QPointF point)

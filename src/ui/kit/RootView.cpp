@@ -29,8 +29,7 @@ QKeyCombination keysOf(const QKeyEvent& event)
 
 RootView::RootView(const Surroundings& surroundings, std::function<View()> body, Sizing sizing)
     : m_sizing(sizing)
-    , m_scene(std::make_unique<Scene>(
-          surroundings, [this, body = std::move(body)] { return withAnnouncement(body()); }, this))
+    , m_scene(std::make_unique<Scene>(surroundings, std::move(body), this))
 {
     installAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -42,19 +41,6 @@ RootView::~RootView()
 {
     hideTooltip();
     m_scene->clear();
-}
-
-View RootView::withAnnouncement(const View& view) const
-{
-    const auto& [count, text] = *m_announcement;
-    const View announcer = Clear().frame(1, 1).accessibilityLabel(text).accessibilityRole(QAccessible::Notification);
-    return view.overlay(when(count > 0, announcer.key(count)), Align::topLeading);
-}
-
-void RootView::announce(const QString& text)
-{
-    m_announcement.set({m_announcement->first + 1, text});
-    m_scene->afterRedraw([this] { notifyAccessibleAnnouncement(*m_scene); });
 }
 
 void RootView::redrawIfNeeded()
@@ -193,6 +179,16 @@ void RootView::keyPressEvent(QKeyEvent* event)
 {
     if (!m_scene->keyPressed(keysOf(*event)))
         QWidget::keyPressEvent(event);
+}
+
+void RootView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // After Qt has told of the widget, so that screen readers land on the control within it.
+    m_scene->afterRedraw([this] {
+        if (Node* focus = m_scene->focus(); focus && hasFocus())
+            notifyAccessibleFocus(*focus);
+    });
 }
 
 bool RootView::focusNextPrevChild(bool next)

@@ -33,9 +33,6 @@ public:
     RootView(const Surroundings& surroundings, std::function<View()> body, Sizing sizing = Sizing::fillWidget);
     ~RootView() override;
 
-    /// Has screen readers speak `text`.
-    void announce(const QString& text);
-
     /// Does at once what is due on the next turn of the event loop.
     void redrawIfNeeded();
     kit::Scene& scene() const { return *m_scene; }
@@ -45,6 +42,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -55,15 +53,12 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    View withAnnouncement(const View& view) const;
     void runPendingActions();
     void showTooltipAt(QPoint point);
     QString tooltipAt(QPointF point) const;
     void hideTooltip();
 
     Sizing m_sizing;
-    /// Counted, so that the same text can be announced twice.
-    Observed<std::pair<int, QString>> m_announcement;
     std::unique_ptr<QWidget> m_tooltip;
     QString m_tooltipText;
     std::unique_ptr<kit::Scene> m_scene;

@@ -48,6 +48,8 @@ Scene::~Scene() = default;
 void Scene::clear()
 {
     m_focus = m_hovered = m_pressed = nullptr;
+    m_focusReturns.clear();
+    m_accessibleTree.reset();
     m_top->update(Reader([](const ViewContext&) { return View(); }), {});
 }
 
@@ -77,6 +79,7 @@ bool Scene::redraw(const Proposal& proposal)
     m_pixelRatio = pixelRatio;
 
     m_redrawing = m_needsRedraw = true;
+    ++m_redraws;
     const ViewContext context{.theme = m_themeObserver.track([this] { return themeOf(m_surroundings.appearance); }),
         .titleBarHeight = m_surroundings.titleBarHeight,
         .files = m_surroundings.files,
@@ -90,6 +93,10 @@ bool Scene::redraw(const Proposal& proposal)
     }
     m_redrawing = false;
     ++m_revision;
+    if (m_widget) {
+        m_accessibleTree.update();
+        repairFocus();
+    }
     return true;
 }
 
@@ -112,9 +119,16 @@ void Scene::setOnScreen(bool onScreen)
     };
     tell(tell, *m_top);
     if (!onScreen) {
+        m_accessibleTree.reset();
         pointerMoved(std::nullopt);
         cancelPress();
     }
+}
+
+void Scene::setCovered(bool covered)
+{
+    m_covers += covered ? 1 : -1;
+    requestRedraw();
 }
 
 void Scene::afterRedraw(Action action)
@@ -147,6 +161,42 @@ void Scene::setFocus(Node* node, bool byKeyboard)
     if (byKeyboard)
         node->scrollIntoView();
     notifyAccessibleFocus(*node);
+}
+
+void Scene::repairFocus()
+{
+    const auto place = std::exchange(m_lostFocusPlace, std::nullopt);
+    if (!place && (!m_focus || isReachable(m_focus)))
+        return;
+    // Back to the control that showed what is now going away.
+    while (!m_focusReturns.empty()) {
+        Node* control = m_focusReturns.back();
+        m_focusReturns.pop_back();
+        if (isReachable(control))
+            return setFocus(control, m_focusByKeyboard);
+    }
+    // Else to what now stands in the lost one's place: what this redraw made there, or what a hidden part of it
+    // gave way to.
+    Node* lost = place ? nullptr : m_focus;
+    Node* anchor = place ? *place : lost->parent();
+    const Node* branch = lost;
+    while (anchor && !isReachable(anchor)) {
+        branch = anchor;
+        anchor = anchor->parent();
+    }
+    Node* next = nullptr;
+    if (anchor) {
+        const auto isNew = [this, branch](const Node& node) { return !branch && node.born() == m_redraws; };
+        const auto isElsewhere = [branch](const Node& node) { return branch && !branch->contains(&node); };
+        next = firstReadableElement(*anchor, place ? std::function(isNew) : std::function(isElsewhere));
+    }
+    if (next) {
+        if (lost)
+            m_focusReturns.push_back(lost);
+        return setFocus(next, m_focusByKeyboard);
+    }
+    if (lost)
+        moveFocus(true);
 }
 
 void Scene::moveFocus(bool forward)
@@ -253,9 +303,21 @@ void Scene::cancelPress()
     pointerReleased({});
 }
 
+void Scene::willRemove(Node& node)
+{
+    m_accessibleTree.willRemove(node);
+    const bool holdsPlace = m_lostFocusPlace && node.contains(*m_lostFocusPlace);
+    if ((m_focus && node.contains(m_focus)) || holdsPlace)
+        m_lostFocusPlace = node.parent();
+}
+
 void Scene::forget(const Node& node)
 {
     ++m_revision;
+    m_accessibleTree.forget(node);
+    std::erase(m_focusReturns, &node);
+    if (m_lostFocusPlace == &node)
+        m_lostFocusPlace = nullptr;
     if (m_hovered == &node)
         m_widget->unsetCursor();
     for (Node** reference : {&m_focus, &m_hovered, &m_pressed}) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Observed.h"
+#include "ui/kit/Accessibility.h"
 #include "ui/kit/AppIcons.h"
 #include "ui/kit/Node.h"
 
@@ -29,10 +30,15 @@ public:
     bool redraw(const Proposal& proposal);
     /// Changes whenever the tree may have.
     quint64 revision() const { return m_revision; }
+    /// Counts the redraws that have begun.
+    quint64 redraws() const { return m_redraws; }
     void paint(QPainter& painter);
 
     bool isOnScreen() const { return m_onScreen; }
     void setOnScreen(bool onScreen);
+    /// While a sheet covers the window, nothing under it can be reached.
+    bool isCovered() const { return m_covers > 0; }
+    void setCovered(bool covered);
     /// For what a view wants done, which must wait until the tree stands still.
     void afterRedraw(Action action);
     std::vector<Action> takeActionsAfterRedraw();
@@ -52,11 +58,14 @@ public:
     /// Ends a press whose release will never come, without acting on it.
     void cancelPress();
 
+    /// For a node whose parent is about to destroy it, together with all below it.
+    void willRemove(Node& node);
     /// For a node that is being destroyed.
     void forget(const Node& node);
 
 private:
     void updateHover();
+    void repairFocus();
     bool offerToFocus(QKeyCombination keys);
     Node* mainScrollView() const;
 
@@ -71,14 +80,21 @@ private:
     bool m_redrawing = false;
     bool m_onScreen = false;
     quint64 m_revision = 0;
+    quint64 m_redraws = 0;
+    int m_covers = 0;
     std::vector<Action> m_afterRedraw;
 
     Node* m_focus = nullptr;
     bool m_focusByKeyboard = false;
+    /// Where the focused node was when a redraw destroyed it: the parent that dropped it.
+    std::optional<Node*> m_lostFocusPlace;
+    /// The controls that the focus left when what they showed took their place, the latest last.
+    std::vector<Node*> m_focusReturns;
     std::optional<QPointF> m_pointer;
     Node* m_hovered = nullptr;
     Node* m_pressed = nullptr;
 
+    AccessibleTree m_accessibleTree{*this};
     std::unique_ptr<Node> m_top;
 };
 

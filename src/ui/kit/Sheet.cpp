@@ -113,15 +113,19 @@ private:
     void openSoon()
     {
         scene().afterRedraw(m_lifetime.guard([this] {
-            if (!m_panel && scene().isOnScreen())
+            if (!m_panel && scene().isOnScreen()) {
                 m_panel = new Panel(scene(), properties());
+                scene().setCovered(true);
+            }
         }));
     }
 
     void takeDown()
     {
-        if (const auto panel = std::exchange(m_panel, nullptr))
+        if (const auto panel = std::exchange(m_panel, nullptr)) {
             panel->takeDown();
+            scene().setCovered(false);
+        }
     }
 
     QPointer<Panel> m_panel;

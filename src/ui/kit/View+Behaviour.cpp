@@ -1,4 +1,3 @@
-#include "ui/kit/Accessibility.h"
 #include "ui/kit/Scene.h"
 
 namespace halvorin {
@@ -79,19 +78,6 @@ class SemanticsNode : public NodeOf<std::function<void(Semantics&)>> {
     void describe(Semantics& semantics) const override { properties()(semantics); }
 };
 
-class CheckedNode : public NodeOf<bool> {
-    void describe(Semantics& semantics) const override { semantics.checked = properties(); }
-
-    void rebuild() override
-    {
-        Node::rebuild();
-        if (std::exchange(m_checked, properties()) == !properties())
-            notifyAccessibleChecked(*this);
-    }
-
-    std::optional<bool> m_checked;
-};
-
 template <typename Member, typename Value>
 View described(const View& view, Member Semantics::*member, Value value)
 {
@@ -165,7 +151,12 @@ View View::accessibilitySelected(bool selected) const
 
 View View::accessibilityChecked(bool checked) const
 {
-    return modified<CheckedNode>(*this, checked);
+    return described(*this, &Semantics::checked, std::optional(checked));
+}
+
+View View::accessibilityExpanded(bool expanded) const
+{
+    return described(*this, &Semantics::expanded, std::optional(expanded));
 }
 
 View View::accessibilityCombined() const

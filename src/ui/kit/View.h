@@ -174,6 +174,8 @@ public:
     View accessibilitySelected(bool selected) const;
     /// For a button that serves as a switch or as one choice of several.
     View accessibilityChecked(bool checked) const;
+    /// For a control that shows or hides more, such as a disclosure.
+    View accessibilityExpanded(bool expanded) const;
     /// One element that reads as the texts inside it, joined with ", ".
     View accessibilityCombined() const;
     /// A group whose children can still be reached.

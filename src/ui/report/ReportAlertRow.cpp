@@ -58,6 +58,7 @@ View header(const ReportAlertRow& row)
         });
     return Button(label.padding(16, 11), HoverStyle{}, row.toggle)
         .accessibilityValue(row.isOpen ? "expanded" : "collapsed")
+        .accessibilityExpanded(row.isOpen)
         .accessibilityHint(row.isOpen ? "Closes the details" : "Shows details and what you can do");
 }
 

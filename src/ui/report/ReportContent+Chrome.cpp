@@ -88,7 +88,11 @@ View ReportContent::exportFailureLine() const
         return HStack(10,
             {
                 Symbol("exclamationmark.triangle").color(Brand::warn),
-                Text(failure).size(12.5).color(Brand::textBody).selectable(),
+                Text(failure)
+                    .size(12.5)
+                    .color(Brand::textBody)
+                    .selectable()
+                    .accessibilityRole(QAccessible::Notification),
                 Spacer(),
                 Button("Dismiss", LinkButtonStyle{.inset = true}, [state] { state->exportFailure.set(std::nullopt); }),
             })

@@ -98,7 +98,6 @@ void ReportWindow::savePDF(const WeeklyReport& report)
     const auto failed = [this](const QString& reason) {
         const QString failure = "The PDF could not be saved: " + reason;
         m_state.exportFailure.set(failure);
-        announce(failure);
     };
     m_state.exportFailure.set(std::nullopt);
     const Platform& platform = m_model.platform();

@@ -61,7 +61,9 @@ View AlertCard::reviewFace(Action back) const
             Button(answerTitle, PrimaryButtonStyle{.fill = true}, answer),
             Button("Back", SecondaryButtonStyle{}, back),
         });
-    return VStack(Align::leading, 8, {summary, steps, Spacer(0), answers}).size(12).lineSpacing(2);
+    // Read as one, so that the focus that comes to the face hears all of what it says.
+    const View texts = VStack(Align::leading, 8, {summary, steps}).accessibilityCombined();
+    return VStack(Align::leading, 8, {texts, Spacer(0), answers}).size(12).lineSpacing(2);
 }
 
 QString FineLine::sentence(const AlertRecord& alert)
@@ -76,7 +78,12 @@ View FineLine::body() const
     return HStack(8,
         {
             Symbol("checkmark").size(11).bold().color(Brand::accent),
-            Text(text).size(12).color(Brand::textBody).lineLimit(1, Truncation::middle).tooltip(text),
+            Text(text)
+                .size(12)
+                .color(Brand::textBody)
+                .lineLimit(1, Truncation::middle)
+                .tooltip(text)
+                .accessibilityRole(QAccessible::Notification),
             Spacer(4),
             Button("Undo", LinkButtonStyle{.inset = true}, undo).shortcut(Qt::CTRL | Qt::Key_Z).fixedSize(),
             Button(cross, HoverStyle{5}, dismiss).accessibilityLabel("Close").tooltip("Close"),

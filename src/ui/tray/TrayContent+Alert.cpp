@@ -31,10 +31,9 @@ View TrayContent::fineLine(const AlertRecord& alert) const
 
 View TrayContent::alertCard(const AlertRecord& alert) const
 {
-    const auto accept = [alert, &choices = choices, markFine = actions.markFine, announce = announce] {
+    const auto accept = [alert, &choices = choices, markFine = actions.markFine] {
         choices.accept(alert);
         markFine(alert);
-        announce(FineLine::sentence(alert));
     };
     return AlertCard{
         .alert = alert,

@@ -37,6 +37,7 @@ View TrayContent::tileCell(const Tile& tile) const
         .tooltip(names)
         .accessibilityLabel(caption)
         .accessibilityValue(names + (choices.isOpen(tile) ? ", expanded" : ", collapsed"))
+        .accessibilityExpanded(choices.isOpen(tile))
         .accessibilityHint("Shows which apps");
 }
 

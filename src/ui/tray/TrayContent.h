@@ -19,8 +19,6 @@ public:
     TrayChoices& choices;
     /// How the desktop writes the shortcuts shown.
     const KeyNames& keyNames;
-    /// Has screen readers speak a text.
-    std::function<void(const QString&)> announce;
     /// The greatest height of the part that scrolls.
     double scrollLimit;
 

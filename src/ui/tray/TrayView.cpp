@@ -25,7 +25,6 @@ View TrayView::body()
         .actions = m_actions,
         .choices = m_choices,
         .keyNames = m_model.desktop().keyNames,
-        .announce = std::bind_front(&TrayView::announce, this),
         .scrollLimit = scrollLimit(),
     };
     return content.body().task({}, [this] { return followClock(); });

@@ -88,6 +88,7 @@ TEST_F(AIAppsWindowTest, AnAppLeadsTheListWhileItsAlertWaitsAndItsButtonsReachTh
     User user = open();
     privacy.grant(cursor.bundleID, TCCService::accessibility);
     tick();
+    EXPECT_THAT(user.tabRound(), namedStops(4));
     EXPECT_THAT(rows(user), ElementsAre("*Cursor!", "ChatGPT", "Claude"));
     const AlertRecord alert = model().tray().alert.value();
 

@@ -53,7 +53,8 @@ TEST(Picker, IsChosenByKeyboard)
     User user(window, QSize(200, 60));
     EXPECT_EQ(user.control("Size").role, QAccessible::ComboBox);
 
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
+    // The menu opens on the size that is chosen.
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Down, Qt::Key_Return})
         user.press(key);
     EXPECT_EQ(user.control("Size").value, "Large");
 }

@@ -262,8 +262,7 @@ TEST(RootView, TellsScreenReadersRolesNamesAndValuesAndLetsThemPress)
     ASSERT_EQ(window->childCount(), 4);
     EXPECT_EQ(window->child(3)->child(0)->parent()->parent(), window);
     window->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    root.announce("Notes marked as fine");
-    EXPECT_EQ(user.announcement(), "Notes marked as fine");
+    user.settle();
     EXPECT_EQ(presses, 1);
 }
 

@@ -106,6 +106,17 @@ TEST_F(ReportWindowTest, EveryLinkShowsItsPlaceAlsoWhenItIsRepeated)
     }
 }
 
+TEST_F(ReportWindowTest, TabReachesANamedControlAfterAnotherInEverySection)
+{
+    noteApp(notes);
+    addAlertAbout("Notes", now - 1h);
+    User user = open();
+    for (const char* section : {"Overview", "Alerts", "Activity", "AI apps", "Apps", "Permissions"}) {
+        user.click(section);
+        EXPECT_THAT(user.tabRound(), namedStops(8)) << section;
+    }
+}
+
 TEST_F(ReportWindowTest, OpensOnAnAlertInItsWeekWithItsRowOpenAndInView)
 {
     std::vector<AlertRecord> alerts;

@@ -73,5 +73,13 @@ TEST_F(GeneralTab, OpensTheSetupAndQuitsWithoutAsking)
     EXPECT_TRUE(desktop.lifecycle.terminated);
 }
 
+TEST_F(SettingsTest, TabReachesANamedControlAfterAnotherOnEveryTab)
+{
+    for (const char* tab : {"General", "Alerts", "History", "About"}) {
+        User user = open(tab);
+        EXPECT_THAT(user.tabRound(), namedStops(3)) << tab;
+    }
+}
+
 } // namespace
 } // namespace halvorin::testing

@@ -48,6 +48,7 @@ TEST_F(OnboardingWindowTest, WhatIsSwitchedOnElsewhereShowsWithinThreeSeconds)
 {
     refuseEverything();
     User user = firstRun();
+    EXPECT_THAT(user.tabRound(), namedStops(3));
     EXPECT_THAT(user.texts(), Contains(HasText("Switch Halvorin on in the list")));
 
     files.refused.clear();

@@ -164,12 +164,31 @@ Control User::control(const QString& name, int nth)
         .rect = accessible.rect().translated(-front()->mapToGlobal(QPoint()))};
 }
 
-QString User::focused()
+Node* User::focusedNode()
 {
     settle();
     const std::vector<Node*> all = nodes();
     const auto found = std::ranges::find_if(all, [](const Node* node) { return node->scene().focus() == node; });
-    return found == all.end() ? QString() : kit::accessibleName(**found);
+    return found == all.end() ? nullptr : *found;
+}
+
+QString User::focused()
+{
+    const Node* focus = focusedNode();
+    return focus ? kit::accessibleName(*focus) : QString();
+}
+
+QStringList User::tabRound()
+{
+    constexpr int limit = 400;
+    QStringList names;
+    press(Qt::Key_Tab);
+    const Node* first = focusedNode();
+    do {
+        names.append(focused());
+        press(Qt::Key_Tab);
+    } while (focusedNode() != first && names.size() < limit);
+    return names;
 }
 
 QString User::announcement()

@@ -31,6 +31,12 @@ struct Control {
     QRect rect;
 };
 
+/// Matches what `User::tabRound` gives when Tab reaches more than `count` controls and each has a name.
+inline auto namedStops(size_t count)
+{
+    return ::testing::AllOf(SizeIs(::testing::Gt(count)), Each(::testing::Ne(QString())));
+}
+
 /// Works a window as a person does, with real mouse and key events, and reads what it shows.
 ///
 /// A `name` is an element's accessible name, or else a text that is drawn, such as one line of a button's label.
@@ -52,6 +58,8 @@ public:
     Control control(const QString& name, int nth = 0);
     /// The name of what has the keyboard focus.
     QString focused();
+    /// The names of what Tab reaches, once round the window from where the focus is.
+    QStringList tabRound();
     /// What the window last had screen readers speak.
     QString announcement();
 
@@ -78,6 +86,7 @@ private:
     QWidget* front() const;
     std::vector<kit::Node*> nodes() const;
     kit::Node* find(const QString& name, int nth) const;
+    kit::Node* focusedNode();
     kit::Node* reach(const QString& name, int nth);
     void clickWith(Qt::MouseButton button, const QString& name, int nth);
 

@@ -1,5 +1,6 @@
 #include "app/AppTest.h"
 #include "app/MenuBarExtra.h"
+#include "insights/Insights.h"
 #include "ui/Views.h"
 #include "ui/kit/Kit.h"
 #include "ui/support/User.h"
@@ -326,15 +327,21 @@ TEST_F(Tray, AnAlertCanBeAnsweredByKeyboardAlone)
     start();
     const AlertRecord alert = alertAbout("Notes", AlertType::mic);
     User& user = open();
+    EXPECT_THAT(user.tabRound(), ::testing::AllOf(Contains("Review"), namedStops(2)));
     const auto tabTo = [&](const QString& name) {
         for (int stop = 0; stop < 12 && user.focused() != name; ++stop)
             user.press(Qt::Key_Tab);
         ASSERT_EQ(user.focused(), name);
     };
 
-    for (const char* answer : {"It's fine", "Undo", "Review", "Back", "Review"}) {
+    // Each answer leaves the focus where the user now is: on what replaced the control, or back where it began.
+    const QString turned = "Notes " + alert.detail + ", " + Insights::advice(alert);
+    const std::pair<QString, QString> answers[] = {
+        {"It's fine", "Undo"}, {"Undo", alert.title}, {"Review", turned}, {"Back", "Review"}, {"Review", turned}};
+    for (const auto& [answer, then] : answers) {
         tabTo(answer);
         user.press(Qt::Key_Space);
+        EXPECT_EQ(user.focused(), then) << answer;
     }
     user.press(Qt::Key_Tab);
     EXPECT_EQ(user.focused(), "Mark as reviewed");

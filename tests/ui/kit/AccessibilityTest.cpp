@@ -1,0 +1,286 @@
+#include "ui/kit/Kit.h"
+#include "ui/kit/Scene.h"
+#include "ui/support/User.h"
+
+#include <QAccessible>
+#include <QMetaEnum>
+#include <QtGui/private/qguiapplication_p.h>
+
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <numeric>
+
+namespace halvorin::testing {
+namespace {
+
+constexpr QSize windowSize(400, 300);
+
+/// Has Qt act as if a screen reader listened.
+void setListening(bool listening)
+{
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(listening);
+}
+
+/// What Qt's bridge would pass on to a screen reader, one line an event: "Focus Review", "checked Alerts".
+class Heard {
+public:
+    Heard()
+    {
+        lines().clear();
+        m_former = QAccessible::installUpdateHandler(&record);
+        setListening(true);
+    }
+
+    ~Heard()
+    {
+        setListening(false);
+        QAccessible::installUpdateHandler(m_former);
+    }
+
+    /// What was heard since the last call.
+    QStringList take() { return std::exchange(lines(), {}); }
+
+private:
+    static QStringList& lines()
+    {
+        static QStringList heard;
+        return heard;
+    }
+
+    static void record(QAccessibleEvent* event)
+    {
+        const QAccessibleInterface* element = event->accessibleInterface();
+        const QString name = element ? element->text(QAccessible::Name) : QString();
+        const auto kind = [&]() -> QString {
+            if (event->type() != QAccessible::StateChanged)
+                return QMetaEnum::fromType<QAccessible::Event>().valueToKey(event->type());
+            const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+            return changed.checked  ? "checked"
+                : changed.selected  ? "selected"
+                : changed.disabled  ? "disabled"
+                : changed.expanded  ? "expanded"
+                : changed.collapsed ? "collapsed"
+                                    : "state";
+        };
+        // The window itself is no concern here.
+        if (element && element->object())
+            return;
+        lines().append(kind() + ' ' + name);
+    }
+
+    QAccessible::UpdateHandler m_former;
+};
+
+QAccessibleInterface* elementNamed(QWidget& window, const QString& name)
+{
+    QAccessibleInterface* found = nullptr;
+    const auto search = [&](const auto& self, QAccessibleInterface* element) -> void {
+        for (int index = 0; !found && index < element->childCount(); ++index) {
+            QAccessibleInterface* child = element->child(index);
+            if (child->text(QAccessible::Name) == name)
+                found = child;
+            else
+                self(self, child);
+        }
+    };
+    search(search, QAccessible::queryAccessibleInterface(&window));
+    return found;
+}
+
+TEST(Accessibility, ScreenReadersHearEachChangeOnce)
+{
+    Observed<bool> on(false);
+    Observed<int> rows(1);
+    RootView root({}, [&] {
+        std::vector<int> numbers(static_cast<size_t>(*rows));
+        std::iota(numbers.begin(), numbers.end(), 1);
+        return VStack(0,
+            {
+                Button(*on ? "Stop" : "Start", SecondaryButtonStyle{}, [] {})
+                    .accessibilityValue(*on ? "running" : "idle")
+                    .accessibilitySelected(*on)
+                    .accessibilityExpanded(*on),
+                Toggle("Alerts", *on, [](bool) {}),
+                Button("Erase", SecondaryButtonStyle{}, [] {}).disabled(*on),
+                forEach(numbers, [](int number) { return Text("Row " + QString::number(number)).key(number); }),
+            });
+    });
+    Heard heard;
+    User user(root, windowSize);
+    heard.take();
+
+    on.set(true);
+    user.settle();
+    EXPECT_THAT(heard.take(),
+        UnorderedElementsAre("NameChanged Stop", "DescriptionChanged Stop", "selected Stop", "expanded Stop",
+            "collapsed Stop", "checked Alerts", "disabled Erase"));
+
+    rows.set(3);
+    user.settle();
+    EXPECT_THAT(heard.take(), ElementsAre("ObjectCreated Row 2", "ObjectCreated Row 3"));
+    rows.set(2);
+    user.settle();
+    EXPECT_THAT(heard.take(), ElementsAre("ObjectHide Row 3", "ObjectDestroyed Row 3"));
+
+    // A redraw that changes nothing a screen reader hears says nothing.
+    user.hover("Stop");
+    user.settle();
+    EXPECT_THAT(heard.take(), IsEmpty());
+
+    setListening(false);
+    on.set(false);
+    user.settle();
+    EXPECT_THAT(heard.take(), IsEmpty());
+}
+
+TEST(Accessibility, OnlyWhatIsDrawnCanBeReachedOrPressed)
+{
+    int presses = 0;
+    Observed<bool> shown(true);
+    RootView root({}, [&] {
+        return VStack(0,
+            {
+                Text("A label"),
+                Button("Silent", SecondaryButtonStyle{}, {}),
+                VStack(0, {Button("Face", SecondaryButtonStyle{}, [&] { ++presses; })}).opacity(*shown ? 1 : 0),
+            });
+    });
+    Heard heard;
+    User user(root, windowSize);
+    QAccessibleInterface* face = elementNamed(root, "Face");
+    ASSERT_TRUE(face);
+    EXPECT_THAT(face->actionInterface()->actionNames(), Contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_FALSE(elementNamed(root, "A label")->actionInterface());
+    EXPECT_THAT(elementNamed(root, "Silent")->actionInterface()->actionNames(),
+        Not(Contains(QAccessibleActionInterface::pressAction())));
+
+    heard.take();
+    shown.set(false);
+    user.settle();
+    EXPECT_THAT(heard.take(), ElementsAre("ObjectHide Face", "ObjectDestroyed Face"));
+    EXPECT_FALSE(elementNamed(root, "Face"));
+    EXPECT_TRUE(face->state().invisible);
+    EXPECT_THAT(face->actionInterface()->actionNames(), IsEmpty());
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    user.settle();
+    EXPECT_EQ(presses, 0);
+
+    shown.set(true);
+    user.settle();
+    EXPECT_THAT(heard.take(), ElementsAre("ObjectCreated Face"));
+    EXPECT_FALSE(face->state().invisible);
+}
+
+/// A card that turns to a second face, and is replaced by a line once it is answered.
+View turningCard(State<bool> turned, Observed<bool>& answered)
+{
+    if (*answered)
+        return HStack(8,
+            {Text("Notes marked as fine").accessibilityRole(QAccessible::Notification),
+                Button("Undo", LinkButtonStyle{}, [&answered] { answered.set(false); })})
+            .accessibilityGroup();
+    const auto face = [](const View& content, bool visible) { return content.opacity(visible ? 1 : 0); };
+    return ZStack({
+        face(VStack(0,
+                 {Text("Notes can record the screen"),
+                     Button("Review", SecondaryButtonStyle{}, [turned] { turned.set(true); }),
+                     Button("It's fine", SecondaryButtonStyle{}, [&answered] { answered.set(true); })}),
+            !*turned),
+        face(
+            VStack(0, {Text("What it means"), Button("Back", SecondaryButtonStyle{}, [turned] { turned.set(false); })}),
+            *turned),
+    });
+}
+
+TEST(Accessibility, TheFocusGoesWhereTheUserNowIs)
+{
+    Observed<bool> answered(false);
+    RootView root({}, [&] {
+        return VStack(0, {Button("Before", SecondaryButtonStyle{}, [] {}), withState(false, [&](State<bool> turned) {
+                              return turningCard(turned, answered);
+                          })});
+    });
+    User user(root, windowSize);
+    Heard heard;
+
+    user.press(Qt::Key_Tab);
+    user.press(Qt::Key_Tab);
+    ASSERT_EQ(user.focused(), "Review");
+    heard.take();
+    user.press(Qt::Key_Space);
+    EXPECT_EQ(user.focused(), "What it means");
+    EXPECT_THAT(heard.take(), Contains("Focus What it means"));
+    user.press(Qt::Key_Tab);
+    EXPECT_EQ(user.focused(), "Back");
+    user.press(Qt::Key_Space);
+    EXPECT_EQ(user.focused(), "Review");
+    EXPECT_THAT(heard.take(), Contains("Focus Review"));
+
+    // What takes the place of an answered card gets the focus, but not its announcement, which speaks by itself.
+    user.press(Qt::Key_Tab);
+    ASSERT_EQ(user.focused(), "It's fine");
+    heard.take();
+    user.press(Qt::Key_Space);
+    EXPECT_EQ(user.focused(), "Undo");
+    EXPECT_THAT(heard.take(),
+        ::testing::IsSupersetOf(
+            {"ObjectCreated ", "ObjectShow Notes marked as fine", "Alert Notes marked as fine", "Focus Undo"}));
+    EXPECT_EQ(user.announcement(), "Notes marked as fine");
+
+    // Spoken once, and gone with the line.
+    root.update();
+    user.settle();
+    EXPECT_THAT(heard.take(), Not(Contains("ObjectShow Notes marked as fine")));
+    user.press(Qt::Key_Space);
+    EXPECT_EQ(user.announcement(), "");
+    EXPECT_FALSE(elementNamed(root, "Notes marked as fine"));
+}
+
+TEST(Accessibility, ASheetHidesWhatItCoversAndTakesTheKeyboard)
+{
+    Observed<bool> open(false);
+    RootView root({}, [&] {
+        const View sheet = VStack(
+            8, {Text("Erase everything?"), Button("Cancel", SecondaryButtonStyle{}, [&] {
+                    open.set(false);
+                })}).padding(20);
+        return VStack(0, {Button("Erase…", SecondaryButtonStyle{}, [&] {
+            open.set(true);
+        })}).overlay(when(*open, Sheet{"Erase", sheet, [&] { open.set(false); }}));
+    });
+    User user(root, windowSize);
+    user.press(Qt::Key_Tab);
+    user.press(Qt::Key_Space);
+    user.settle();
+    EXPECT_FALSE(elementNamed(root, "Erase…"));
+    EXPECT_EQ(user.focused(), "Cancel");
+
+    user.press(Qt::Key_Escape);
+    EXPECT_FALSE(*open);
+    EXPECT_TRUE(elementNamed(root, "Erase…"));
+    EXPECT_EQ(user.focused(), "Erase…");
+}
+
+TEST(Accessibility, AMenuStartsOnItsChosenItemAndEscapeClosesIt)
+{
+    QString chosen = "Week";
+    RootView root({}, [&] {
+        const auto item = [&](const QString& title) {
+            return MenuItem{title, [&, title] { chosen = title; }, chosen == title};
+        };
+        return MenuButton(Text("Show"), SecondaryButtonStyle{}, {item("Day"), item("Week"), item("Month")});
+    });
+    User user(root, windowSize);
+    user.press(Qt::Key_Tab);
+    user.press(Qt::Key_Space);
+    EXPECT_EQ(user.focused(), "Week");
+    user.press(Qt::Key_Down);
+    EXPECT_EQ(user.focused(), "Month");
+    user.press(Qt::Key_Escape);
+    EXPECT_EQ(user.focused(), "Show");
+    EXPECT_EQ(chosen, "Week");
+}
+
+} // namespace
+} // namespace halvorin::testing
