@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Dialogs.h"
+#include "platform/KeyNames.h"
 #include "platform/Lifecycle.h"
 #include "platform/LoginItemService.h"
 #include "platform/Opener.h"
@@ -23,6 +24,7 @@ struct Desktop {
     Opener& opener;
     Pasteboard& pasteboard;
     Dialogs& dialogs;
+    KeyNames& keyNames;
 };
 
 } // namespace halvorin

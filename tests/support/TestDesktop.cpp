@@ -32,6 +32,11 @@ void RecordingLifecycle::sendTerminationSignal()
         terminate();
 }
 
+QString PlainKeyNames::shortcut(QKeyCombination keys) const
+{
+    return QString("Ctrl+") + QChar(keys.key());
+}
+
 RecordingDialogs::RecordingDialogs(Files& files)
     : m_files(files)
 {
@@ -99,7 +104,7 @@ TestDesktop::TestDesktop(TestMac& mac, const QString& bundlePath)
 
 Desktop TestDesktop::desktop()
 {
-    return {lifecycle, singleInstance, loginItemService, updates, trash, opener, pasteboard, dialogs};
+    return {lifecycle, singleInstance, loginItemService, updates, trash, opener, pasteboard, dialogs, keyNames};
 }
 
 } // namespace halvorin::testing

@@ -41,6 +41,12 @@ public:
     QStringList revealed;
 };
 
+/// Writes shortcuts as this desktop does, for those that the windows show: Control and one character.
+class PlainKeyNames final : public KeyNames {
+public:
+    QString shortcut(QKeyCombination keys) const override;
+};
+
 class RecordingPasteboard final : public Pasteboard {
 public:
     void setText(const QString& newText) override { text = newText; }
@@ -100,6 +106,7 @@ public:
     RecordingPasteboard pasteboard;
     RecordingDialogs dialogs;
     RecordingUpdates updates;
+    PlainKeyNames keyNames;
     HostSingleInstance singleInstance;
     HostLoginItemService loginItemService;
     HostTrash trash;

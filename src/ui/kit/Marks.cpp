@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <map>
+#include <tuple>
+
 namespace halvorin {
 
 namespace {
@@ -81,9 +84,14 @@ private:
 
 QIcon Brand::menuBarImage(bool alert, bool filled, bool dark)
 {
-    QIcon icon(new MenuBarIcon(alert, filled, dark));
-    icon.setIsMask(!alert);
-    return icon;
+    // A bar is sent the image again whenever it is handed a new one, so each look is made once and kept.
+    static std::map<std::tuple<bool, bool, bool>, QIcon> made;
+    const auto [kept, isNew] = made.try_emplace({alert, filled, dark});
+    if (isNew) {
+        kept->second = QIcon(new MenuBarIcon(alert, filled, dark));
+        kept->second.setIsMask(!alert);
+    }
+    return kept->second;
 }
 
 View MenuBarMark(Color color)

@@ -30,12 +30,22 @@ QWidget* dim(QWidget& window)
     return veil;
 }
 
+/// Offers its content all of the room, and is as large as the content takes of it.
+class RoomNode : public NodeOf<QSizeF> {
+    Arrangement arrange(const Proposal&) override
+    {
+        const Proposal room = Proposal::exactly(properties());
+        return {content()->measure(room).size, {{content(), room, {}}}};
+    }
+};
+
 /// Belongs to the window that it covers.
 class Panel : public RootView {
 public:
     Panel(const Scene& owner, const Sheet& sheet)
         : RootView(
             owner.surroundings(), [this] { return View(*m_content); }, Sizing::fitView)
+        , m_window(owner.widget()->window())
         , m_veil(dim(*owner.widget()->window()))
     {
         describe(sheet);
@@ -56,7 +66,8 @@ public:
         setWindowTitle(sheet.title);
         m_dismiss = sheet.dismiss;
         const View surface = sheet.content.background(Brand::windowBackground).border(Brand::strongLine);
-        m_content.set(surface.onShortcut(Qt::Key_Escape, sheet.dismiss).description());
+        const View inRoom = modified<RoomNode>(surface, m_window->size());
+        m_content.set(inRoom.onShortcut(Qt::Key_Escape, sheet.dismiss).description());
     }
 
     /// Deletes nothing at once: the call may come from one of the panel's own buttons, or while the window is going
@@ -78,6 +89,7 @@ private:
         m_dismiss();
     }
 
+    QWidget* m_window;
     QPointer<QWidget> m_veil;
     Observed<std::shared_ptr<const Description>> m_content;
     Action m_dismiss;

@@ -9,7 +9,8 @@ namespace halvorin {
 struct Sheet {
     /// For screen readers.
     QString title;
-    /// Shown at its ideal size, even where that is wider than the window.
+    /// Offered the window's size, and as large as it takes of that: `content.frame({.maxWidth = 560})` is 560 wide in a
+    /// wider window and as wide as the window in a narrower one.
     View content;
     /// The user pressed Escape or asked the panel to close. It stays until its owner leaves this view out.
     Action dismiss;

@@ -61,7 +61,16 @@ private:
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
 
+    /// The Bootstrap icons are outlines to fill; our own drawings may also have lines, which become outlines here.
     void drawPath(const QPainterPath& path) override
+    {
+        if (painter()->brush().style() != Qt::NoBrush)
+            add(path);
+        if (const QPen pen = painter()->pen(); pen.style() != Qt::NoPen)
+            add(QPainterPathStroker(pen).createStroke(path));
+    }
+
+    void add(const QPainterPath& path)
     {
         m_glyph.ink |= m_glyph.paths.emplace_back(painter()->transform().map(path)).boundingRect();
     }

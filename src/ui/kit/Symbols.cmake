@@ -1,4 +1,5 @@
-# Every symbol that Halvorin draws: its name, and the Bootstrap icon that is built into the program for it.
+# Every symbol that Halvorin draws: its name, and what is built into the program for it. That is a Bootstrap icon,
+# mirrored after a colon, or where none of them reads right at the sizes we use, a drawing of our own in symbols/.
 set(symbols
     arrow.down                          arrow-down
     bell                                bell
@@ -10,10 +11,10 @@ set(symbols
     chevron.right                       chevron-right
     chevron.up                          chevron-up
     chevron.up.chevron.down             chevron-expand
-    circle.dotted                       dash-circle-dotted
+    circle.dotted                       symbols/circle.dotted.svg
     clock                               clock
     cursorarrow                         cursor:mirrored
-    cursorarrow.rays                    cursor-fill:mirrored
+    cursorarrow.rays                    symbols/cursorarrow.rays.svg
     display                             display
     envelope                            envelope
     exclamationmark.shield              shield-exclamation
@@ -22,16 +23,16 @@ set(symbols
     externaldrive                       hdd
     folder                              folder2
     gearshape                           gear
-    globe                               globe2
+    globe                               symbols/globe.svg
     info.circle                         info-circle
-    keyboard                            keyboard
+    keyboard                            symbols/keyboard.svg
     line.3.horizontal.decrease.circle   filter-circle
     lock                                lock
     magnifyingglass                     search
     mic                                 mic
-    moon.zzz                            moon-stars
+    moon.zzz                            symbols/moon.zzz.svg
     power                               power
-    rectangle.on.rectangle              window-stack
+    rectangle.on.rectangle              symbols/rectangle.on.rectangle.svg
     square.and.arrow.up                 box-arrow-up
     video                               camera-video
     xmark                               x-lg
@@ -43,7 +44,12 @@ set(drawings "")
 while(symbols)
     list(POP_FRONT symbols name icon)
     string(REPLACE ":mirrored" "" file ${icon})
-    file(READ ${BOOTSTRAP_ICONS}/${file}.svg svg)
+    if(file MATCHES "^symbols/")
+        file(READ ${CMAKE_CURRENT_LIST_DIR}/${file} svg)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${file})
+    else()
+        file(READ ${BOOTSTRAP_ICONS}/${file}.svg svg)
+    endif()
     if(NOT file STREQUAL icon)
         string(REPLACE "<path" "<path transform='scale(-1 1)'" svg "${svg}")
     endif()

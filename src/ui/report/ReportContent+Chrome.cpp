@@ -13,13 +13,14 @@ View chevronButton(const QString& symbol, QSizeF size, double radius, const Acti
     return Button(label, HoverStyle{radius}, action).disabled(!action);
 }
 
-View historyButton(const QString& title, const QString& symbol, char key, const Action& action)
+View historyButton(
+    const QString& title, const QString& symbol, QKeyCombination keys, const KeyNames& names, const Action& action)
 {
     return chevronButton(symbol, {28, 26}, 6, action)
         .size(13)
         .semibold()
-        .shortcut(Qt::CTRL | Qt::Key(key))
-        .tooltip(title + " (⌘" + key + ")")
+        .shortcut(keys)
+        .tooltip(title + " (" + names.shortcut(keys) + ")")
         .accessibilityLabel(title);
 }
 
@@ -51,9 +52,10 @@ View ReportContent::toolbar() const
     };
     return HStack(2,
         {
-            historyButton("Back", "chevron.left", '[', move(navigation().canGoBack(), &ReportNavigation::goBack)),
-            historyButton(
-                "Forward", "chevron.right", ']', move(navigation().canGoForward(), &ReportNavigation::goForward)),
+            historyButton("Back", "chevron.left", Qt::CTRL | Qt::Key_BracketLeft, m_inputs->keyNames,
+                move(navigation().canGoBack(), &ReportNavigation::goBack)),
+            historyButton("Forward", "chevron.right", Qt::CTRL | Qt::Key_BracketRight, m_inputs->keyNames,
+                move(navigation().canGoForward(), &ReportNavigation::goForward)),
         });
 }
 

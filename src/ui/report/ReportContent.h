@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Fmt.h"
+#include "platform/KeyNames.h"
 #include "ui/kit/View.h"
 #include "ui/report/ReportActions.h"
 #include "ui/report/ReportNavigation.h"
@@ -45,6 +46,8 @@ public:
         ReportActions actions;
         Fmt fmt;
         QString feedbackAddress;
+        /// How the desktop writes the shortcuts shown.
+        const KeyNames& keyNames;
     };
 
     /// `state` must outlive every view that is made of this.

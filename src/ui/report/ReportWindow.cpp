@@ -61,7 +61,9 @@ View ReportWindow::body()
     if (!gathered)
         return noHistoryNote();
     const auto report = std::make_shared<const WeeklyReport>(std::move(*gathered));
-    return ReportContent({report, actionsFor(report, now), m_model.fmt(), m_model.feedbackAddress()}, m_state);
+    return ReportContent(
+        {report, actionsFor(report, now), m_model.fmt(), m_model.feedbackAddress(), m_model.desktop().keyNames},
+        m_state);
 }
 
 ReportActions ReportWindow::actionsFor(const std::shared_ptr<const WeeklyReport>& report, Date now)

@@ -20,7 +20,7 @@ View Acknowledgements::body() const
     const View content = VStack(Align::leading, 12,
         {Text(title).bold(), ScrollView(notices.fillWidth().padding(10)).background(Brand::chromeBackground, 7),
             HStack(0, {Spacer(), Button("Done", PrimaryButtonStyle{}, close).shortcut(Qt::Key_Return)})});
-    return Sheet{title, content.padding(18).frame(560, 420), close};
+    return Sheet{title, content.padding(18).frame({.maxWidth = 560, .maxHeight = 420}), close};
 }
 
 } // namespace halvorin

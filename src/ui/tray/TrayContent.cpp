@@ -56,12 +56,13 @@ View TrayContent::aiAppsRow() const
 
 View TrayContent::footer() const
 {
+    constexpr QKeyCombination settingsKeys = Qt::CTRL | Qt::Key_Comma;
     return VStack(0,
         {
             Divider().padding({.bottom = 6}),
             menuRow("Open Weekly Report", "Next " + state.reportDate, actions.openReport)
                 .accessibilityLabel("Open Weekly Report. Next report " + state.reportDate),
-            menuRow("Settings…", "⌘,", actions.openSettings).shortcut(Qt::CTRL | Qt::Key_Comma),
+            menuRow("Settings…", keyNames.shortcut(settingsKeys), actions.openSettings).shortcut(settingsKeys),
         });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Fmt.h"
+#include "platform/KeyNames.h"
 #include "ui/kit/Kit.h"
 #include "ui/tray/TrayActions.h"
 #include "ui/tray/TrayChoices.h"
@@ -16,6 +17,8 @@ public:
     Fmt fmt;
     const TrayActions& actions;
     TrayChoices& choices;
+    /// How the desktop writes the shortcuts shown.
+    const KeyNames& keyNames;
     /// The greatest height of the part that scrolls.
     double scrollLimit;
 

@@ -24,6 +24,7 @@ View TrayView::body()
         .fmt = m_model.fmt(),
         .actions = m_actions,
         .choices = m_choices,
+        .keyNames = m_model.desktop().keyNames,
         .scrollLimit = scrollLimit(),
     };
     return content.body().task({}, [this] { return followClock(); });

@@ -146,5 +146,27 @@ TEST(StockWidgets, FollowTheAppearance)
     EXPECT_EQ(widget.palette().windowText().color(), Brand::textPrimary.resolved({.dark = true}));
 }
 
+TEST(Sheet, TakesWhatItNeedsOfItsWindow)
+{
+    const View flexible = Rectangle(Brand::accent).frame({.maxWidth = 560, .maxHeight = 420});
+    const struct {
+        QSize window;
+        View content;
+        QSize sheet;
+    } cases[] = {
+        {{700, 500}, flexible, {560, 420}},
+        {{400, 300}, flexible, {400, 300}},
+        {{400, 300}, Rectangle(Brand::accent).frame(200, 100), {200, 100}},
+    };
+    for (const auto& [windowSize, content, sheetSize] : cases) {
+        RootView window({}, [&] { return Text("Behind").overlay(Sheet{"Sheet", content, {}}); });
+        User user(window, windowSize);
+        const QWidget* sheet = QApplication::activeModalWidget();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->size(), sheetSize);
+        EXPECT_TRUE(window.geometry().contains(sheet->geometry())) << windowSize.width();
+    }
+}
+
 } // namespace
 } // namespace halvorin::testing

@@ -1,3 +1,4 @@
+#include "support/TestDesktop.h"
 #include "ui/kit/RootView.h"
 #include "ui/report/ReportContent.h"
 #include "ui/support/User.h"
@@ -24,7 +25,8 @@ protected:
             .appPage = [](const QString&) { return std::nullopt; },
             .copyText = [](const QString&) {},
         };
-        const ReportContent content({std::make_shared<WeeklyReport>(report), actions, Fmt(Calendar(), true)}, state);
+        const ReportContent content(
+            {std::make_shared<WeeklyReport>(report), actions, Fmt(Calendar(), true), {}, keyNames}, state);
         m_window.emplace(Surroundings(), [content] { return content.body(); });
         return User(*m_window, size);
     }
@@ -39,6 +41,7 @@ protected:
 
     WeeklyReport report{.watchedDays = 7, .expectedDays = 7};
     ReportState state;
+    PlainKeyNames keyNames;
 
 private:
     std::optional<RootView> m_window;

@@ -187,6 +187,7 @@ TEST_F(ReportWindowTest, ATileNarrowsActivityAndEveryMoveCanBeUndone)
     user.press(Qt::CTRL | Qt::Key_BracketRight);
     EXPECT_TRUE(user.sees("Showing only the camera"));
     EXPECT_TRUE(user.control("Forward").enabled);
+    EXPECT_EQ(user.tooltip("Forward"), "Forward (Ctrl+])");
 }
 
 TEST_F(ReportWindowTest, TheAppListKeepsItsFilterAcrossPagesAndRefreshes)

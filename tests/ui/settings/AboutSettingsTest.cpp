@@ -80,6 +80,17 @@ TEST_F(AboutTab, TheNoticesTheirFallbackAndTheCaptionNameTheSameSoftware)
         EXPECT_THAT((QStringList{notices, fallback, caption}), Each(HasText(name))) << name;
 }
 
+TEST_F(AboutTab, TheAcknowledgementsLieWithinTheWindow)
+{
+    User user = open("About");
+    user.click("Acknowledgements…");
+    const QWidget* window = model().windows().window(Window::settings);
+    const QWidget* sheet = QApplication::activeModalWidget();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(window->geometry().contains(sheet->geometry()));
+    EXPECT_EQ(sheet->size(), QSize(window->width(), 420));
+}
+
 TEST_F(AboutTab, UninstallingRemovesExactlyWhatIsHalvorins)
 {
     mac.install({"com.acme.notes", "Notes"});

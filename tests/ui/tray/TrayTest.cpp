@@ -1,5 +1,7 @@
 #include "app/AppTest.h"
+#include "app/MenuBarExtra.h"
 #include "insights/Insights.h"
+#include "ui/Views.h"
 #include "ui/kit/Kit.h"
 #include "ui/support/User.h"
 #include "ui/tray/TimelineTrack.h"
@@ -73,6 +75,7 @@ TEST_F(Tray, AQuietMacReadsAsQuietAndEveryRowLeadsSomewhere)
     }
     user.click("AI apps");
     EXPECT_TRUE(opened(Window::aiApps));
+    EXPECT_TRUE(user.sees("Ctrl+,"));
     user.click("Settings…");
     EXPECT_TRUE(opened(Window::settings));
     user.press(Qt::CTRL | Qt::Key_Comma);
@@ -369,6 +372,26 @@ TEST_F(Tray, HostileNamesStayPlainTextAndPushNoControlOutOfReach)
         EXPECT_TRUE(isInside("Undo")) << name;
         user.click("Close");
     }
+}
+
+TEST_F(Tray, TheMarkIsHandedAnImageOnlyWhenItsLookChanges)
+{
+    views.menuBarImage = makeViews(platform().appearance).menuBarImage;
+    const MenuBarExtra extra(start(), views);
+    const auto shown = [&] { return extra.mark().icon().cacheKey(); };
+    const qint64 quiet = shown();
+
+    useSensors({{Sensor::camera, "com.acme.call", "Call"}});
+    const qint64 inUse = shown();
+    EXPECT_NE(inUse, quiet);
+    useSensors({{Sensor::mic, "com.acme.call", "Call"}});
+    EXPECT_EQ(extra.mark().toolTip(), "Halvorin · Mic: Call");
+    EXPECT_EQ(shown(), inUse);
+
+    useSensors({});
+    EXPECT_EQ(shown(), quiet);
+    mac.setSystem("darkAppearance", true);
+    EXPECT_TRUE(mac.waitUntil([&] { return shown() != quiet; }));
 }
 
 TEST(TimelineTrack, DrawsEachSensorInItsLaneAndEvenTheShortestUse)

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 
 namespace halvorin {
 
@@ -26,12 +27,18 @@ HostDesktop::HostDesktop(const MacFolder& folder, const Platform& platform, DBus
 
 Desktop HostDesktop::desktop()
 {
-    return {m_lifecycle, m_singleInstance, m_loginItemService, m_updates, m_trash, m_opener, m_pasteboard, m_dialogs};
+    return {m_lifecycle, m_singleInstance, m_loginItemService, m_updates, m_trash, m_opener, m_pasteboard, m_dialogs,
+        m_keyNames};
 }
 
 void HostDesktop::Clipboard::setText(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
+}
+
+QString HostDesktop::Keyboard::shortcut(QKeyCombination keys) const
+{
+    return QKeySequence(keys).toString(QKeySequence::NativeText);
 }
 
 } // namespace halvorin

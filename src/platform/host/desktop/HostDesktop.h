@@ -30,6 +30,11 @@ private:
         void setText(const QString& text) override;
     };
 
+    class Keyboard final : public KeyNames {
+    public:
+        QString shortcut(QKeyCombination keys) const override;
+    };
+
     Executable m_executable;
     HostLifecycle m_lifecycle;
     HostSingleInstance m_singleInstance;
@@ -37,6 +42,7 @@ private:
     HostLoginItemService m_loginItemService;
     HostTrash m_trash;
     Clipboard m_pasteboard;
+    Keyboard m_keyNames;
     HostDialogs m_dialogs;
     HostUpdateFramework m_updates;
 
