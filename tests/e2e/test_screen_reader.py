@@ -38,15 +38,19 @@ class ScreenReaderJourney(DesktopTest):
         self.reader.start()
 
     def step(self, keys, *says, hidden=()):
-        """Presses keys; Orca then says each of `says`, in that order, and names no control that is off the screen,
-        among them those named `hidden`. Returns what it said."""
+        """Presses keys; Orca then says each of `says`, in that order, names no control of those `hidden`, and the
+        control it names last is on the screen. Returns what it said."""
         said = self.reader.press(keys, *says)
         speech = "\n".join(said)
         for name in hidden:
             self.assertNotRegex(speech, control(name, "[a-z ]+"), f"After {keys} Orca named {name!r}, not on screen")
-        for name, role in self._named_controls(said):
+        named = self._named_controls(said)
+        for name, role in named:
             self.assertTrue(name, f"After {keys} Orca named a {role} without a name: {said}")
-            self.assertTrue(self._is_shown(name), f"After {keys} Orca named {name!r}, not on screen: {said}")
+        # A control may go away at once (a line that can be undone for a moment); the one named last is where the
+        # focus rests.
+        if named:
+            self.assertTrue(self._is_shown(named[-1][0]), f"After {keys} Orca named {named[-1][0]!r}, not on screen")
         return said
 
     def open_tray(self):

@@ -30,6 +30,7 @@ class ScreenReader:
         folder.mkdir()
         self._log = folder / "debug.txt"
         self._settings = folder / "settings"
+        self._errors = folder / "errors.txt"
         self._process = None
         self._read = 0
         self._said = []
@@ -38,10 +39,14 @@ class ScreenReader:
         self._spoken = time.monotonic()
 
     def start(self):
-        self._process = processes.spawn(["/usr/bin/python3", "-B", _MAIN, self._log, self._settings],
-                                        self._desktop.environment)
+        with self._errors.open("w") as errors:
+            self._process = processes.spawn(["/usr/bin/python3", "-B", _MAIN, self._log, self._settings],
+                                            self._desktop.environment, stderr=errors)
         self._desktop.callback(self.stop)
-        wait_until(lambda: _GREETING in self.speech(), "the screen reader to start")
+        wait_until(lambda: _GREETING in self.speech() or self._process.poll() is not None, "the screen reader to start")
+        if self._process.poll() is not None:
+            self._process = None
+            raise RuntimeError(f"Orca did not start:\n{self._errors.read_text()}")
 
     def stop(self):
         """Orca leaves in good order on SIGTERM; anything it started goes with it."""
