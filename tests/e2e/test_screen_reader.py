@@ -37,20 +37,21 @@ class ScreenReaderJourney(DesktopTest):
         self.reader = ScreenReader(self.desktop)
         self.reader.start()
 
-    def step(self, keys, *says, hidden=()):
+    def step(self, keys, *says, hidden=(), then=None):
         """Presses keys; Orca then says each of `says`, in that order, names no control of those `hidden`, and the
-        control it names last is on the screen. Returns what it said."""
-        said = self.reader.press(keys, *says)
+        control it names last is on the screen once `then()`, if given, has returned. Returns what it said."""
+        said = self.reader.press(keys, *says, then=then)
         speech = "\n".join(said)
         for name in hidden:
             self.assertNotRegex(speech, control(name, "[a-z ]+"), f"After {keys} Orca named {name!r}, not on screen")
         named = self._named_controls(said)
         for name, role in named:
             self.assertTrue(name, f"After {keys} Orca named a {role} without a name: {said}")
-        # A control may go away at once (a line that can be undone for a moment); the one named last is where the
-        # focus rests.
+        # A control may go away soon after (a line that can be undone for a moment); the one named last is where
+        # the focus rests.
         if named:
-            self.assertTrue(self._is_shown(named[-1][0]), f"After {keys} Orca named {named[-1][0]!r}, not on screen")
+            self.assertTrue(self._is_shown(named[-1][0]),
+                            f"After {keys} Orca last named {named[-1][0]!r}, which is not on screen: {said}")
         return said
 
     def open_tray(self):
@@ -81,7 +82,7 @@ class ScreenReaderJourney(DesktopTest):
         self.step("Tab", control("Export"))
         for section in REPORT_SECTIONS:
             self.step("Tab", control(section))
-        self.step("space", re.compile(r"^selected$", re.MULTILINE))
+        self.step("space", re.compile(r"^selected\.?$", re.MULTILINE))
         self.assertTrue(report.wait_for("Permissions", "push button").has_state("selected"))
         # The choice keeps the focus where it was.
         self.step("shift+Tab", control("Apps, 1"))
@@ -90,7 +91,8 @@ class ScreenReaderJourney(DesktopTest):
         self.app.start()
         self.mac.privacy.grant(NOTES, Service.ACCESSIBILITY)
         self.notifications.wait_for(GRANT_TITLE)
-        self.open_tray().wait_for(GRANT_TITLE)
+        tray = self.open_tray()
+        tray.wait_for(GRANT_TITLE)
 
         self.step("Tab", re.compile(r"^Watching \d+ apps? push button", re.MULTILINE), hidden=REVIEW_FACE)
         self.step("Tab", control("1 to review"), hidden=REVIEW_FACE)
@@ -103,8 +105,10 @@ class ScreenReaderJourney(DesktopTest):
         # Turned back, the card gives the focus to what turned it.
         self.step("space", control("Review"), hidden=REVIEW_FACE)
         self.step("Tab", control("It's fine"), hidden=REVIEW_FACE)
-        # Then the focus is on what took the card's place, and Orca says what that is.
-        self.step("space", re.compile("Notes marked as fine"), _NAMED_CONTROL, hidden=ALERT_FACE + REVIEW_FACE)
+        # Then the focus is on what took the card's place, and Orca says what that is, also once the line that can
+        # undo it has gone.
+        self.step("space", re.compile("Notes marked as fine"), _NAMED_CONTROL, hidden=ALERT_FACE + REVIEW_FACE,
+                  then=lambda: tray.wait_for_no("Undo"))
         self.wait_for_alert(state="fine")
 
     def test_a_settings_switch_says_whether_it_is_on(self):

@@ -81,14 +81,15 @@ class ScreenReader:
         elif _UTTERANCE_START.match(line):
             self._pending = line
 
-    def press(self, keys, *expected, timeout=PATIENCE):
+    def press(self, keys, *expected, then=None, timeout=PATIENCE):
         """Presses keys as xdotool names them, and returns what Orca says about it, as `hear` does."""
-        return self.hear(lambda: self._desktop.key(keys), keys, *expected, timeout=timeout)
+        return self.hear(lambda: self._desktop.key(keys), keys, *expected, then=then, timeout=timeout)
 
-    def hear(self, action, what, *expected, timeout=PATIENCE):
+    def hear(self, action, what, *expected, then=None, timeout=PATIENCE):
         """Does `action`, and waits until Orca has said what matches each of the patterns `expected`, in that order
-        (or anything, if none are given), and then goes quiet. Returns all it said since, one utterance an item.
-        `what` names the action in the test's log."""
+        (or anything, if none are given), then for `then()` to return, if given (for what the action set going to
+        end), and then for Orca to go quiet. Returns all it said since the action, one utterance an item. `what` names
+        the action in the test's log."""
         self._wait_for_quiet()
         before = len(self.speech())
         started = time.monotonic()
@@ -104,6 +105,8 @@ class ScreenReader:
             said = self.speech()[before:]
             self._tell(what, said, time.monotonic() - started)
             raise AssertionError(f"{error}; it said {said}") from None
+        if then:
+            then()
         self._wait_for_quiet()
         said = self.speech()[before:]
         self._tell(what, said, self._spoken - started)
