@@ -31,6 +31,11 @@ def control(name, role="push button"):
     return re.compile(rf"(^|\. ){re.escape(name)} {role}\b", re.MULTILINE)
 
 
+def choice(name):
+    """What Orca says on reaching one choice of several, such as a section of the report: the name, then the role."""
+    return re.compile(rf"^{re.escape(name)}\.\n(not )?selected radio button$", re.MULTILINE)
+
+
 class ScreenReaderJourney(DesktopTest):
     def start_desktop(self):
         super().start_desktop()
@@ -60,7 +65,15 @@ class ScreenReaderJourney(DesktopTest):
         return self.desktop.window_with(OPEN_REPORT)
 
     def _named_controls(self, said):
-        return [(match["name"], match["role"]) for match in map(_NAMED_CONTROL.match, said) if match]
+        """Orca says a radio button's name first and its role apart: "Overview." and "selected radio button"."""
+        named = []
+        for before, utterance in zip([""] + said, said):
+            if match := _NAMED_CONTROL.match(utterance):
+                name = match["name"]
+                if name in ("selected", "not selected"):
+                    name = before.removesuffix(".")
+                named.append((name, match["role"]))
+        return named
 
     def _is_shown(self, name):
         """Whether a shown window has a showing element of that name, now that Orca has spoken. Orca's words for
@@ -81,11 +94,11 @@ class ScreenReaderJourney(DesktopTest):
 
         self.step("Tab", control("Export"))
         for section in REPORT_SECTIONS:
-            self.step("Tab", control(section))
-        self.step("space", re.compile(r"^selected\.?$", re.MULTILINE))
-        self.assertTrue(report.wait_for("Permissions", "push button").has_state("selected"))
+            self.step("Tab", choice(section))
+        self.step("space", re.compile(r"^selected$", re.MULTILINE))
+        self.assertTrue(report.wait_for("Permissions", "radio button").has_state("checked"))
         # The choice keeps the focus where it was.
-        self.step("shift+Tab", control("Apps, 1"))
+        self.step("shift+Tab", choice("Apps, 1"))
 
     def test_an_alert_is_reviewed_and_marked_fine_from_the_tray(self):
         self.app.start()
