@@ -58,7 +58,7 @@ private:
     };
 
     std::shared_ptr<Lines> layOut(const TextStyle& style, double width, Cut cut) const;
-    QList<QTextLayout::FormatRange> formats(const QString& shown, Cut cut) const;
+    QList<QTextLayout::FormatRange> formats(const QString& shown, Cut cut, int pixelSize) const;
     bool fits(const Lines& lines, double width) const;
     bool fitsUnwrapped(double width) const;
     std::shared_ptr<Lines> shortened(double width) const;
