@@ -26,11 +26,14 @@ QString cjkFont()
 
 QStringList fonts(bool monospaced, bool forPaper)
 {
-    static const QStringList scripts = {"Noto Sans", "Noto Sans Hebrew", "Noto Sans Arabic", "Noto Sans Devanagari",
-        "Noto Sans Bengali", "Noto Sans Tamil", "Noto Sans Thai", "Noto Sans Armenian", "Noto Sans Georgian",
-        "Noto Sans Ethiopic", cjkFont()};
-    return QStringList{monospaced ? "JetBrains Mono" : "Inter"} + scripts
-        + QStringList{forPaper ? "Symbola" : "Noto Color Emoji"};
+    static const auto all = [](const QString& first, const QString& emoji) {
+        return QStringList{first, "Noto Sans", "Noto Sans Hebrew", "Noto Sans Arabic", "Noto Sans Devanagari",
+            "Noto Sans Bengali", "Noto Sans Tamil", "Noto Sans Thai", "Noto Sans Armenian", "Noto Sans Georgian",
+            "Noto Sans Ethiopic", cjkFont(), emoji};
+    };
+    static const QStringList lists[2][2] = {{all("Inter", "Noto Color Emoji"), all("Inter", "Symbola")},
+        {all("JetBrains Mono", "Noto Color Emoji"), all("JetBrains Mono", "Symbola")}};
+    return lists[monospaced][forPaper];
 }
 
 double hairline()

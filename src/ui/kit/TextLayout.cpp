@@ -81,16 +81,18 @@ bool drawnAsEmoji(char32_t character, bool emojiAsked)
             all.push_back(QRawFont::fromFont(QFont(family)));
         return all;
     }();
-    static QHash<char32_t, bool> known;
-    if (character < 0x80 || !fonts.back().supportsCharacter(character))
+    // Whether the emoji font has the character, and whether a font before it has it.
+    static QHash<char32_t, std::pair<bool, bool>> known;
+    if (character < 0x80)
         return false;
-    if (emojiAsked)
-        return true;
-    if (const auto found = known.constFind(character); found != known.constEnd())
-        return *found;
-    return *known.insert(character, std::none_of(fonts.begin(), fonts.end() - 1, [character](const QRawFont& font) {
-        return font.supportsCharacter(character);
-    }));
+    auto found = known.constFind(character);
+    if (found == known.constEnd()) {
+        found = known.insert(character,
+            {fonts.back().supportsCharacter(character),
+                std::any_of(fonts.begin(), fonts.end() - 1,
+                    [character](const QRawFont& font) { return font.supportsCharacter(character); })});
+    }
+    return found->first && (emojiAsked || !found->second);
 }
 
 /// The ranges of whole user-perceived characters that the colour emoji font draws, as a family with its modifiers.
