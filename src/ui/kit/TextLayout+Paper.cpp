@@ -74,6 +74,21 @@ struct Cluster {
     }
 };
 
+/// What a reader makes of the characters by which a PDF names glyphs. A joined form of a letter, which shaping
+/// chose, reads as the letter; any other compatibility character, such as a radical that a font draws with the
+/// glyph of an ideograph, is another character.
+QString read(const QString& named)
+{
+    QString letters;
+    for (const QChar character : named) {
+        const QChar::Decomposition tag = character.decompositionTag();
+        const bool joined =
+            tag == QChar::Initial || tag == QChar::Medial || tag == QChar::Final || tag == QChar::Isolated;
+        letters += joined ? character.decomposition() : QString(character);
+    }
+    return letters.normalized(QString::NormalizationForm_C);
+}
+
 /// The clusters of a line, each marked when a PDF would not name it by its own characters: the glyph that a font
 /// draws for several characters, the glyphs that shaping makes of several, and characters beyond the first 65536.
 std::vector<Cluster> clusters(const QTextLine& line, const QString& text)
@@ -97,8 +112,7 @@ std::vector<Cluster> clusters(const QTextLine& line, const QString& text)
         const QString written = text.mid(cluster.start, cluster.end - cluster.start);
         // Readers see a space in the gap that it leaves, whatever the font calls its glyph.
         cluster.misnamed = !cluster.glyphs.isEmpty() && !written.trimmed().isEmpty()
-            && cluster.named.normalized(QString::NormalizationForm_KC)
-                != written.normalized(QString::NormalizationForm_KC);
+            && read(cluster.named) != written.normalized(QString::NormalizationForm_C);
     }
     return all;
 }

@@ -179,11 +179,16 @@ TEST_F(PDF, GivesBackEveryNameInEveryScript)
         report.changes.push_back({.app = name, .text = "Camera", .when = "Tue 11:10"});
     }
     // The reader marks where text runs from right to left, and moves the space after such a name before it.
-    // Compatibility forms count as the letters they show.
-    QString text = pageTexts(document(report)).join(' ').normalized(QString::NormalizationForm_KC);
+    QString text = pageTexts(document(report)).join(' ');
     text.remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
-    for (const QString& name : worldNames)
-        EXPECT_EQ(text.count(name.normalized(QString::NormalizationForm_KC)), 2) << name;
+    // Joined Arabic letters come back as their joined forms, which are compatibility characters.
+    const QString folded = text.normalized(QString::NormalizationForm_KC);
+    for (const QString& name : worldNames) {
+        if (name.contains(QRegularExpression("\\p{Arabic}")))
+            EXPECT_EQ(folded.count(name.normalized(QString::NormalizationForm_KC)), 2) << name;
+        else
+            EXPECT_EQ(text.count(name), 2) << name;
+    }
     EXPECT_EQ(text.count("can record"), worldNames.size());
 }
 
