@@ -3,7 +3,9 @@
 #include "store/Enumerations.h"
 #include "ui/kit/Color.h"
 
-/// Every colour that Halvorin draws with, by role. Adaptive colours give their dark value first.
+#include <QStringList>
+
+/// Every colour and font that Halvorin draws with, by role. Adaptive colours give their dark value first.
 namespace halvorin::Brand {
 
 // Text
@@ -60,6 +62,11 @@ inline constexpr Color logoTeal = Color::fixed(0x0E6E5C);
 inline constexpr Color white = Color::fixed(0xFFFFFF);
 inline constexpr Color black = Color::fixed(0x000000);
 inline constexpr Color clear = black.opacity(0);
+
+/// The families that text is set in, in the order in which they are asked for a character: the look of Latin
+/// text first, then a font for each of the world's scripts, then emoji. Paper takes emoji with outlines, since a
+/// PDF cannot carry the colour font's bitmaps. The system's own fallback finds the scripts that are not named here.
+QStringList fonts(bool monospaced, bool forPaper);
 
 /// The width of outlines and dividers: one device pixel of the least dense screen.
 double hairline();

@@ -36,6 +36,7 @@
 #include "ui/kit/Form.h"
 #include "ui/kit/Lists.h"
 #include "ui/kit/Marks.h"
+#include "ui/kit/PDFDocument.h"
 #include "ui/kit/Picker.h"
 #include "ui/kit/Printable.h"
 #include "ui/kit/RootView.h"

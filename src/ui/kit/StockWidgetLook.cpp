@@ -35,7 +35,7 @@ QPalette brandPalette(const Theme& theme)
 
 Subscription styleStockWidgets(const Appearance& appearance)
 {
-    QFont font("Inter");
+    QFont font(Brand::fonts(false, false));
     font.setPixelSize(13);
     QApplication::setFont(font);
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,91 @@ QString withTabularDigits(QString text)
     return text;
 }
 
+QString emojiFont()
+{
+    return Brand::fonts(false, false).constLast();
+}
+
+/// Qt sizes a colour emoji by the height of its bitmaps, smaller and narrower than its font's own advance: it then
+/// seems to run into its neighbours. This is how much larger it must be asked for to take its own width.
+double emojiScale()
+{
+    static const double scale = [] {
+        QFont font(emojiFont());
+        font.setPixelSize(100);
+        const QRawFont raw = QRawFont::fromFont(font);
+        const QByteArray head = raw.fontTable("head");
+        const QByteArray horizontalHeader = raw.fontTable("hhea");
+        const QByteArray metrics = raw.fontTable("hmtx");
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(U"\U0001F600", 1));
+        if (raw.familyName() != emojiFont() || head.size() < 20 || horizontalHeader.size() < 36 || glyphs.size() != 1)
+            return 1.0;
+        const int unitsPerEm = qFromBigEndian<quint16>(head.constData() + 18);
+        const int count = qFromBigEndian<quint16>(horizontalHeader.constData() + 34);
+        const qsizetype entry = 4 * std::min<qsizetype>(glyphs[0], count - 1);
+        const double shown = raw.advancesForGlyphIndexes(glyphs).value(0).x();
+        if (unitsPerEm == 0 || count == 0 || metrics.size() < entry + 2 || shown <= 0)
+            return 1.0;
+        return qFromBigEndian<quint16>(metrics.constData() + entry) * 100.0 / unitsPerEm / shown;
+    }();
+    return scale;
+}
+
+/// Whether the colour emoji font draws a character: when no font before it has the character, or when a variation
+/// selector asks for its look.
+bool drawnAsEmoji(char32_t character, bool emojiAsked)
+{
+    static const std::vector<QRawFont> fonts = [] {
+        std::vector<QRawFont> all;
+        for (const QString& family : Brand::fonts(false, false))
+            all.push_back(QRawFont::fromFont(QFont(family)));
+        return all;
+    }();
+    // Whether the emoji font has the character, and whether a font before it has it.
+    static QHash<char32_t, std::pair<bool, bool>> known;
+    if (character < 0x80)
+        return false;
+    auto found = known.constFind(character);
+    if (found == known.constEnd()) {
+        found = known.insert(character,
+            {fonts.back().supportsCharacter(character),
+                std::any_of(fonts.begin(), fonts.end() - 1,
+                    [character](const QRawFont& font) { return font.supportsCharacter(character); })});
+    }
+    return found->first && (emojiAsked || !found->second);
+}
+
+/// The ranges of whole user-perceived characters that the colour emoji font draws, as a family with its modifiers.
+std::vector<std::pair<int, int>> emojiRanges(const QString& text)
+{
+    std::vector<std::pair<int, int>> ranges;
+    std::optional<QTextBoundaryFinder> finder;
+    for (int index = 0; index < text.size();) {
+        const char32_t character = text.at(index).isHighSurrogate() && index + 1 < text.size()
+            ? QChar::surrogateToUcs4(text[index], text[index + 1])
+            : text[index].unicode();
+        const int next = index + (character > 0xFFFF ? 2 : 1);
+        if (!ranges.empty() && index < ranges.back().second) {
+            index = next;
+            continue;
+        }
+        if (drawnAsEmoji(character, next < text.size() && text[next] == QChar(0xFE0F))) {
+            if (!finder)
+                finder.emplace(QTextBoundaryFinder::Grapheme, text);
+            finder->setPosition(index);
+            const int start = finder->isAtBoundary() ? index : int(finder->toPreviousBoundary());
+            finder->setPosition(index);
+            const int end = int(finder->toNextBoundary());
+            if (!ranges.empty() && ranges.back().second == start)
+                ranges.back().second = end;
+            else
+                ranges.emplace_back(start, end);
+        }
+        index = next;
+    }
+    return ranges;
+}
+
 /// The positions between user-perceived characters, from 0 to the text's length.
 std::vector<int> characterBoundaries(const QString& text)
 {
@@ -54,7 +140,7 @@ std::vector<int> characterBoundaries(const QString& text)
 
 QFont fontFor(const TextStyle& style, double magnification)
 {
-    QFont font({style.monospaced ? "JetBrains Mono" : "Inter", "Noto Color Emoji"});
+    QFont font(Brand::fonts(style.monospaced, false));
     font.setStyleHint(style.monospaced ? QFont::Monospace : QFont::SansSerif);
     // The monospaced font has no kerning to lose, only ligatures that would disguise a path.
     font.setStyleStrategy(QFont::StyleStrategy(
@@ -80,7 +166,7 @@ TextLayout::TextLayout(Source source)
     m_unwrapped = layOut(m_source.style, unlimited, {});
 }
 
-QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, Cut cut) const
+QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, Cut cut, int pixelSize) const
 {
     QList<QTextLayout::FormatRange> ranges;
     const auto add = [&ranges](int start, int length) -> QTextCharFormat& {
@@ -101,6 +187,14 @@ QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, Cut cu
     }
     if (m_source.style.monospaced)
         return ranges;
+
+    if (!m_source.forPaper) {
+        for (const auto& [start, end] : emojiRanges(shown)) {
+            QTextCharFormat& format = add(start, end - start);
+            format.setFontFamilies(QStringList{emojiFont()});
+            format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(pixelSize * emojiScale())));
+        }
+    }
 
     // A range with any format of its own is shaped on its own.
     for (int index = 0; index < shown.size(); ++index) {
@@ -123,9 +217,8 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     }
 
     QFont font = fontFor(style, zoom);
-    // A PDF cannot embed the emoji font's bitmaps.
     if (m_source.forPaper)
-        font.setFamilies({font.families().constFirst(), "DejaVu Sans"});
+        font.setFamilies(Brand::fonts(style.monospaced, true));
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
@@ -140,7 +233,7 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     layout.setFont(font);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
-    layout.setFormats(formats(shown, cut));
+    layout.setFormats(formats(shown, cut, font.pixelSize()));
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::min(style.lineLimit == 1 ? unlimited : width * zoom, widestLine));
@@ -248,7 +341,12 @@ void TextLayout::draw(QPainter& painter, QPointF origin, double width, const QCo
     painter.translate(origin);
     painter.scale(1 / zoom, 1 / zoom);
     painter.setPen(color);
-    lines.layout.draw(&painter, {}, highlights);
+    if (m_source.forPaper) {
+        for (int number = 0; number < lines.layout.lineCount(); ++number)
+            drawOnPaper(painter, lines.layout, lines.layout.lineAt(number), color);
+    } else {
+        lines.layout.draw(&painter, {}, highlights);
+    }
     painter.restore();
 }
 

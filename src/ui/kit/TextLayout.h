@@ -57,8 +57,12 @@ private:
         double width = 0;
     };
 
+    /// Draws a line for paper. Clusters of glyphs that a PDF would call by other characters than their own are drawn
+    /// as outlines, and their characters are given to the document as text of their own.
+    static void drawOnPaper(QPainter& painter, const QTextLayout& layout, const QTextLine& line, const QColor& color);
+
     std::shared_ptr<Lines> layOut(const TextStyle& style, double width, Cut cut) const;
-    QList<QTextLayout::FormatRange> formats(const QString& shown, Cut cut) const;
+    QList<QTextLayout::FormatRange> formats(const QString& shown, Cut cut, int pixelSize) const;
     bool fits(const Lines& lines, double width) const;
     bool fitsUnwrapped(double width) const;
     std::shared_ptr<Lines> shortened(double width) const;

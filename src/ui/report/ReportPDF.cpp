@@ -3,9 +3,7 @@
 #include "platform/Dialogs.h"
 #include "ui/kit/Kit.h"
 
-#include <QBuffer>
 #include <QPainter>
-#include <QPdfWriter>
 
 namespace halvorin::ReportPDF {
 
@@ -123,21 +121,17 @@ std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, c
         column.append(block);
     const auto filled = pages(column.heights);
 
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageLayout({QPageSize(pageSize, QPageSize::Point, {}, QPageSize::ExactMatch), QPageLayout::Portrait, {}});
-    QPainter painter;
-    if (!painter.begin(&writer))
+    PDFDocument document(pageSize);
+    QPainter& painter = document.painter();
+    if (!painter.isActive())
         return std::nullopt;
     for (size_t index = 0; index < filled.size(); ++index) {
-        if (index > 0 && !writer.newPage())
+        if (index > 0 && !document.newPage())
             return std::nullopt;
         column.draw(painter, filled[index]);
         drawFooter(painter, report.rangeShort, index + 1, filled.size());
     }
-    return painter.end() ? std::optional(buffer.data()) : std::nullopt;
+    return document.finish();
 }
 
 void save(const WeeklyReport& report, const Clock& clock, const Files& files, Dialogs& dialogs,

@@ -1,5 +1,8 @@
 #include "ui/kit/Kit.h"
 #include "ui/support/User.h"
+#include "ui/support/WorldNames.h"
+
+#include <QRawFont>
 
 namespace halvorin::testing {
 namespace {
@@ -101,6 +104,36 @@ TEST(Layout, TextHasHalfSizesTabularDigitsAndNoMarkup)
     RootView root({}, [] { return VStack(0, {Text("11:11"), Text("08:40")}).tabular(); });
     User user(root, QSize(100, 100));
     EXPECT_EQ(user.control("11:11").rect.width(), user.control("08:40").rect.width());
+}
+
+TEST(Layout, EveryCharacterOfEveryScriptHasAGlyphOnScreenAndOnPaper)
+{
+    for (const bool paper : {false, true}) {
+        std::vector<QRawFont> fonts;
+        for (const QString& family : Brand::fonts(false, paper)) {
+            fonts.push_back(QRawFont::fromFont(QFont(family)));
+            EXPECT_EQ(fonts.back().familyName(), family) << "is missing";
+        }
+        for (const QString& name : worldNames) {
+            for (const char32_t character : name.toUcs4()) {
+                // Joiners and variation selectors only change how their neighbours look.
+                if (QChar::isSpace(character) || QChar::category(character) == QChar::Other_Format
+                    || (character >= 0xFE00 && character <= 0xFE0F))
+                    continue;
+                EXPECT_TRUE(
+                    std::ranges::any_of(fonts, [&](const QRawFont& font) { return font.supportsCharacter(character); }))
+                    << std::hex << int(character) << " of " << name << (paper ? " on paper" : " on screen");
+            }
+        }
+    }
+}
+
+TEST(Layout, AColourEmojiTakesTheWidthThatItsFontGivesIt)
+{
+    const QString emoji = "😀🎉👍🏽✂️";
+    RootView root({}, [&] { return HStack(0, {Text(emoji).size(13), Spacer()}); });
+    // Each glyph of the emoji font is 2550 of its 2048 units wide, also one that a selector or a modifier chose.
+    EXPECT_NEAR(User(root, QSize(200, 40)).control(emoji).rect.width(), 4 * 13 * 2550.0 / 2048, 2);
 }
 
 TEST(Layout, OnlyAPillWithAMaximumGivesWay)

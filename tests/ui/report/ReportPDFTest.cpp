@@ -3,6 +3,7 @@
 #include "support/TestDesktop.h"
 #include "support/TestMac.h"
 #include "support/Testing.h"
+#include "ui/support/WorldNames.h"
 
 #include <QProcess>
 
@@ -168,6 +169,27 @@ TEST_F(PDF, EndlessNamesPushNoAlertOffItsPage)
     const QString text = pageTexts(document(report)).join(' ');
     EXPECT_EQ(text.count("Wordy"), 1600);
     EXPECT_EQ(text.count("Alerts this week"), text.count("Alerts this week, continued") + 1);
+}
+
+TEST_F(PDF, GivesBackEveryNameInEveryScript)
+{
+    WeeklyReport report = week(0, 0);
+    for (const QString& name : worldNames) {
+        report.alerts.push_back({.appName = name, .title = name + " can record", .state = "new"});
+        report.changes.push_back({.app = name, .text = "Camera", .when = "Tue 11:10"});
+    }
+    // The reader marks where text runs from right to left, and moves the space after such a name before it.
+    QString text = pageTexts(document(report)).join(' ');
+    text.remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    // Joined Arabic letters come back as their joined forms, which are compatibility characters.
+    const QString folded = text.normalized(QString::NormalizationForm_KC);
+    for (const QString& name : worldNames) {
+        if (name.contains(QRegularExpression("\\p{Arabic}")))
+            EXPECT_EQ(folded.count(name.normalized(QString::NormalizationForm_KC)), 2) << name;
+        else
+            EXPECT_EQ(text.count(name), 2) << name;
+    }
+    EXPECT_EQ(text.count("can record"), worldNames.size());
 }
 
 TEST_F(PDF, IsSavedWhereTheUserSays)

@@ -4,6 +4,7 @@
 #include "ui/Views.h"
 #include "ui/kit/Kit.h"
 #include "ui/support/User.h"
+#include "ui/support/WorldNames.h"
 #include "ui/tray/TimelineTrack.h"
 #include "ui/tray/TrayView.h"
 
@@ -351,7 +352,8 @@ TEST_F(Tray, AnAlertCanBeAnsweredByKeyboardAlone)
 
 TEST_F(Tray, HostileNamesStayPlainTextAndPushNoControlOutOfReach)
 {
-    const QString names[] = {"<img src=x><b>hi %1", QString(500, 'W'), "📷 מצלמה\nمرحبا\n\nend"};
+    const QStringList names =
+        QStringList{"<img src=x><b>hi %1", QString(500, 'W'), "📷 מצלמה\nمرحبا\n\nend"} + worldNames;
     for (const QString& name : names) {
         useSensors({{Sensor::camera, "com.acme." + QString::number(name.size()), name}});
         alertAbout(name);
