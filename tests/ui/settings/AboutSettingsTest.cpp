@@ -76,7 +76,7 @@ TEST_F(AboutTab, TheNoticesTheirFallbackAndTheCaptionNameTheSameSoftware)
 
     const QString caption = user.texts().filter("Halvorin uses").value(0);
     for (const char* name :
-        {"SQLite", "libsodium", "Qt", "Bootstrap Icons", "Inter", "JetBrains Mono", "Noto Color Emoji"})
+        {"SQLite", "libsodium", "Qt", "Bootstrap Icons", "Inter", "JetBrains Mono", "Noto", "Symbola"})
         EXPECT_THAT((QStringList{notices, fallback, caption}), Each(HasText(name))) << name;
 }
 
