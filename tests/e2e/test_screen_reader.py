@@ -99,6 +99,10 @@ class ScreenReaderJourney(DesktopTest):
         self.assertTrue(report.wait_for("Permissions", "radio button").has_state("checked"))
         # The choice keeps the focus where it was.
         self.step("shift+Tab", choice("Apps, 1"))
+        # On into the section that it shows, whose filter is heard as the field that it is.
+        self.step("Tab", choice("Permissions"))
+        self.step("Tab", control("Beta · Send feedback"))
+        self.step("Tab", re.compile(r"^Filter by app or item text\.$", re.MULTILINE))
 
     def test_an_alert_is_reviewed_and_marked_fine_from_the_tray(self):
         self.app.start()

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace halvorin {
 
@@ -111,9 +112,15 @@ private:
         if (!m_editor)
             return;
         const bool holdsFocus = m_editor->window()->focusWidget() == m_editor.get();
-        if (focused && !holdsFocus)
-            m_editor->setFocus(Qt::TabFocusReason);
-        else if (!focused && holdsFocus)
+        if (focused && !holdsFocus) {
+            // Selecting on the way in would tell screen readers of the caret before the focus, and they would take
+            // the field for one that had the focus already.
+            m_editor->setFocus(Qt::OtherFocusReason);
+            QTimer::singleShot(0, m_editor.get(), [editor = m_editor.get()] {
+                if (editor->hasFocus())
+                    editor->selectAll();
+            });
+        } else if (!focused && holdsFocus)
             scene().widget()->setFocus();
     }
 
