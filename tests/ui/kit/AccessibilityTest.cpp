@@ -14,7 +14,7 @@
 namespace halvorin::testing {
 namespace {
 
-constexpr QSize windowSize(400, 300);
+constexpr QSize windowRoom(400, 300);
 
 /// Has Qt act as if a screen reader listened.
 void setListening(bool listening)
@@ -107,7 +107,7 @@ TEST(Accessibility, ScreenReadersHearEachChangeOnce)
             });
     });
     Heard heard;
-    User user(root, windowSize);
+    User user(root, windowRoom);
     heard.take();
 
     on.set(true);
@@ -147,7 +147,7 @@ TEST(Accessibility, OnlyWhatIsDrawnCanBeReachedOrPressed)
             });
     });
     Heard heard;
-    User user(root, windowSize);
+    User user(root, windowRoom);
     QAccessibleInterface* face = elementNamed(root, "Face");
     ASSERT_TRUE(face);
     EXPECT_THAT(face->actionInterface()->actionNames(), Contains(QAccessibleActionInterface::pressAction()));
@@ -201,7 +201,7 @@ TEST(Accessibility, TheFocusGoesWhereTheUserNowIs)
                               return turningCard(turned, answered);
                           })});
     });
-    User user(root, windowSize);
+    User user(root, windowRoom);
     Heard heard;
 
     user.press(Qt::Key_Tab);
@@ -249,7 +249,7 @@ TEST(Accessibility, ASheetHidesWhatItCoversAndTakesTheKeyboard)
             open.set(true);
         })}).overlay(when(*open, Sheet{"Erase", sheet, [&] { open.set(false); }}));
     });
-    User user(root, windowSize);
+    User user(root, windowRoom);
     user.press(Qt::Key_Tab);
     user.press(Qt::Key_Space);
     user.settle();
@@ -271,7 +271,7 @@ TEST(Accessibility, AMenuStartsOnItsChosenItemAndEscapeClosesIt)
         };
         return MenuButton(Text("Show"), SecondaryButtonStyle{}, {item("Day"), item("Week"), item("Month")});
     });
-    User user(root, windowSize);
+    User user(root, windowRoom);
     user.press(Qt::Key_Tab);
     user.press(Qt::Key_Space);
     EXPECT_EQ(user.focused(), "Week");
