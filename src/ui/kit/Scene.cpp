@@ -189,6 +189,9 @@ void Scene::repairFocus()
     if (Node* next = anchor ? firstReadableElement(*anchor, hidden ? std::function(isElsewhere) : isNew) : nullptr) {
         if (hidden)
             m_focusReturns.push_back(hidden);
+        // Only the latest few ways back are of use.
+        if (m_focusReturns.size() > 8)
+            m_focusReturns.erase(m_focusReturns.begin());
         return setFocus(next, m_focusByKeyboard);
     }
     if (hidden)

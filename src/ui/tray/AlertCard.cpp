@@ -24,7 +24,8 @@ View AlertCard::body() const
             face(reviewFace([reviewing] { reviewing.set(false); }), *reviewing),
         });
     };
-    return withState(false, faces).padding(12, 11).cardBackground(cardRadius);
+    // Named for its alert, so that the keyboard's way into the card says what it is about.
+    return withState(false, faces).padding(12, 11).cardBackground(cardRadius).accessibilityGroup(alert.title);
 }
 
 View AlertCard::alertFace(Action review) const
