@@ -13,7 +13,10 @@ namespace {
 PDFDocument* current = nullptr;
 
 /// The text that unseen glyphs stand for: one glyph code per span, so that a code can name any characters.
-constexpr int codesPerFont = 255;
+constexpr int codesPerFont = 254;
+/// Code 1 names nothing. Readers guess the size of a font like this from its first glyph's width, as a letter half
+/// an em wide; this one is, so that the guess is the size that the text asks for.
+constexpr int firstCode = 2;
 
 QByteArray number(double value)
 {
@@ -83,7 +86,7 @@ QByteArray toUnicode(const QStringList& texts)
         const qsizetype count = std::min<qsizetype>(100, texts.size() - first);
         map += QByteArray::number(count) + " beginbfchar\n";
         for (qsizetype index = first; index < first + count; ++index) {
-            map += "<" + hex(int(index) + 1, 2) + "> <";
+            map += "<" + hex(int(index) + firstCode, 2) + "> <";
             for (const QChar character : texts[index])
                 map += hex(character.unicode(), 4);
             map += ">\n";
@@ -189,23 +192,23 @@ QByteArray PDFDocument::withText(const QByteArray& document) const
         for (size_t first = 0; first < spans.size(); first += codesPerFont) {
             const size_t count = std::min<size_t>(codesPerFont, spans.size() - first);
             QStringList texts;
-            QByteArray widths;
+            QByteArray widths = "500 ";
             const QByteArray name = "/HvText" + QByteArray::number(index) + "x" + QByteArray::number(first);
             for (size_t code = 0; code < count; ++code) {
                 const Span& span = spans[first + code];
                 texts.append(span.text);
                 widths += number(span.size > 0 ? span.width / span.size * 1000 : 0) + " ";
                 text += name + " " + number(span.size) + " Tf 1 0 0 1 " + number(span.start.x()) + " "
-                    + number(m_pageSize.height() - span.start.y()) + " Tm <" + hex(int(code) + 1, 2) + "> Tj\n";
+                    + number(m_pageSize.height() - span.start.y()) + " Tm <" + hex(int(code) + firstCode, 2) + "> Tj\n";
             }
             const int map = add(next++, stream(toUnicode(texts)));
             const int font = add(next++,
                 "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 0 0] /FontMatrix [0.001 0 0 0.001 0 0]\n"
                 "/CharProcs << /g "
                     + QByteArray::number(glyph) + " 0 R >>\n/Encoding << /Type /Encoding /Differences [1"
-                    + QByteArray(" /g").repeated(qsizetype(count)) + "] >>\n/FirstChar 1 /LastChar "
-                    + QByteArray::number(count) + " /Widths [" + widths.trimmed() + "]\n/Resources << >> /ToUnicode "
-                    + QByteArray::number(map) + " 0 R >>");
+                    + QByteArray(" /g").repeated(qsizetype(count) + 1) + "] >>\n/FirstChar 1 /LastChar "
+                    + QByteArray::number(count + 1) + " /Widths [" + widths.trimmed()
+                    + "]\n/Resources << >> /ToUnicode " + QByteArray::number(map) + " 0 R >>");
             dictionary.insert(
                 dictionary.indexOf("/Font <<") + 8, "\n" + name + " " + QByteArray::number(font) + " 0 R");
         }

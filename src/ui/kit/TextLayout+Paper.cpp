@@ -180,12 +180,14 @@ void TextLayout::drawOnPaper(QPainter& painter, const QTextLayout& layout, const
                 positions[index].x(), clusterOf.value(Cluster::key(run, indexes[index], positions[index])));
     }
     const double baseline = line.y() + line.ascent();
+    // The text's own size, which readers need to see the unseen text as part of its line: a fallback font's may
+    // differ.
+    const double size = layout.font().pixelSize();
     for (const Cluster& cluster : all) {
         if (!cluster.misnamed)
             continue;
         double left = std::numeric_limits<double>::max();
         double right = -std::numeric_limits<double>::max();
-        double size = 0;
         for (const QGlyphRun& run : line.glyphRuns(cluster.start, cluster.end - cluster.start)) {
             const QList<QPointF> positions = run.positions();
             const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
@@ -199,7 +201,6 @@ void TextLayout::drawOnPaper(QPainter& painter, const QTextLayout& layout, const
                 left = std::min(left, x);
                 right = std::max(right, reach);
             }
-            size = std::max(size, run.rawFont().pixelSize());
         }
         PDFDocument::addText(painter, layout.text().mid(cluster.start, cluster.end - cluster.start), {left, baseline},
             {right, baseline}, size);

@@ -188,12 +188,13 @@ QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, Cut cu
     if (m_source.style.monospaced)
         return ranges;
 
-    if (!m_source.forPaper) {
-        for (const auto& [start, end] : emojiRanges(shown)) {
-            QTextCharFormat& format = add(start, end - start);
-            format.setFontFamilies(QStringList{emojiFont()});
+    // Named outright, since Qt may otherwise take an emoji on paper from the font it drew it with on screen, and
+    // the colour font's bitmaps do not print.
+    for (const auto& [start, end] : emojiRanges(shown)) {
+        QTextCharFormat& format = add(start, end - start);
+        format.setFontFamilies(QStringList{Brand::fonts(false, m_source.forPaper).constLast()});
+        if (!m_source.forPaper)
             format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(pixelSize * emojiScale())));
-        }
     }
 
     // A range with any format of its own is shaped on its own.

@@ -3,9 +3,12 @@
 #include "support/TestDesktop.h"
 #include "support/TestMac.h"
 #include "support/Testing.h"
+#include "ui/kit/Kit.h"
+#include "ui/support/User.h"
 #include "ui/support/WorldNames.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <sys/resource.h>
 
@@ -64,6 +67,12 @@ QStringList pageTexts(const QByteArray& document)
     for (QString& page : pages)
         page = page.simplified();
     return pages;
+}
+
+/// The whole text, in the reader's own order of words and in the order of the page's layout.
+QStringList readings(const QByteArray& document)
+{
+    return {read("pdftotext", {"-", "-"}, document).simplified(), pageTexts(document).join(' ')};
 }
 
 /// While it lives no file can grow beyond a few bytes, as on a full disk.
@@ -173,23 +182,62 @@ TEST_F(PDF, EndlessNamesPushNoAlertOffItsPage)
 
 TEST_F(PDF, GivesBackEveryNameInEveryScript)
 {
+    // In either order, so that a wide glyph drawn as an outline also comes first, as readers take its width for a
+    // measure of the text's size.
+    for (const bool reversed : {false, true}) {
+        QStringList names = worldNames;
+        if (reversed)
+            std::ranges::reverse(names);
+        WeeklyReport report = week(0, 0);
+        for (const QString& name : names) {
+            report.alerts.push_back({.appName = name, .title = name + " can record", .state = "new"});
+            report.changes.push_back({.app = name, .text = "Camera", .when = "Tue 11:10"});
+        }
+        for (QString text : readings(document(report))) {
+            // The reader marks where text runs from right to left, and moves the space after such a name before it.
+            text.remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+            // Joined Arabic letters come back as their joined forms, which are compatibility characters.
+            const QString folded = text.normalized(QString::NormalizationForm_KC);
+            for (const QString& name : names) {
+                if (name.contains(QRegularExpression("\\p{Arabic}")))
+                    EXPECT_EQ(folded.count(name.normalized(QString::NormalizationForm_KC)), 2) << name << reversed;
+                else
+                    EXPECT_EQ(text.count(name), 2) << name << reversed;
+            }
+            EXPECT_EQ(text.count("can record"), worldNames.size());
+        }
+    }
+}
+
+TEST_F(PDF, PrintsAnEmojiAsItsOutlineAlsoOnceTheScreenHasShownIt)
+{
+    const QString name = "Party 🎉";
+    RootView screen({}, [&] { return Text(name + " can record").semibold(); });
+    User(screen, QSize(300, 40)).settle();
     WeeklyReport report = week(0, 0);
-    for (const QString& name : worldNames) {
-        report.alerts.push_back({.appName = name, .title = name + " can record", .state = "new"});
-        report.changes.push_back({.app = name, .text = "Camera", .when = "Tue 11:10"});
+    report.alerts.push_back({.appName = name, .title = name + " can record", .state = "new"});
+    const QByteArray pdf = document(report);
+
+    // Where the reader finds the emoji, the page shows ink.
+    const QString boxes = read("pdftotext", {"-bbox", "-f", "1", "-l", "1", "-", "-"}, pdf);
+    const auto found =
+        QRegularExpression(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">🎉<)re").match(boxes);
+    ASSERT_TRUE(found.hasMatch()) << boxes;
+    const QRectF box(QPointF(found.captured(1).toDouble(), found.captured(2).toDouble()),
+        QPointF(found.captured(3).toDouble(), found.captured(4).toDouble()));
+    QProcess render;
+    render.start("pdftoppm", {"-r", "72", "-gray", "-f", "1", "-l", "1", "-"});
+    render.write(pdf);
+    render.closeWriteChannel();
+    ASSERT_TRUE(render.waitForFinished(-1));
+    const QImage page = QImage::fromData(render.readAllStandardOutput(), "PGM");
+    ASSERT_FALSE(page.isNull());
+    int ink = 0;
+    for (int y = int(box.top()); y <= int(box.bottom()); ++y) {
+        for (int x = int(box.left()); x <= int(box.right()); ++x)
+            ink += qGray(page.pixel(x, y)) < 128;
     }
-    // The reader marks where text runs from right to left, and moves the space after such a name before it.
-    QString text = pageTexts(document(report)).join(' ');
-    text.remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
-    // Joined Arabic letters come back as their joined forms, which are compatibility characters.
-    const QString folded = text.normalized(QString::NormalizationForm_KC);
-    for (const QString& name : worldNames) {
-        if (name.contains(QRegularExpression("\\p{Arabic}")))
-            EXPECT_EQ(folded.count(name.normalized(QString::NormalizationForm_KC)), 2) << name;
-        else
-            EXPECT_EQ(text.count(name), 2) << name;
-    }
-    EXPECT_EQ(text.count("can record"), worldNames.size());
+    EXPECT_GT(ink, 10);
 }
 
 TEST_F(PDF, IsSavedWhereTheUserSays)
