@@ -37,6 +37,9 @@ def choice(name):
 
 
 class ScreenReaderJourney(DesktopTest):
+    # Slow enough that the line which can undo "It's fine" stays while Orca reads it, also under the sanitizers.
+    speed = 2
+
     def start_desktop(self):
         super().start_desktop()
         self.reader = ScreenReader(self.desktop)

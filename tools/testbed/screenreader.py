@@ -107,6 +107,8 @@ class ScreenReader:
             raise AssertionError(f"{error}; it said {said}") from None
         if then:
             then()
+            # What that end brings is said after it, so the quiet counts from there.
+            self._spoken = max(self._spoken, time.monotonic())
         self._wait_for_quiet()
         said = self.speech()[before:]
         self._tell(what, said, self._spoken - started)
