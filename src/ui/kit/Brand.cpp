@@ -1,8 +1,13 @@
 #include "ui/kit/Brand.h"
 
+#include <QFont>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLocale>
+#include <QRawFont>
 #include <QScreen>
+
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 
@@ -10,31 +15,108 @@ namespace halvorin::Brand {
 
 namespace {
 
-/// One font draws Chinese, Japanese and Korean; its regional faces differ in the shapes of shared characters.
-QString cjkFont()
+/// Faces name their design: "Sans", "Serif", or neither (a looped or a calligraphic face).
+int designRank(const QString& family)
 {
-    const QLocale locale = QLocale::system();
-    switch (locale.language()) {
-    case QLocale::Korean: return "Noto Sans CJK KR";
-    case QLocale::Chinese:
-        return locale.script() == QLocale::TraditionalChineseScript ? "Noto Sans CJK TC" : "Noto Sans CJK SC";
-    default: return "Noto Sans CJK JP";
+    const QStringList words = family.split(' ');
+    return words.contains("Sans") ? 0 : words.contains("Serif") ? 2 : 1;
+}
+
+struct Candidate {
+    QString family;
+    int rank = 0;
+    int languages = 0;
+};
+
+/// The faces that have `character`, in the order in which the system prefers them for the reader's language: this is
+/// what puts the reader's regional face of a font first.
+std::vector<Candidate> facesWith(char32_t character)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, character);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    const QByteArray language = QLocale::system().bcp47Name().toLower().toUtf8();
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+
+    std::vector<Candidate> candidates;
+    for (int index = 0; sorted != nullptr && index < sorted->nfont; ++index) {
+        const FcPattern* font = sorted->fonts[index];
+        FcCharSet* characters = nullptr;
+        FcChar8* family = nullptr;
+        FcLangSet* languages = nullptr;
+        FcBool color = FcFalse;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch
+            || !FcCharSetHasChar(characters, character)
+            || FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch
+            || (FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color))
+            continue;
+        int count = 0;
+        if (FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch) {
+            FcStrSet* names = FcLangSetGetLangs(languages);
+            FcStrList* list = FcStrListCreate(names);
+            while (FcStrListNext(list) != nullptr)
+                ++count;
+            FcStrListDone(list);
+            FcStrSetDestroy(names);
+        }
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
+        candidates.push_back({name, designRank(name), count});
     }
+    if (sorted != nullptr)
+        FcFontSetDestroy(sorted);
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return candidates;
 }
 
 } // namespace
 
-QStringList fonts(bool monospaced, bool forPaper)
+namespace Fonts {
+
+bool draws(const QString& family, char32_t character)
 {
-    static const auto all = [](const QString& first, const QString& emoji) {
-        return QStringList{first, "Noto Sans", "Noto Sans Hebrew", "Noto Sans Arabic", "Noto Sans Devanagari",
-            "Noto Sans Bengali", "Noto Sans Tamil", "Noto Sans Thai", "Noto Sans Armenian", "Noto Sans Georgian",
-            "Noto Sans Ethiopic", cjkFont(), emoji};
-    };
-    static const QStringList lists[2][2] = {{all("Inter", "Noto Color Emoji"), all("Inter", "Symbola")},
-        {all("JetBrains Mono", "Noto Color Emoji"), all("JetBrains Mono", "Symbola")}};
-    return lists[monospaced][forPaper];
+    static QHash<QString, QRawFont> fonts;
+    auto found = fonts.find(family);
+    if (found == fonts.end())
+        found = fonts.insert(family, QRawFont::fromFont(QFont(family)));
+    return found->supportsCharacter(character);
 }
+
+QString faceFor(char32_t character)
+{
+    const std::vector<Candidate> candidates = facesWith(character);
+    // A face made for a few languages is made for their script; one made for many draws it as an afterthought, and
+    // one that has too few of a script's letters to write any language in it holds only some signs of it.
+    const auto best = std::ranges::min_element(candidates, {}, [](const Candidate& candidate) {
+        return std::tuple(candidate.languages == 0, candidate.rank, candidate.languages);
+    });
+    return best == candidates.end() ? QString() : best->family;
+}
+
+QStringList families(const QString& face, QStringView text)
+{
+    static QHash<int, QString> faces;
+    QStringList all{face};
+    for (const char32_t character : text.toUcs4()) {
+        const QChar::Script script = QChar::script(character);
+        if (script <= QChar::Script_Common || draws(face, character))
+            continue;
+        auto found = faces.constFind(script);
+        if (found == faces.constEnd())
+            found = faces.insert(script, faceFor(character));
+        if (!found->isEmpty() && !all.contains(*found))
+            all.append(*found);
+    }
+    all.append(emoji);
+    return all;
+}
+
+} // namespace Fonts
 
 double hairline()
 {

@@ -63,10 +63,28 @@ inline constexpr Color white = Color::fixed(0xFFFFFF);
 inline constexpr Color black = Color::fixed(0x000000);
 inline constexpr Color clear = black.opacity(0);
 
-/// The families that text is set in, in the order in which they are asked for a character: the look of Latin
-/// text first, then a font for each of the world's scripts, then emoji. Paper takes emoji with outlines, since a
-/// PDF cannot carry the colour font's bitmaps. The system's own fallback finds the scripts that are not named here.
-QStringList fonts(bool monospaced, bool forPaper);
+/// The faces that text is set in. Halvorin's own look is named here; every other script takes the sans face that the
+/// system has for it, a serif one only where it has no sans face.
+namespace Fonts {
+
+inline const QString text = QStringLiteral("Inter");
+/// Paths, and whatever else must line up character by character.
+inline const QString monospaced = QStringLiteral("JetBrains Mono");
+/// Emoji in colour, on screen and on paper alike.
+inline const QString emoji = QStringLiteral("Noto Color Emoji");
+
+/// The families to ask, in this order, for the characters of `text`: `face`, then the face of each other script in
+/// the text, then emoji. Each script's face is looked up once.
+QStringList families(const QString& face, QStringView text);
+
+/// The installed face that draws `character` and is made for the fewest languages, sans before serif; empty when no
+/// face has it.
+QString faceFor(char32_t character);
+
+/// Whether `family`'s face draws `character`.
+bool draws(const QString& family, char32_t character);
+
+} // namespace Fonts
 
 /// The width of outlines and dividers: one device pixel of the least dense screen.
 double hairline();

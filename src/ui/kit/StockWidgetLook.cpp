@@ -35,7 +35,7 @@ QPalette brandPalette(const Theme& theme)
 
 Subscription styleStockWidgets(const Appearance& appearance)
 {
-    QFont font(Brand::fonts(false, false));
+    QFont font(Brand::Fonts::families(Brand::Fonts::text, {}));
     font.setPixelSize(13);
     QApplication::setFont(font);
 

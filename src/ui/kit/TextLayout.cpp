@@ -41,24 +41,23 @@ QString withTabularDigits(QString text)
     return text;
 }
 
-QString emojiFont()
-{
-    return Brand::fonts(false, false).constLast();
-}
+/// Paper takes emoji with outlines, since a PDF cannot carry the colour font's bitmaps.
+const QString outlinedEmoji = QStringLiteral("Symbola");
 
 /// Qt sizes a colour emoji by the height of its bitmaps, smaller and narrower than its font's own advance: it then
 /// seems to run into its neighbours. This is how much larger it must be asked for to take its own width.
 double emojiScale()
 {
     static const double scale = [] {
-        QFont font(emojiFont());
+        QFont font(Brand::Fonts::emoji);
         font.setPixelSize(100);
         const QRawFont raw = QRawFont::fromFont(font);
         const QByteArray head = raw.fontTable("head");
         const QByteArray horizontalHeader = raw.fontTable("hhea");
         const QByteArray metrics = raw.fontTable("hmtx");
         const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(U"\U0001F600", 1));
-        if (raw.familyName() != emojiFont() || head.size() < 20 || horizontalHeader.size() < 36 || glyphs.size() != 1)
+        if (raw.familyName() != Brand::Fonts::emoji || head.size() < 20 || horizontalHeader.size() < 36
+            || glyphs.size() != 1)
             return 1.0;
         const int unitsPerEm = qFromBigEndian<quint16>(head.constData() + 18);
         const int count = qFromBigEndian<quint16>(horizontalHeader.constData() + 34);
@@ -71,32 +70,19 @@ double emojiScale()
     return scale;
 }
 
-/// Whether the colour emoji font draws a character: when no font before it has the character, or when a variation
-/// selector asks for its look.
-bool drawnAsEmoji(char32_t character, bool emojiAsked)
+/// Whether the colour emoji font draws a character: when no face before it among `families` has the character, or
+/// when a variation selector asks for its look.
+bool drawnAsEmoji(char32_t character, bool emojiAsked, const QStringList& families)
 {
-    static const std::vector<QRawFont> fonts = [] {
-        std::vector<QRawFont> all;
-        for (const QString& family : Brand::fonts(false, false))
-            all.push_back(QRawFont::fromFont(QFont(family)));
-        return all;
-    }();
-    // Whether the emoji font has the character, and whether a font before it has it.
-    static QHash<char32_t, std::pair<bool, bool>> known;
-    if (character < 0x80)
+    if (character < 0x80 || !Brand::Fonts::draws(Brand::Fonts::emoji, character))
         return false;
-    auto found = known.constFind(character);
-    if (found == known.constEnd()) {
-        found = known.insert(character,
-            {fonts.back().supportsCharacter(character),
-                std::any_of(fonts.begin(), fonts.end() - 1,
-                    [character](const QRawFont& font) { return font.supportsCharacter(character); })});
-    }
-    return found->first && (emojiAsked || !found->second);
+    return emojiAsked || std::none_of(families.begin(), families.end() - 1, [character](const QString& family) {
+        return Brand::Fonts::draws(family, character);
+    });
 }
 
 /// The ranges of whole user-perceived characters that the colour emoji font draws, as a family with its modifiers.
-std::vector<std::pair<int, int>> emojiRanges(const QString& text)
+std::vector<std::pair<int, int>> emojiRanges(const QString& text, const QStringList& families)
 {
     std::vector<std::pair<int, int>> ranges;
     std::optional<QTextBoundaryFinder> finder;
@@ -109,7 +95,7 @@ std::vector<std::pair<int, int>> emojiRanges(const QString& text)
             index = next;
             continue;
         }
-        if (drawnAsEmoji(character, next < text.size() && text[next] == QChar(0xFE0F))) {
+        if (drawnAsEmoji(character, next < text.size() && text[next] == QChar(0xFE0F), families)) {
             if (!finder)
                 finder.emplace(QTextBoundaryFinder::Grapheme, text);
             finder->setPosition(index);
@@ -140,7 +126,7 @@ std::vector<int> characterBoundaries(const QString& text)
 
 QFont fontFor(const TextStyle& style, double magnification)
 {
-    QFont font(Brand::fonts(style.monospaced, false));
+    QFont font(style.monospaced ? Brand::Fonts::monospaced : Brand::Fonts::text);
     font.setStyleHint(style.monospaced ? QFont::Monospace : QFont::SansSerif);
     // The monospaced font has no kerning to lose, only ligatures that would disguise a path.
     font.setStyleStrategy(QFont::StyleStrategy(
@@ -166,7 +152,7 @@ TextLayout::TextLayout(Source source)
     m_unwrapped = layOut(m_source.style, unlimited, {});
 }
 
-QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, Cut cut, int pixelSize) const
+QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, Cut cut, const QFont& font) const
 {
     QList<QTextLayout::FormatRange> ranges;
     const auto add = [&ranges](int start, int length) -> QTextCharFormat& {
@@ -190,11 +176,11 @@ QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, Cut cu
 
     // Named outright, since Qt may otherwise take an emoji on paper from the font it drew it with on screen, and
     // the colour font's bitmaps do not print.
-    for (const auto& [start, end] : emojiRanges(shown)) {
+    for (const auto& [start, end] : emojiRanges(shown, font.families())) {
         QTextCharFormat& format = add(start, end - start);
-        format.setFontFamilies(QStringList{Brand::fonts(false, m_source.forPaper).constLast()});
+        format.setFontFamilies(QStringList{font.families().constLast()});
         if (!m_source.forPaper)
-            format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(pixelSize * emojiScale())));
+            format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * emojiScale())));
     }
 
     // A range with any format of its own is shaped on its own.
@@ -218,8 +204,10 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     }
 
     QFont font = fontFor(style, zoom);
+    QStringList families = Brand::Fonts::families(font.family(), shown);
     if (m_source.forPaper)
-        font.setFamilies(Brand::fonts(style.monospaced, true));
+        families.last() = outlinedEmoji;
+    font.setFamilies(families);
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
@@ -234,7 +222,7 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     layout.setFont(font);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
-    layout.setFormats(formats(shown, cut, font.pixelSize()));
+    layout.setFormats(formats(shown, cut, font));
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::min(style.lineLimit == 1 ? unlimited : width * zoom, widestLine));

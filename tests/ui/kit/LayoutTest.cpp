@@ -109,12 +109,15 @@ TEST(Layout, TextHasHalfSizesTabularDigitsAndNoMarkup)
 TEST(Layout, EveryCharacterOfEveryScriptHasAGlyphOnScreenAndOnPaper)
 {
     for (const bool paper : {false, true}) {
-        std::vector<QRawFont> fonts;
-        for (const QString& family : Brand::fonts(false, paper)) {
-            fonts.push_back(QRawFont::fromFont(QFont(family)));
-            EXPECT_EQ(fonts.back().familyName(), family) << "is missing";
-        }
         for (const QString& name : worldNames) {
+            QStringList families = Brand::Fonts::families(Brand::Fonts::text, name);
+            if (paper)
+                families.last() = "Symbola";
+            std::vector<QRawFont> fonts;
+            for (const QString& family : families) {
+                fonts.push_back(QRawFont::fromFont(QFont(family)));
+                EXPECT_EQ(fonts.back().familyName(), family) << "is missing";
+            }
             for (const char32_t character : name.toUcs4()) {
                 // Joiners and variation selectors only change how their neighbours look.
                 if (QChar::isSpace(character) || QChar::category(character) == QChar::Other_Format
