@@ -1,6 +1,10 @@
 #include "ui/kit/Brand.h"
 
+#include "ui/kit/FontFile.h"
+
+#include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLocale>
@@ -24,6 +28,8 @@ int designRank(const QString& family)
 
 struct Candidate {
     QString family;
+    QString style;
+    QString file;
     int rank = 0;
     int languages = 0;
 };
@@ -48,11 +54,15 @@ std::vector<Candidate> facesWith(char32_t character)
         const FcPattern* font = sorted->fonts[index];
         FcCharSet* characters = nullptr;
         FcChar8* family = nullptr;
+        FcChar8* style = nullptr;
+        FcChar8* file = nullptr;
         FcLangSet* languages = nullptr;
         FcBool color = FcFalse;
         if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch
             || !FcCharSetHasChar(characters, character)
             || FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch
+            || FcPatternGetString(font, FC_STYLE, 0, &style) != FcResultMatch
+            || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch
             || (FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color))
             continue;
         int count = 0;
@@ -64,8 +74,10 @@ std::vector<Candidate> facesWith(char32_t character)
             FcStrListDone(list);
             FcStrSetDestroy(names);
         }
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
-        candidates.push_back({name, designRank(name), count});
+        const auto text = [](const FcChar8* string) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(string));
+        };
+        candidates.push_back({text(family), text(style), text(file), designRank(text(family)), count});
     }
     if (sorted != nullptr)
         FcFontSetDestroy(sorted);
@@ -95,7 +107,22 @@ QString faceFor(char32_t character)
     const auto best = std::ranges::min_element(candidates, {}, [](const Candidate& candidate) {
         return std::tuple(candidate.languages == 0, candidate.rank, candidate.languages);
     });
-    return best == candidates.end() ? QString() : best->family;
+    if (best == candidates.end())
+        return {};
+    if (!QRawFont::fromFont(QFont(best->family)).fontTable("GSUB").isEmpty())
+        return best->family;
+
+    // Qt would refuse the face; a copy of each of its styles that it takes is set up in its place.
+    const QString copied = best->family + " Shaped";
+    bool added = false;
+    for (const Candidate& candidate : candidates) {
+        QFile file(candidate.file);
+        if (candidate.family != best->family || !file.open(QIODevice::ReadOnly))
+            continue;
+        const auto copy = kit::withScriptsNamedForSubstitution(file.readAll(), copied, candidate.style);
+        added |= copy && QFontDatabase::addApplicationFontFromData(*copy) >= 0;
+    }
+    return added ? copied : best->family;
 }
 
 QStringList families(const QString& face, QStringView text)

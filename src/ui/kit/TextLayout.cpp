@@ -18,24 +18,35 @@ constexpr double capHeight = 0.727;
 constexpr double widestLine = 1e6;
 constexpr QChar ellipsis(0x2026);
 
+using Ranges = std::vector<std::pair<int, int>>;
+
 /// Inter redraws these by their neighbours: "3x4" as a product, "->" as an arrow, a dash between digits as a glyph
-/// that no PDF reader can turn back into text. Shaped on their own they stay what they are, and words keep kerning.
-bool mustStandAlone(const QString& text, qsizetype index)
+/// that no PDF reader can turn back into text. The monospaced font joins any two signs of ASCII that make an operator
+/// ("//", "..", "!="), and moves a backtick by the letter before it. Shaped on their own they stay what they are, and
+/// words keep kerning.
+bool mustStandAlone(const QString& text, qsizetype index, bool monospaced)
 {
     static const QString signs = QStringLiteral("!#()*+-:;<=>?@[]{|}~«»‹›·•×÷−‐‑‒–—―←→");
     const QChar character = text[index];
+    if (monospaced)
+        return character > ' ' && character.unicode() < 0x7F && !character.isLetterOrNumber();
     if (character == 'x' || character == 'X')
         return index > 0 && (text[index - 1].isDigit() || (index + 1 < text.size() && text[index + 1].isDigit()));
     return !character.isLetterOrNumber() && signs.contains(character);
 }
 
-/// Qt cannot ask a font for its tabular digits, but Inter also has them at these private code points.
-QString withTabularDigits(QString text)
+/// Qt 6.4 cannot ask a font for its tabular digits (Qt 6.7 can, with QFont::setFeature), but Inter also has them at
+/// these private code points. A digit of an emoji, such as a keycap's, stays.
+QString withTabularDigits(QString text, const Ranges& emoji)
 {
     constexpr char16_t tabularZero = 0xE071;
     static const bool available = QRawFont::fromFont(fontFor({})).supportsCharacter(QChar(tabularZero));
-    for (QChar& character : text) {
-        if (available && character >= '0' && character <= '9')
+    auto range = emoji.begin();
+    for (int index = 0; available && index < text.size(); ++index) {
+        while (range != emoji.end() && range->second <= index)
+            ++range;
+        QChar& character = text[index];
+        if (character >= '0' && character <= '9' && (range == emoji.end() || index < range->first))
             character = QChar(tabularZero + character.digitValue());
     }
     return text;
@@ -74,28 +85,36 @@ double emojiScale()
 /// when a variation selector asks for its look.
 bool drawnAsEmoji(char32_t character, bool emojiAsked, const QStringList& families)
 {
-    if (character < 0x80 || !Brand::Fonts::draws(Brand::Fonts::emoji, character))
+    if ((character < 0x80 && !emojiAsked) || !Brand::Fonts::draws(Brand::Fonts::emoji, character))
         return false;
     return emojiAsked || std::none_of(families.begin(), families.end() - 1, [character](const QString& family) {
         return Brand::Fonts::draws(family, character);
     });
 }
 
-/// The ranges of whole user-perceived characters that the colour emoji font draws, as a family with its modifiers.
-std::vector<std::pair<int, int>> emojiRanges(const QString& text, const QStringList& families)
+/// The character that begins at `index`, where a lone surrogate stands for itself.
+char32_t characterAt(const QString& text, int index)
 {
-    std::vector<std::pair<int, int>> ranges;
+    return text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()
+        ? QChar::surrogateToUcs4(text[index], text[index + 1])
+        : text[index].unicode();
+}
+
+/// The ranges of whole user-perceived characters that the colour emoji font draws, as a family with its modifiers.
+Ranges emojiRanges(const QString& text, const QStringList& families)
+{
+    Ranges ranges;
     std::optional<QTextBoundaryFinder> finder;
     for (int index = 0; index < text.size();) {
-        const char32_t character = text.at(index).isHighSurrogate() && index + 1 < text.size()
-            ? QChar::surrogateToUcs4(text[index], text[index + 1])
-            : text[index].unicode();
+        const char32_t character = characterAt(text, index);
         const int next = index + (character > 0xFFFF ? 2 : 1);
         if (!ranges.empty() && index < ranges.back().second) {
             index = next;
             continue;
         }
-        if (drawnAsEmoji(character, next < text.size() && text[next] == QChar(0xFE0F), families)) {
+        // A keycap asks for its look with its frame, also without a selector.
+        const bool asked = next < text.size() && (text[next] == QChar(0xFE0F) || text[next] == QChar(0x20E3));
+        if (drawnAsEmoji(character, asked, families)) {
             if (!finder)
                 finder.emplace(QTextBoundaryFinder::Grapheme, text);
             finder->setPosition(index);
@@ -128,9 +147,7 @@ QFont fontFor(const TextStyle& style, double magnification)
 {
     QFont font(style.monospaced ? Brand::Fonts::monospaced : Brand::Fonts::text);
     font.setStyleHint(style.monospaced ? QFont::Monospace : QFont::SansSerif);
-    // The monospaced font has no kerning to lose, only ligatures that would disguise a path.
-    font.setStyleStrategy(QFont::StyleStrategy(
-        QFont::NoSubpixelAntialias | (style.monospaced ? QFont::PreferNoShaping : QFont::PreferDefault)));
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setPixelSize(std::max(1, qRound(style.size * magnification)));
     font.setWeight(QFont::Weight(style.weight));
@@ -152,7 +169,8 @@ TextLayout::TextLayout(Source source)
     m_unwrapped = layOut(m_source.style, unlimited, {});
 }
 
-QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, Cut cut, const QFont& font) const
+QList<QTextLayout::FormatRange> TextLayout::formats(
+    const QString& shown, Cut cut, const QFont& font, const std::vector<std::pair<int, int>>& emoji) const
 {
     QList<QTextLayout::FormatRange> ranges;
     const auto add = [&ranges](int start, int length) -> QTextCharFormat& {
@@ -171,21 +189,33 @@ QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, Cut cu
         if (run.weight)
             add(start, shownPosition(end) - start).setFontWeight(int(*run.weight));
     }
-    if (m_source.style.monospaced)
-        return ranges;
+    // A private character means nothing that we can know, and Inter draws its own tabular digits at some: the
+    // character shows as the box of a face that does not have it.
+    for (int index = 0; index < shown.size();) {
+        const char32_t character = characterAt(shown, index);
+        const int length = character > 0xFFFF ? 2 : 1;
+        if (QChar::category(character) == QChar::Other_PrivateUse) {
+            QTextCharFormat& format = add(index, length);
+            format.setFontFamilies(QStringList{Brand::Fonts::monospaced});
+            format.setFontStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+        }
+        index += length;
+    }
 
     // Named outright, since Qt may otherwise take an emoji on paper from the font it drew it with on screen, and
-    // the colour font's bitmaps do not print.
-    for (const auto& [start, end] : emojiRanges(shown, font.families())) {
+    // the colour font's bitmaps do not print. Qt 6.4 looks for a variation selector in a face of its own, which
+    // parts a keycap into a plain digit and an empty frame: the emoji face alone shapes the whole emoji.
+    for (const auto& [start, end] : emoji) {
         QTextCharFormat& format = add(start, end - start);
         format.setFontFamilies(QStringList{font.families().constLast()});
+        format.setFontStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
         if (!m_source.forPaper)
             format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * emojiScale())));
     }
 
     // A range with any format of its own is shaped on its own.
     for (int index = 0; index < shown.size(); ++index) {
-        if (mustStandAlone(shown, index))
+        if (mustStandAlone(shown, index, m_source.style.monospaced))
             add(index, 1).setFontKerning(false);
     }
     return ranges;
@@ -208,6 +238,7 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     if (m_source.forPaper)
         families.last() = outlinedEmoji;
     font.setFamilies(families);
+    const Ranges emoji = style.monospaced ? Ranges{} : emojiRanges(shown, families);
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
@@ -218,11 +249,11 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     lines->cut = cut;
     QTextLayout& layout = lines->layout;
     // On paper digits must stay digits, to be searched and copied.
-    layout.setText(style.tabular && !style.monospaced && !m_source.forPaper ? withTabularDigits(shown) : shown);
+    layout.setText(style.tabular && !style.monospaced && !m_source.forPaper ? withTabularDigits(shown, emoji) : shown);
     layout.setFont(font);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
-    layout.setFormats(formats(shown, cut, font));
+    layout.setFormats(formats(shown, cut, font, emoji));
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::min(style.lineLimit == 1 ? unlimited : width * zoom, widestLine));

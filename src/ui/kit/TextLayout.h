@@ -62,7 +62,8 @@ private:
     static void drawOnPaper(QPainter& painter, const QTextLayout& layout, const QTextLine& line, const QColor& color);
 
     std::shared_ptr<Lines> layOut(const TextStyle& style, double width, Cut cut) const;
-    QList<QTextLayout::FormatRange> formats(const QString& shown, Cut cut, const QFont& font) const;
+    QList<QTextLayout::FormatRange> formats(
+        const QString& shown, Cut cut, const QFont& font, const std::vector<std::pair<int, int>>& emoji) const;
     bool fits(const Lines& lines, double width) const;
     bool fitsUnwrapped(double width) const;
     std::shared_ptr<Lines> shortened(double width) const;

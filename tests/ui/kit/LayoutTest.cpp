@@ -2,7 +2,10 @@
 #include "ui/support/User.h"
 #include "ui/support/WorldNames.h"
 
+#include <QPaintEngine>
 #include <QRawFont>
+#include <QtGui/private/qfontengine_p.h>
+#include <QtGui/private/qtextengine_p.h>
 
 namespace halvorin::testing {
 namespace {
@@ -19,6 +22,72 @@ View box(const QString& name, double width, double height)
 }
 
 using Places = std::vector<std::pair<QString, QRect>>;
+
+/// A run of glyphs from one face, as a window draws it.
+struct Drawn {
+    QString family;
+    std::vector<quint32> glyphs;
+};
+
+/// The glyphs that a window draws, with the face of each.
+class GlyphRecorder : public QPaintDevice, QPaintEngine {
+public:
+    static std::vector<Drawn> of(const View& view, QSize size = {400, 40})
+    {
+        RootView root({}, [&] { return view; });
+        testing::User(root, size).settle();
+        GlyphRecorder recorder(size);
+        root.render(&recorder);
+        return recorder.m_drawn;
+    }
+
+private:
+    explicit GlyphRecorder(QSize size)
+        : QPaintEngine(AllFeatures)
+        , m_size(size)
+    {
+    }
+
+    QPaintEngine* paintEngine() const override { return const_cast<GlyphRecorder*>(this); }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        default: return 1;
+        }
+    }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+
+    void drawTextItem(const QPointF&, const QTextItem& item) override
+    {
+        const auto& inner = static_cast<const QTextItemInt&>(item);
+        Drawn& drawn = m_drawn.emplace_back(Drawn{inner.fontEngine->fontDef.families.value(0), {}});
+        for (int index = 0; index < inner.glyphs.numGlyphs; ++index)
+            drawn.glyphs.push_back(inner.glyphs.glyphs[index]);
+    }
+
+    QSize m_size;
+    std::vector<Drawn> m_drawn;
+};
+
+/// The glyphs by which `family` draws `text` when each character stands alone.
+std::vector<quint32> unshaped(const QString& family, const QString& text)
+{
+    const QList<quint32> glyphs = QRawFont::fromFont(QFont(family)).glyphIndexesForString(text);
+    return {glyphs.begin(), glyphs.end()};
+}
 
 TEST(Layout, PlacesViewsInARoomOf300By200)
 {
@@ -129,6 +198,84 @@ TEST(Layout, EveryCharacterOfEveryScriptHasAGlyphOnScreenAndOnPaper)
             }
         }
     }
+}
+
+TEST(Layout, EachScriptIsDrawnInItsOwnFaceWithoutBoxes)
+{
+    const std::pair<QString, QString> faces[] = {
+        {"ދިވެހި", "Noto Sans Thaana Shaped"},
+        {"ગુજરાતી શબ્દકોશ", "Noto Sans Gujarati"},
+        {"ಕನ್ನಡ ಪದಕೋಶ", "Noto Sans Kannada"},
+        {"සිංහල ශබ්දකෝෂය", "Noto Sans Sinhala"},
+        {"ພາສາລາວ", "Noto Sans Lao"},
+        {"മലയാളം നിഘണ്ടു", "Noto Sans Malayalam"},
+        {"བོད་ཡིག", "Noto Serif Tibetan"},
+        {"التقويم الهجري", "Noto Sans Arabic"},
+        {"카카오톡 메신저", "Noto Sans CJK JP"},
+    };
+    for (const auto& [name, face] : faces) {
+        for (const Weight weight : {Weight::regular, Weight::bold}) {
+            const std::vector<Drawn> drawn = GlyphRecorder::of(Text("App " + name).weight(weight));
+            EXPECT_THAT(drawn, Contains(Field(&Drawn::family, face))) << name;
+            EXPECT_THAT(drawn, Each(Field(&Drawn::family, ::testing::AnyOf(Brand::Fonts::text, face)))) << name;
+        }
+    }
+    for (const QString& name : worldNames + unprintedWorldNames) {
+        // Private characters show as boxes, on purpose.
+        if (name.contains(QRegularExpression("\\p{Co}")))
+            continue;
+        for (const Drawn& drawn : GlyphRecorder::of(Text(name)))
+            EXPECT_THAT(drawn.glyphs, Each(::testing::Ne(0u))) << name << " in " << drawn.family;
+    }
+}
+
+TEST(Layout, AKeycapIsOneGlyphAndAPrivateCharacterIsNeverTakenForTheKitsDigits)
+{
+    for (const bool tabular : {false, true}) {
+        View keycap = Text("1️⃣ Password");
+        const std::vector<Drawn> drawn = GlyphRecorder::of(tabular ? keycap.tabular() : keycap);
+        // The emoji face draws the whole keycap as one glyph, which is neither its frame alone nor its digit.
+        const std::vector<quint32> frameOrDigit = unshaped(Brand::Fonts::emoji, "\u20E31");
+        EXPECT_THAT(drawn,
+            ElementsAre(Field(&Drawn::glyphs, ElementsAre(Not(::testing::AnyOfArray(frameOrDigit)))),
+                Field(&Drawn::family, Brand::Fonts::text)))
+            << tabular;
+        EXPECT_EQ(drawn.front().family, Brand::Fonts::emoji);
+    }
+
+    // Inter keeps its tabular digits at private characters: only the kit's own digits may come out as them.
+    const std::vector<quint32> digits = unshaped(Brand::Fonts::text, "\uE071\uE072\uE073");
+    int tabularDigits = 0;
+    for (const Drawn& drawn : GlyphRecorder::of(Text("Tab\uE071\uE072 12").tabular())) {
+        if (drawn.family == Brand::Fonts::text)
+            tabularDigits += int(std::ranges::count_if(
+                drawn.glyphs, [&](quint32 glyph) { return std::ranges::find(digits, glyph) != digits.end(); }));
+    }
+    EXPECT_EQ(tabularDigits, 2);
+}
+
+TEST(Layout, APathIsShapedYetKeepsEachSignApart)
+{
+    const QString arabic = "التقويم";
+    const QString hangul = "\u1112\u1161\u11AB"; // 한 in jamo that join
+    const QString signs = "a->b//c...d!=e";
+    const std::vector<Drawn> drawn =
+        GlyphRecorder::of(Text("/Applications/" + arabic + hangul + "/" + signs).monospaced(), {900, 40});
+    const auto glyphsOf = [&](const QString& family) {
+        std::vector<quint32> all;
+        for (const Drawn& run : drawn) {
+            if (run.family == family)
+                all.insert(all.end(), run.glyphs.begin(), run.glyphs.end());
+        }
+        return all;
+    };
+    // Letters that join take other glyphs than they have alone.
+    EXPECT_THAT(
+        glyphsOf("Noto Sans Arabic"), Not(::testing::UnorderedElementsAreArray(unshaped("Noto Sans Arabic", arabic))));
+    EXPECT_THAT(glyphsOf("Noto Sans CJK JP"), Not(ElementsAreArray(unshaped("Noto Sans CJK JP", hangul))));
+    const std::vector<quint32> latin = glyphsOf(Brand::Fonts::monospaced);
+    const std::vector<quint32> alone = unshaped(Brand::Fonts::monospaced, "/Applications/" + QString("/") + signs);
+    EXPECT_EQ(std::multiset(latin.begin(), latin.end()), std::multiset(alone.begin(), alone.end()));
 }
 
 TEST(Layout, AColourEmojiTakesTheWidthThatItsFontGivesIt)

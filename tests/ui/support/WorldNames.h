@@ -18,6 +18,19 @@ inline const QStringList worldNames = {
     "カレンダー日本",                     // Japanese
     "카카오톡 메신저",                    // Korean
     "Party 🎉 Time 👩‍💻 ✂️", // emoji beyond the first 65536 characters, a joined one, and a presented one
+    "ગુજરાતી શબ્દકોશ",                      // Gujarati
+    "ಕನ್ನಡ ಪದಕೋಶ",                         // Kannada
+    "සිංහල ශබ්දකෝෂය",                       // Sinhala
+    "ພາສາລາວ",                            // Lao: a face for many scripts has it too
+    "മലയാളം നിഘണ്ടു",                       // Malayalam
+    "1️⃣ Password",                   // a keycap: a digit, a selector and a frame
+    "Tab\uE071\uE072",                    // private characters where Inter keeps its tabular digits
+};
+
+/// Names that windows draw, but that a PDF reader does not yet give back whole from Halvorin's PDF.
+inline const QStringList unprintedWorldNames = {
+    "ދިވެހި",   // Thaana: its only face places marks but substitutes nothing
+    "བོད་ཡིག", // Tibetan: only a serif face
 };
 
 } // namespace halvorin::testing
