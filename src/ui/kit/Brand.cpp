@@ -112,7 +112,8 @@ QString faceFor(char32_t character)
     if (!QRawFont::fromFont(QFont(best->family)).fontTable("GSUB").isEmpty())
         return best->family;
 
-    // Qt would refuse the face; a copy of each of its styles that it takes is set up in its place.
+    // Qt 6.4 would refuse the face (see withScriptsNamedForSubstitution); a copy of each of its styles that it takes
+    // stands in for it.
     const QString copied = best->family + " Shaped";
     bool added = false;
     for (const Candidate& candidate : candidates) {

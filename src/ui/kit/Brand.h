@@ -70,7 +70,7 @@ namespace Fonts {
 inline const QString text = QStringLiteral("Inter");
 /// Paths, and whatever else must line up character by character.
 inline const QString monospaced = QStringLiteral("JetBrains Mono");
-/// Emoji in colour, on screen and on paper alike.
+/// Emoji, in colour.
 inline const QString emoji = QStringLiteral("Noto Color Emoji");
 
 /// The families to ask, in this order, for the characters of `text`: `face`, then the face of each other script in

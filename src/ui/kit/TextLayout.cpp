@@ -23,7 +23,7 @@ using Ranges = std::vector<std::pair<int, int>>;
 /// Inter redraws these by their neighbours: "3x4" as a product, "->" as an arrow, a dash between digits as a glyph
 /// that no PDF reader can turn back into text. The monospaced font joins any two signs of ASCII that make an operator
 /// ("//", "..", "!="), and moves a backtick by the letter before it. Shaped on their own they stay what they are, and
-/// words keep kerning.
+/// words keep kerning. Qt 6.7 could turn these features off instead (QFont::setFeature).
 bool mustStandAlone(const QString& text, qsizetype index, bool monospaced)
 {
     static const QString signs = QStringLiteral("!#()*+-:;<=>?@[]{|}~«»‹›·•×÷−‐‑‒–—―←→");
