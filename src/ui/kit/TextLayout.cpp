@@ -20,6 +20,13 @@ constexpr QChar ellipsis(0x2026);
 
 using Ranges = std::vector<std::pair<int, int>>;
 
+/// Whether `index` falls in one of `ranges`, which are in order.
+bool within(const Ranges& ranges, int index)
+{
+    const auto after = std::ranges::upper_bound(ranges, index, {}, &std::pair<int, int>::first);
+    return after != ranges.begin() && index < std::prev(after)->second;
+}
+
 /// Inter redraws these by their neighbours: "3x4" as a product, "->" as an arrow, a dash between digits as a glyph
 /// that no PDF reader can turn back into text. The monospaced font joins any two signs of ASCII that make an operator
 /// ("//", "..", "!="), and moves a backtick by the letter before it. Shaped on their own they stay what they are, and
@@ -41,12 +48,9 @@ QString withTabularDigits(QString text, const Ranges& emoji)
 {
     constexpr char16_t tabularZero = 0xE071;
     static const bool available = QRawFont::fromFont(fontFor({})).supportsCharacter(QChar(tabularZero));
-    auto range = emoji.begin();
     for (int index = 0; available && index < text.size(); ++index) {
-        while (range != emoji.end() && range->second <= index)
-            ++range;
         QChar& character = text[index];
-        if (character >= '0' && character <= '9' && (range == emoji.end() || index < range->first))
+        if (character >= '0' && character <= '9' && !within(emoji, index))
             character = QChar(tabularZero + character.digitValue());
     }
     return text;
@@ -213,9 +217,9 @@ QList<QTextLayout::FormatRange> TextLayout::formats(
             format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * emojiScale())));
     }
 
-    // A range with any format of its own is shaped on its own.
+    // A range with any format of its own is shaped on its own; an emoji is shaped whole, as a keycap's sign must be.
     for (int index = 0; index < shown.size(); ++index) {
-        if (mustStandAlone(shown, index, m_source.style.monospaced))
+        if (!within(emoji, index) && mustStandAlone(shown, index, m_source.style.monospaced))
             add(index, 1).setFontKerning(false);
     }
     return ranges;

@@ -231,16 +231,18 @@ TEST(Layout, EachScriptIsDrawnInItsOwnFaceWithoutBoxes)
 
 TEST(Layout, AKeycapIsOneGlyphAndAPrivateCharacterIsNeverTakenForTheKitsDigits)
 {
-    for (const bool tabular : {false, true}) {
-        View keycap = Text("1️⃣ Password");
-        const std::vector<Drawn> drawn = GlyphRecorder::of(tabular ? keycap.tabular() : keycap);
-        // The emoji face draws the whole keycap as one glyph, which is neither its frame alone nor its digit.
-        const std::vector<quint32> frameOrDigit = unshaped(Brand::Fonts::emoji, "\u20E31");
-        EXPECT_THAT(drawn,
-            ElementsAre(Field(&Drawn::glyphs, ElementsAre(Not(::testing::AnyOfArray(frameOrDigit)))),
-                Field(&Drawn::family, Brand::Fonts::text)))
-            << tabular;
-        EXPECT_EQ(drawn.front().family, Brand::Fonts::emoji);
+    for (const QString key : {"1", "#", "*"}) {
+        for (const bool tabular : {false, true}) {
+            const View keycap = Text(key + "\uFE0F\u20E3 Password");
+            const std::vector<Drawn> drawn = GlyphRecorder::of(tabular ? keycap.tabular() : keycap);
+            // The emoji face draws the whole keycap as one glyph, which is neither its frame alone nor its key.
+            const std::vector<quint32> frameOrKey = unshaped(Brand::Fonts::emoji, "\u20E3" + key);
+            EXPECT_THAT(drawn,
+                ElementsAre(Field(&Drawn::glyphs, ElementsAre(Not(::testing::AnyOfArray(frameOrKey)))),
+                    Field(&Drawn::family, Brand::Fonts::text)))
+                << key << tabular;
+            EXPECT_EQ(drawn.front().family, Brand::Fonts::emoji);
+        }
     }
 
     // Inter keeps its tabular digits at private characters: only the kit's own digits may come out as them.
