@@ -13,8 +13,12 @@ namespace halvorin::kit {
 
 namespace {
 
+/// What tells fonts apart; empty for a raw font with no face, as the one by which Qt draws a box for a character
+/// that no font has. Qt 6.4 fails on asking such a font for its family, which it does not have.
 QString fontKey(const QRawFont& font)
 {
+    if (!font.isValid() || font.fontTable("head").isEmpty())
+        return {};
     return font.familyName() + '\n' + font.styleName();
 }
 
@@ -26,6 +30,8 @@ const std::vector<char16_t>& pdfNames(const QRawFont& font)
     const QString key = fontKey(font);
     if (const auto found = known.constFind(key); found != known.constEnd())
         return *found;
+    if (key.isEmpty())
+        return *known.insert(key, {});
     constexpr int count = 0x10000;
     std::vector<QChar> characters(count);
     for (int code = 0; code < count; ++code)

@@ -240,6 +240,24 @@ TEST_F(PDF, PrintsAnEmojiAsItsOutlineAlsoOnceTheScreenHasShownIt)
     EXPECT_GT(ink, 10);
 }
 
+TEST_F(PDF, NamesThatNoFontOfOursDrawsAreSavedWhole)
+{
+    // Thaana falls to a font that Qt finds for itself; the last, from Unicode 14, to no font at all.
+    const QStringList names = {"ދިވެހި", QString::fromUcs4(U"\U0001E7E0\U0001E7E1\U0001E7E2")};
+    WeeklyReport report = week(0, 0);
+    for (const QString& name : names)
+        report.alerts.push_back({.appName = name, .title = name + " can record", .state = "new"});
+    ReportPDF::save(report, mac.time, mac.files, dialogs, [this](const QString& reason) { failures.append(reason); });
+    ASSERT_EQ(dialogs.savePanels.size(), 1);
+    dialogs.saveAs("/Users/me/Week.pdf");
+    const QString text = pageTexts(mac.bytes("/Users/me/Week.pdf")).join(' ');
+    EXPECT_TRUE(text.contains(names[1] + " can record")) << text;
+    // The reader gives Thaana in the order of the page, and its vowel signs after their letters.
+    for (const QChar letter : names[0])
+        EXPECT_TRUE(text.contains(letter)) << text;
+    EXPECT_THAT(failures, IsEmpty());
+}
+
 TEST_F(PDF, IsSavedWhereTheUserSays)
 {
     mac.write("/Users/me/Week.pdf", "last week");
