@@ -188,13 +188,11 @@ QList<QTextLayout::FormatRange> TextLayout::formats(const QString& shown, Cut cu
     if (m_source.style.monospaced)
         return ranges;
 
-    // Named outright, since Qt may otherwise take an emoji on paper from the font it drew it with on screen, and
-    // the colour font's bitmaps do not print.
+    // Named outright, since Qt may otherwise take an emoji from a font before the colour font that has it.
     for (const auto& [start, end] : emojiRanges(shown)) {
         QTextCharFormat& format = add(start, end - start);
-        format.setFontFamilies(QStringList{Brand::fonts(false, m_source.forPaper).constLast()});
-        if (!m_source.forPaper)
-            format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(pixelSize * emojiScale())));
+        format.setFontFamilies(QStringList{emojiFont()});
+        format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(pixelSize * emojiScale())));
     }
 
     // A range with any format of its own is shaped on its own.
@@ -217,9 +215,7 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
             character = QChar::Space;
     }
 
-    QFont font = fontFor(style, zoom);
-    if (m_source.forPaper)
-        font.setFamilies(Brand::fonts(style.monospaced, true));
+    const QFont font = fontFor(style, zoom);
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
