@@ -15,7 +15,8 @@ namespace halvorin {
 
 namespace {
 
-/// The text that unseen glyphs stand for: one glyph code per span, so that a code can name any characters.
+/// The codes of one font of unseen glyphs. Each names a piece of text of its own, so that a code can name any
+/// characters.
 constexpr int codesPerFont = 254;
 /// The longest text that mupdf's reader gives back for one glyph code, in UTF-16 units.
 constexpr qsizetype charactersPerCode = 8;
@@ -248,8 +249,20 @@ PDFDocument* PDFDocument::of(const QPainter& painter)
     return writer && writer->document.m_painter.isActive() ? &writer->document : nullptr;
 }
 
+bool PDFDocument::cannotPrint(const QRawFont& font)
+{
+    static QHash<QString, bool> known;
+    const QString key = fontKey(font);
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+    return *known.insert(key, !font.fontTable("CBLC").isEmpty() || !font.fontTable("sbix").isEmpty());
+}
+
 bool PDFDocument::misnames(const QTextLine& line, const QString& text)
 {
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    if (std::ranges::any_of(runs, [](const QGlyphRun& run) { return cannotPrint(run.rawFont()); }))
+        return true;
     // Readers give a mark with the letter that it stands nearest to on the page, which may be another than its own.
     const QString written = text.mid(line.textStart(), line.textLength());
     return std::ranges::any_of(written, [](QChar character) { return character.isMark(); })

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextLine>
 
 #include <optional>
@@ -35,8 +36,11 @@ public:
     /// The document that `painter` draws on; null when it draws on anything else.
     static PDFDocument* of(const QPainter& painter);
 
+    /// Whether Qt's writer has no outlines for the glyphs of a font, as for a colour emoji font, whose glyphs are
+    /// images.
+    static bool cannotPrint(const QRawFont& font);
     /// Whether a reader would give back other characters than the line's own from what Qt's writer makes of its
-    /// glyphs. `text` is the text of the line's layout.
+    /// glyphs, or would find none where the writer cannot print them. `text` is the text of the line's layout.
     static bool misnames(const QTextLine& line, const QString& text);
 
     /// Reads `text` at the baseline from `start` to `end`, in the coordinates of the document's painter.

@@ -15,19 +15,6 @@ namespace {
 /// Pixels to a point of an emoji's image, as for print.
 constexpr double imageResolution = 300.0 / 72;
 
-/// Whether a font draws its glyphs as coloured images, as emoji fonts do: they have no outlines for Qt's writer.
-bool drawsImages(const QRawFont& font)
-{
-    static QHash<QString, bool> known;
-    // Qt 6.4 fails on asking for the family of a font without a face, as the one by which it draws boxes.
-    if (!font.isValid() || font.fontTable("head").isEmpty())
-        return false;
-    const QString key = font.familyName() + '\n' + font.styleName();
-    if (const auto found = known.constFind(key); found != known.constEnd())
-        return *found;
-    return *known.insert(key, !font.fontTable("CBLC").isEmpty() || !font.fontTable("sbix").isEmpty());
-}
-
 /// Draws each glyph of a run as the image that its font has for it, at a resolution for print.
 void drawImages(QPainter& painter, const QGlyphRun& run)
 {
@@ -80,10 +67,11 @@ std::vector<std::pair<std::pair<int, int>, QColor>> colouredParts(
 void TextLayout::drawOnPaper(QPainter& painter, const QTextLayout& layout, const QTextLine& line, const QColor& color)
 {
     const QList<QGlyphRun> runs = line.glyphRuns();
-    const bool images = std::ranges::any_of(runs, [](const QGlyphRun& run) { return drawsImages(run.rawFont()); });
+    const bool images =
+        std::ranges::any_of(runs, [](const QGlyphRun& run) { return PDFDocument::cannotPrint(run.rawFont()); });
     PDFDocument* document = PDFDocument::of(painter);
     // Readers of a PDF take the text of a line from the glyphs that Qt's writer names, or else from the unseen text.
-    const bool unseen = document && (images || PDFDocument::misnames(line, layout.text()));
+    const bool unseen = document && PDFDocument::misnames(line, layout.text());
     if (!unseen && !images)
         return line.draw(&painter, {});
 
@@ -98,7 +86,7 @@ void TextLayout::drawOnPaper(QPainter& painter, const QTextLayout& layout, const
                 left = std::min(left, positions[index].x());
                 right = std::max(right, positions[index].x() + advances.value(index).x());
             }
-            if (drawsImages(run.rawFont())) {
+            if (PDFDocument::cannotPrint(run.rawFont())) {
                 drawImages(painter, run);
             } else if (!unseen) {
                 painter.setPen(partColor);
