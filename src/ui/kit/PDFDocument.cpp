@@ -18,7 +18,8 @@ namespace {
 /// The codes of one font of unseen glyphs. Each names a piece of text of its own, so that a code can name any
 /// characters.
 constexpr int codesPerFont = 254;
-/// The longest text that mupdf's reader gives back for one glyph code, in UTF-16 units.
+/// The most text, in UTF-16 units, that one glyph code names. mupdf's reader gives back this much for a code; for
+/// fifteen it gives the glyph's name instead.
 constexpr qsizetype charactersPerCode = 8;
 /// Code 1 names nothing. Readers guess the size of a font like this from its first glyph's width, as a letter half
 /// an em wide; this one is, so that the guess is the size that the text asks for.
