@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+#include <limits>
 #include <map>
 
 namespace halvorin {
@@ -101,6 +102,56 @@ QByteArray toUnicode(const QStringList& texts)
         map += "endbfchar\n";
     }
     return map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";
+}
+
+bool isRightToLeft(QChar character)
+{
+    return character.direction() == QChar::DirR || character.direction() == QChar::DirAL;
+}
+
+/// The characters of a line in the order of its glyphs on the page, those of each right-to-left cluster turned: the
+/// order from which pdftotext turns runs of right-to-left text back into the order of the text. A mark at the start
+/// of such a run would fall out of it, so a right-to-left mark goes before.
+QString inPageOrder(const QTextLine& line, const QString& text)
+{
+    struct Grapheme {
+        double x = 0;
+        int start = 0;
+        int end = 0;
+        bool rightToLeft = false;
+    };
+    std::vector<Grapheme> graphemes;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(line.textStart());
+    const int lineEnd = line.textStart() + line.textLength();
+    for (int start = line.textStart(); start < lineEnd;) {
+        const int end = std::min(lineEnd, int(finder.toNextBoundary()));
+        double x = std::numeric_limits<double>::max();
+        for (const QGlyphRun& run : line.glyphRuns(start, end - start)) {
+            for (const QPointF position : run.positions())
+                x = std::min(x, position.x());
+        }
+        graphemes.push_back({x, start, end, isRightToLeft(text[start])});
+        start = end;
+    }
+    // Right-to-left characters that share a glyph, as a ligature, stand on the page in the other order.
+    std::ranges::stable_sort(graphemes, {}, [](const Grapheme& grapheme) {
+        return std::pair(grapheme.x, grapheme.rightToLeft ? -grapheme.start : grapheme.start);
+    });
+    QString ordered;
+    bool inRun = false;
+    for (const Grapheme& grapheme : graphemes) {
+        QString written = text.mid(grapheme.start, grapheme.end - grapheme.start);
+        if (grapheme.rightToLeft) {
+            const QList<uint> points = written.toUcs4();
+            written = QString::fromUcs4(std::vector<char32_t>(points.rbegin(), points.rend()).data(), points.size());
+            if (!inRun && written.front().isMark())
+                ordered += QChar(0x200F);
+        }
+        inRun = grapheme.rightToLeft || (inRun && written.trimmed().isEmpty());
+        ordered += written;
+    }
+    return ordered.trimmed();
 }
 
 /// What tells fonts apart; empty for a raw font with no face, as the one by which Qt draws a box for a character
@@ -264,26 +315,29 @@ bool PDFDocument::misnames(const QTextLine& line, const QString& text)
     const QList<QGlyphRun> runs = line.glyphRuns();
     if (std::ranges::any_of(runs, [](const QGlyphRun& run) { return cannotPrint(run.rawFont()); }))
         return true;
-    // Readers give a mark with the letter that it stands nearest to on the page, which may be another than its own.
+    // Readers give a mark with the letter that it stands nearest to on the page, which may be another than its own,
+    // and pdftotext gives a line of both directions in the order of the page.
     const QString written = text.mid(line.textStart(), line.textLength());
-    return std::ranges::any_of(written, [](QChar character) { return character.isMark(); })
+    return std::ranges::any_of(written, [](QChar character) { return character.isMark() || isRightToLeft(character); })
         || std::ranges::any_of(clusters(line, text), &Cluster::misnamed);
 }
 
-void PDFDocument::addText(const QString& text, QPointF start, QPointF end, double size)
+void PDFDocument::addText(const QTextLine& line, const QString& layoutText, QPointF start, QPointF end, double size)
 {
+    const QString text = layoutText.mid(line.textStart(), line.textLength()).trimmed();
     if (text.isEmpty())
         return;
     const QTransform transform = m_painter.combinedTransform();
     const QPointF from = transform.map(start);
     const double width = transform.map(end).x() - from.x();
     const double pageSize = QLineF(transform.map(QPointF()), transform.map(QPointF(0, size))).length();
+    const size_t pieces = m_pages.back().size();
     // mupdf's reader gives a glyph's name instead of its text when the text is longer, and reads a character beyond
     // the first 65536 only when it is all the text of a glyph. Each piece takes the room of its share of the
     // characters, in their order; a space is left as a gap, which readers take for the end of a word. Words that
-    // run from right to left are kept together, as readers would turn their order.
-    const bool rightToLeft = std::ranges::any_of(text,
-        [](QChar character) { return character.direction() == QChar::DirR || character.direction() == QChar::DirAL; });
+    // run from right to left are kept together, as readers would turn their order; pdftotext takes such a line
+    // from the text that marks it instead.
+    const bool rightToLeft = std::ranges::any_of(text, isRightToLeft);
     const auto endsPiece = [&](QChar character) {
         return character.isHighSurrogate() || (!rightToLeft && character.isSpace());
     };
@@ -304,6 +358,10 @@ void PDFDocument::addText(const QString& text, QPointF start, QPointF end, doubl
             .width = width * double(last - first) / double(text.size()),
             .size = pageSize});
         first = last;
+    }
+    if (rightToLeft && pieces < m_pages.back().size()) {
+        m_pages.back()[pieces].actualText = inPageOrder(line, layoutText);
+        m_pages.back().back().endsActualText = true;
     }
 }
 
@@ -375,8 +433,16 @@ std::optional<QByteArray> PDFDocument::withText(const QByteArray& document, QStr
                 const Span& span = spans[first + code];
                 texts.append(span.text);
                 widths += number(span.size > 0 ? span.width / span.size * 1000 : 0) + " ";
+                if (!span.actualText.isEmpty()) {
+                    text += "/Span << /ActualText <FEFF";
+                    for (const QChar character : span.actualText)
+                        text += hex(character.unicode(), 4);
+                    text += "> >> BDC\n";
+                }
                 text += name + " " + number(span.size) + " Tf 1 0 0 1 " + number(span.start.x()) + " "
                     + number(m_pageSize.height() - span.start.y()) + " Tm <" + hex(int(code) + firstCode, 2) + "> Tj\n";
+                if (span.endsActualText)
+                    text += "EMC\n";
             }
             const int map = add(next++, stream(toUnicode(texts)));
             const int font = add(next++,

@@ -43,8 +43,9 @@ public:
     /// glyphs, or would find none where the writer cannot print them. `text` is the text of the line's layout.
     static bool misnames(const QTextLine& line, const QString& text);
 
-    /// Reads `text` at the baseline from `start` to `end`, in the coordinates of the document's painter.
-    void addText(const QString& text, QPointF start, QPointF end, double size);
+    /// Reads the text of a line at the baseline from `start` to `end`, in the coordinates of the document's painter.
+    /// `text` is the text of the line's layout.
+    void addText(const QTextLine& line, const QString& text, QPointF start, QPointF end, double size);
 
 private:
     /// Leads from the painter's device to its document.
@@ -64,6 +65,9 @@ private:
         QPointF start;
         double width = 0;
         double size = 0;
+        /// What pdftotext reads for the pieces from this one to the one that ends it.
+        QString actualText;
+        bool endsActualText = false;
     };
 
     /// Nothing, with the reason in `failure`, when the document is not of the shape that Qt's writer gives.

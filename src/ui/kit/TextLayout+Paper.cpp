@@ -104,8 +104,7 @@ void TextLayout::drawOnPaper(QPainter& painter, const QTextLayout& layout, const
     const double baseline = line.y() + line.ascent();
     // The text's own size, which readers need to see the unseen text as part of its line: a fallback font's may
     // differ.
-    document->addText(layout.text().mid(line.textStart(), line.textLength()).trimmed(), {left, baseline},
-        {right, baseline}, layout.font().pixelSize());
+    document->addText(line, layout.text(), {left, baseline}, {right, baseline}, layout.font().pixelSize());
 }
 
 } // namespace halvorin::kit

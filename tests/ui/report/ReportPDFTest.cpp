@@ -264,10 +264,12 @@ TEST_F(PDF, EachReaderGivesBackWholeEveryNameThatItGivesBackWholeFromCairo)
     const QByteArray ours = document(report);
     // The unseen text depends on reading Qt's document, which says so when it cannot.
     EXPECT_THAT(mac.log.lines(), IsEmpty());
+    // Whole also where Cairo's is not: marks on their letters, clusters that shaping reorders.
+    const QStringList ownScripts = printedNames.filter(QRegularExpression("^[^A-Za-z]+$"));
     for (const Reader reader : {Reader::poppler, Reader::mupdf}) {
         const QString text = readBack(reader, ours);
         for (const QString& name : names) {
-            if (holdsWhole(readBack(reader, cairoDocument(name)), name)) {
+            if (ownScripts.contains(name) || holdsWhole(readBack(reader, cairoDocument(name)), name)) {
                 EXPECT_TRUE(holdsWhole(text, name)) << name << " in " << int(reader) << ": " << text;
             }
         }
