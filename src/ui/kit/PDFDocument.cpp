@@ -163,12 +163,12 @@ QString fontKey(const QRawFont& font)
     return font.familyName() + '\n' + font.styleName();
 }
 
-/// The character by which a PDF names each glyph of a font: the first of the first 65536 characters that the font
-/// draws with it, since the document names a glyph once for the whole font. 0 for a glyph that none of them has.
-const std::vector<char16_t>& pdfNames(const QRawFont& font)
+/// The character by which a PDF names each glyph of a font, whose key is `key`: the first of the first 65536 characters
+/// that the font draws with it, since the document names a glyph once for the whole font. 0 for a glyph that none of
+/// them has.
+const std::vector<char16_t>& pdfNames(const QRawFont& font, const QString& key)
 {
     static QHash<QString, std::vector<char16_t>> known;
-    const QString key = fontKey(font);
     if (const auto found = known.constFind(key); found != known.constEnd())
         return *found;
     if (key.isEmpty())
@@ -202,22 +202,20 @@ struct Cluster {
     {
         end = to;
         for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
-            const std::vector<char16_t>& names = pdfNames(run.rawFont());
+            const QString font = fontKey(run.rawFont());
+            const std::vector<char16_t>& names = pdfNames(run.rawFont(), font);
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype index = 0; index < indexes.size(); ++index) {
                 const quint32 glyph = indexes[index];
-                if (!glyphs.contains(key(run, glyph, positions[index])) && glyph < names.size() && names[glyph] != 0)
+                const QString key = font + '\n' + QString::number(glyph) + '\n'
+                    + QString::number(qRound(positions[index].x())) + '\n'
+                    + QString::number(qRound(positions[index].y()));
+                if (!glyphs.contains(key) && glyph < names.size() && names[glyph] != 0)
                     named += QChar(names[glyph]);
-                glyphs.insert(key(run, glyph, positions[index]));
+                glyphs.insert(key);
             }
         }
-    }
-
-    static QString key(const QGlyphRun& run, quint32 glyph, QPointF position)
-    {
-        return fontKey(run.rawFont()) + '\n' + QString::number(glyph) + '\n' + QString::number(qRound(position.x()))
-            + '\n' + QString::number(qRound(position.y()));
     }
 };
 
