@@ -104,6 +104,18 @@ QByteArray toUnicode(const QStringList& texts)
     return map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";
 }
 
+/// The ranges of a line's user-perceived characters, in the order of the text.
+std::vector<std::pair<int, int>> userCharacters(const QTextLine& line, const QString& text)
+{
+    std::vector<std::pair<int, int>> ranges;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(line.textStart());
+    const int lineEnd = line.textStart() + line.textLength();
+    for (int start = line.textStart(); start < lineEnd;)
+        start = ranges.emplace_back(start, std::min(lineEnd, int(finder.toNextBoundary()))).second;
+    return ranges;
+}
+
 bool isRightToLeft(QChar character)
 {
     return character.direction() == QChar::DirR || character.direction() == QChar::DirAL;
@@ -121,18 +133,13 @@ QString inPageOrder(const QTextLine& line, const QString& text)
         bool rightToLeft = false;
     };
     std::vector<Grapheme> graphemes;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(line.textStart());
-    const int lineEnd = line.textStart() + line.textLength();
-    for (int start = line.textStart(); start < lineEnd;) {
-        const int end = std::min(lineEnd, int(finder.toNextBoundary()));
+    for (const auto& [start, end] : userCharacters(line, text)) {
         double x = std::numeric_limits<double>::max();
         for (const QGlyphRun& run : line.glyphRuns(start, end - start)) {
             for (const QPointF position : run.positions())
                 x = std::min(x, position.x());
         }
         graphemes.push_back({x, start, end, isRightToLeft(text[start])});
-        start = end;
     }
     // Right-to-left characters that share a glyph, as a ligature, stand on the page in the other order.
     std::ranges::stable_sort(graphemes, {}, [](const Grapheme& grapheme) {
@@ -239,11 +246,7 @@ QString read(const QString& named)
 std::vector<Cluster> clusters(const QTextLine& line, const QString& text)
 {
     std::vector<Cluster> all;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(line.textStart());
-    const int lineEnd = line.textStart() + line.textLength();
-    for (int start = line.textStart(); start < lineEnd;) {
-        const int end = std::min(lineEnd, int(finder.toNextBoundary()));
+    for (const auto& [start, end] : userCharacters(line, text)) {
         Cluster next{start, start};
         next.add(line, start, end);
         // Shaping may join characters that are not one to the reader, as a conjunct of Devanagari.
@@ -251,7 +254,6 @@ std::vector<Cluster> clusters(const QTextLine& line, const QString& text)
             all.back().add(line, start, end);
         else
             all.push_back(std::move(next));
-        start = end;
     }
     for (Cluster& cluster : all) {
         const QString written = text.mid(cluster.start, cluster.end - cluster.start);
