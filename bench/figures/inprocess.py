@@ -32,6 +32,7 @@ def report(lab):
         yield _timing(f"showing the section {section}, heavy", result, 50)
     for section, result in _each(results, "keystroke"):
         yield _timing(f"one keystroke in the filter of {section}, heavy", result, 16)
+    yield _timing("making the PDF of a week, heavy", lab.benchmarks("heavy", "makePDF")["makePDF"], 1000)
 
 
 def _growth(name, result):

@@ -1,6 +1,8 @@
 // From a real click or key to the painted window, which shows a whole week.
 
 #include "Stage.h"
+#include "insights/WeeklyReport.h"
+#include "ui/report/ReportPDF.h"
 #include "ui/support/User.h"
 
 #include <QTest>
@@ -93,6 +95,24 @@ void keystroke(benchmark::State& state, const QString& section, const QString& f
 }
 BENCHMARK_CAPTURE(keystroke, Apps, "Apps", "Filter apps")->Apply(timed);
 BENCHMARK_CAPTURE(keystroke, Permissions, "Permissions", "Filter by app or item")->Apply(timed);
+
+/// Makes the document of the last whole week, which "Save as PDF…" does before it shows the save panel.
+void makePDF(benchmark::State& state)
+{
+    Stage stage;
+    const Date now = stage.model().now();
+    const Calendar& calendar = stage.model().fmt().calendar;
+    const std::optional<WeeklyReport> report =
+        stage.model().buildWeeklyReport(calendar.startOfDay(stage.model().fmt().weekStart(now), -7), now);
+    if (!report)
+        throw std::runtime_error("The Mac has no last week");
+    const Platform& platform = stage.model().platform();
+    measure(state, [&] {
+        if (!ReportPDF::data(*report, platform.clock, platform.files, platform.log))
+            throw std::runtime_error("The document could not be made");
+    });
+}
+BENCHMARK(makePDF)->Apply(timed);
 
 } // namespace
 

@@ -56,9 +56,6 @@ QString withTabularDigits(QString text, const Ranges& emoji)
     return text;
 }
 
-/// Paper takes emoji with outlines, since a PDF cannot carry the colour font's bitmaps.
-const QString outlinedEmoji = QStringLiteral("Symbola");
-
 /// Qt sizes a colour emoji by the height of its bitmaps, smaller and narrower than its font's own advance: it then
 /// seems to run into its neighbours. This is how much larger it must be asked for to take its own width.
 double emojiScale()
@@ -206,15 +203,14 @@ QList<QTextLayout::FormatRange> TextLayout::formats(
         index += length;
     }
 
-    // Named outright, since Qt may otherwise take an emoji on paper from the font it drew it with on screen, and
-    // the colour font's bitmaps do not print. Qt 6.4 looks for a variation selector in a face of its own, which
-    // parts a keycap into a plain digit and an empty frame: the emoji face alone shapes the whole emoji.
+    // Named outright, since Qt may otherwise take an emoji from a font before the colour font that has it. Qt 6.4
+    // looks for a variation selector in a face of its own, which parts a keycap into a plain digit and an empty
+    // frame: the emoji face alone shapes the whole emoji.
     for (const auto& [start, end] : emoji) {
         QTextCharFormat& format = add(start, end - start);
         format.setFontFamilies(QStringList{font.families().constLast()});
         format.setFontStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
-        if (!m_source.forPaper)
-            format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * emojiScale())));
+        format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * emojiScale())));
     }
 
     // A range with any format of its own is shaped on its own; an emoji is shaped whole, as a keycap's sign must be.
@@ -238,9 +234,7 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     }
 
     QFont font = fontFor(style, zoom);
-    QStringList families = Brand::Fonts::families(font.family(), shown);
-    if (m_source.forPaper)
-        families.last() = outlinedEmoji;
+    const QStringList families = Brand::Fonts::families(font.family(), shown);
     font.setFamilies(families);
     const Ranges emoji = style.monospaced ? Ranges{} : emojiRanges(shown, families);
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);

@@ -57,8 +57,8 @@ private:
         double width = 0;
     };
 
-    /// Draws a line for paper. Clusters of glyphs that a PDF would call by other characters than their own are drawn
-    /// as outlines, and their characters are given to the document as text of their own.
+    /// Draws a line for paper, with emoji as the colour font's images. In a PDF whose readers would not give back
+    /// the line's own characters, the line is drawn as outlines, and its text is given to the document.
     static void drawOnPaper(QPainter& painter, const QTextLayout& layout, const QTextLine& line, const QColor& color);
 
     std::shared_ptr<Lines> layOut(const TextStyle& style, double width, Cut cut) const;

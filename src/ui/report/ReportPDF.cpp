@@ -114,14 +114,14 @@ std::vector<std::vector<size_t>> pages(const std::vector<double>& heights)
     return all;
 }
 
-std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, const Files& files)
+std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log)
 {
     Column column{report, Fmt(clock), clock.now(), files};
     for (const Block& block : blocks(report))
         column.append(block);
     const auto filled = pages(column.heights);
 
-    PDFDocument document(pageSize);
+    PDFDocument document(pageSize, log);
     QPainter& painter = document.painter();
     if (!painter.isActive())
         return std::nullopt;
@@ -134,10 +134,10 @@ std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, c
     return document.finish();
 }
 
-void save(const WeeklyReport& report, const Clock& clock, const Files& files, Dialogs& dialogs,
+void save(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log, Dialogs& dialogs,
     std::function<void(const QString& reason)> failed)
 {
-    const std::optional<QByteArray> document = data(report, clock, files);
+    const std::optional<QByteArray> document = data(report, clock, files, log);
     if (!document)
         return failed("Its pages could not be drawn");
     dialogs.showSavePanel({"Halvorin " + report.rangeShort + ".pdf", "pdf"},

@@ -7,6 +7,7 @@ namespace halvorin {
 class Clock;
 class Dialogs;
 class Files;
+class Log;
 
 /// A week as a document of pages: always light, with text that can be selected and searched. Main thread only.
 namespace ReportPDF {
@@ -18,12 +19,12 @@ std::vector<ReportExportBlock> blocks(const WeeklyReport& report);
 /// that is taller than a page has one to itself.
 std::vector<std::vector<size_t>> pages(const std::vector<double>& heights);
 
-/// Nothing when the document cannot be made. App icons come from `files`.
-std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, const Files& files);
+/// Nothing when the document cannot be made. App icons come from `files`; what went wrong on the way goes to `log`.
+std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log);
 
 /// Makes the document at once, and asks the user where to save it. When it cannot be saved, the file that it was to
 /// replace stays as it was, and `failed` gets the reason. That may be long after this call has returned.
-void save(const WeeklyReport& report, const Clock& clock, const Files& files, Dialogs& dialogs,
+void save(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log, Dialogs& dialogs,
     std::function<void(const QString& reason)> failed);
 
 } // namespace ReportPDF

@@ -101,7 +101,8 @@ void ReportWindow::savePDF(const WeeklyReport& report)
     };
     m_state.exportFailure.set(std::nullopt);
     const Platform& platform = m_model.platform();
-    ReportPDF::save(report, platform.clock, platform.files, m_model.desktop().dialogs, m_lifetime.guard(failed));
+    ReportPDF::save(
+        report, platform.clock, platform.files, platform.log, m_model.desktop().dialogs, m_lifetime.guard(failed));
 }
 
 } // namespace halvorin

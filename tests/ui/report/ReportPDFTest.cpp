@@ -9,6 +9,8 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <sys/resource.h>
 
@@ -75,6 +77,47 @@ QStringList readings(const QByteArray& document)
     return {read("pdftotext", {"-", "-"}, document).simplified(), pageTexts(document).join(' ')};
 }
 
+enum class Reader { poppler, mupdf };
+
+/// The whole text of a document as one of the two readers gives it.
+QString readBack(Reader reader, const QByteArray& document)
+{
+    if (reader == Reader::poppler)
+        return read("pdftotext", {"-", "-"}, document);
+    QTemporaryFile file;
+    EXPECT_TRUE(file.open() && file.write(document) == document.size() && file.flush());
+    QProcess process;
+    process.start("mutool", {"draw", "-q", "-F", "txt", file.fileName()});
+    EXPECT_TRUE(process.waitForFinished(-1) && process.exitCode() == 0);
+    // Debian's mupdf is built without colour management, and says so of the colour space of Qt's pages.
+    EXPECT_THAT(
+        QString(process.readAllStandardError()), ::testing::AnyOf("", "warning: ICC support is not available\n"));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+/// Whether a reader's text holds a name whole, its characters in their order. Readers mark where text runs from
+/// right to left, and give joined Arabic letters as their joined forms, which are compatibility characters.
+bool holdsWhole(QString text, const QString& name)
+{
+    text.remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    return text.simplified()
+        .normalized(QString::NormalizationForm_KC)
+        .contains(name.normalized(QString::NormalizationForm_KC));
+}
+
+/// The PDF that Pango and Cairo write of a text.
+QByteArray cairoDocument(const QString& text)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("cairo.pdf");
+    QProcess process;
+    process.start("pango-view", {"--no-display", "--output=" + path, "--text=" + text});
+    EXPECT_TRUE(process.waitForFinished(-1) && process.exitCode() == 0);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
 /// While it lives no file can grow beyond a few bytes, as on a full disk.
 class FileSizeLimit {
 public:
@@ -98,12 +141,15 @@ private:
 
 class PDF : public ::testing::Test {
 protected:
-    QByteArray document(const WeeklyReport& report) { return ReportPDF::data(report, mac.time, mac.files).value(); }
+    QByteArray document(const WeeklyReport& report)
+    {
+        return ReportPDF::data(report, mac.time, mac.files, mac.log).value();
+    }
 
     void askToSave()
     {
-        ReportPDF::save(
-            week(1, 1), mac.time, mac.files, dialogs, [this](const QString& reason) { failures.append(reason); });
+        ReportPDF::save(week(1, 1), mac.time, mac.files, mac.log, dialogs,
+            [this](const QString& reason) { failures.append(reason); });
     }
 
     TestMac mac;
@@ -209,16 +255,44 @@ TEST_F(PDF, GivesBackEveryNameInEveryScript)
     }
 }
 
-TEST_F(PDF, PrintsAnEmojiAsItsOutlineAlsoOnceTheScreenHasShownIt)
+TEST_F(PDF, EachReaderGivesBackWholeEveryNameThatItGivesBackWholeFromCairo)
+{
+    const QStringList names = worldNames + printedNames;
+    WeeklyReport report = week(0, 0);
+    for (const QString& name : names)
+        report.alerts.push_back({.appName = name, .title = name + " can record", .state = "new"});
+    const QByteArray ours = document(report);
+    // The unseen text depends on reading Qt's document, which says so when it cannot.
+    EXPECT_THAT(mac.log.lines(), IsEmpty());
+    // Whole also where Cairo's is not: marks on their letters, clusters that shaping reorders.
+    const QStringList ownScripts = printedNames.filter(QRegularExpression("^[^A-Za-z]+$"));
+    for (const Reader reader : {Reader::poppler, Reader::mupdf}) {
+        const QString text = readBack(reader, ours);
+        for (const QString& name : names) {
+            if (ownScripts.contains(name) || holdsWhole(readBack(reader, cairoDocument(name)), name)) {
+                EXPECT_TRUE(holdsWhole(text, name)) << name << " in " << int(reader) << ": " << text;
+            }
+        }
+    }
+}
+
+TEST_F(PDF, PrintsEmojiInColourWithTheirTextAlsoOnceTheScreenHasShownThem)
 {
     const QString name = "Party 🎉";
     RootView screen({}, [&] { return Text(name + " can record").semibold(); });
     User(screen, QSize(300, 40)).settle();
+    const QStringList names = QStringList{name} + printedNames.filter(QRegularExpression("\\p{So}|\\x{20E3}"));
     WeeklyReport report = week(0, 0);
-    report.alerts.push_back({.appName = name, .title = name + " can record", .state = "new"});
+    for (const QString& each : names)
+        report.alerts.push_back({.appName = each, .title = each + " can record", .state = "new"});
     const QByteArray pdf = document(report);
+    for (const Reader reader : {Reader::poppler, Reader::mupdf}) {
+        const QString text = readBack(reader, pdf);
+        for (const QString& each : names)
+            EXPECT_TRUE(holdsWhole(text, each + " can record")) << each << " in " << int(reader) << ": " << text;
+    }
 
-    // Where the reader finds the emoji, the page shows ink.
+    // Where the reader finds the emoji, the page shows the colour font's image.
     const QString boxes = read("pdftotext", {"-bbox", "-f", "1", "-l", "1", "-", "-"}, pdf);
     const auto found =
         QRegularExpression(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">🎉<)re").match(boxes);
@@ -226,18 +300,37 @@ TEST_F(PDF, PrintsAnEmojiAsItsOutlineAlsoOnceTheScreenHasShownIt)
     const QRectF box(QPointF(found.captured(1).toDouble(), found.captured(2).toDouble()),
         QPointF(found.captured(3).toDouble(), found.captured(4).toDouble()));
     QProcess render;
-    render.start("pdftoppm", {"-r", "72", "-gray", "-f", "1", "-l", "1", "-"});
+    render.start("pdftoppm", {"-r", "72", "-f", "1", "-l", "1", "-"});
     render.write(pdf);
     render.closeWriteChannel();
     ASSERT_TRUE(render.waitForFinished(-1));
-    const QImage page = QImage::fromData(render.readAllStandardOutput(), "PGM");
+    const QImage page = QImage::fromData(render.readAllStandardOutput(), "PPM");
     ASSERT_FALSE(page.isNull());
-    int ink = 0;
+    int coloured = 0;
     for (int y = int(box.top()); y <= int(box.bottom()); ++y) {
-        for (int x = int(box.left()); x <= int(box.right()); ++x)
-            ink += qGray(page.pixel(x, y)) < 128;
+        for (int x = int(box.left()); x <= int(box.right()); ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            coloured += pixel.hsvSaturation() > 100 && pixel.value() > 60;
+        }
     }
-    EXPECT_GT(ink, 10);
+    EXPECT_GT(coloured, 10);
+}
+
+TEST_F(PDF, NamesThatNoFontOfOursDrawsAreSavedWhole)
+{
+    // Thaana falls to a font that Qt finds for itself; the last, from Unicode 14, to no font at all.
+    const QStringList names = {"ދިވެހި", QString::fromUcs4(U"\U0001E7E0\U0001E7E1\U0001E7E2")};
+    WeeklyReport report = week(0, 0);
+    for (const QString& name : names)
+        report.alerts.push_back({.appName = name, .title = name + " can record", .state = "new"});
+    ReportPDF::save(
+        report, mac.time, mac.files, mac.log, dialogs, [this](const QString& reason) { failures.append(reason); });
+    ASSERT_EQ(dialogs.savePanels.size(), 1);
+    dialogs.saveAs("/Users/me/Week.pdf");
+    const QString text = readBack(Reader::mupdf, mac.bytes("/Users/me/Week.pdf"));
+    for (const QString& name : names)
+        EXPECT_TRUE(holdsWhole(text, name + " can record")) << text;
+    EXPECT_THAT(failures, IsEmpty());
 }
 
 TEST_F(PDF, IsSavedWhereTheUserSays)

@@ -33,4 +33,21 @@ inline const QStringList unprintedWorldNames = {
     "བོད་ཡིག", // Tibetan: only a serif face
 };
 
+/// More names, whose letters PDF readers find hard to give back whole and in order: marks that sit on letters,
+/// clusters that shaping reorders, directions that change within a name, and emoji newer than fonts with outlines.
+inline const QStringList printedNames = {
+    "ދިވެހި",               // Thaana
+    "മലയാളം കലണ്ടർ",      // Malayalam
+    "සිංහල දින දසුන",       // Sinhala
+    "བོད་ཡིག",             // Tibetan
+    "ગુજરાતી પંચાંગ",       // Gujarati
+    "שָׁלוֹם עֲלֵיכֶם",        // Hebrew with points
+    "مُحَمَّد",              // Arabic with marks
+    "Photos תמונות Pro", // both directions
+    "Melt 🫠",         // an emoji of Unicode 14
+    "Count 1️⃣ up",  // a keycap
+    "Thumbs 👍🏽",   // a skin tone
+    "Tokyo 🇯🇵",          // a flag
+};
+
 } // namespace halvorin::testing
