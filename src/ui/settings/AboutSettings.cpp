@@ -10,7 +10,7 @@ namespace halvorin {
 namespace {
 
 constexpr auto openSourceCaption = "Halvorin uses SQLite for storage, libsodium to verify updates, and Qt, Bootstrap "
-                                   "Icons, Inter, JetBrains Mono, Noto and Symbola for its windows.";
+                                   "Icons, Inter, JetBrains Mono and Noto for its windows.";
 
 constexpr auto uninstallMessage =
     "This removes the login item, deletes all history and settings, and moves Halvorin to the Trash. macOS keeps "

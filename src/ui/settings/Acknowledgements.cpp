@@ -10,9 +10,8 @@ QString Acknowledgements::loadText(const MainBundle& bundle)
     if (const auto bytes = bundle.resource("Acknowledgements.txt"); bytes && bytes->isValidUtf8())
         return QString::fromUtf8(*bytes);
     return "Halvorin uses SQLite (in the public domain), libsodium (ISC licence), Qt (GNU LGPL version 3), Bootstrap "
-           "Icons (MIT licence), the fonts Inter, JetBrains Mono, Noto Sans, Noto Sans CJK and Noto Color Emoji (SIL "
-           "Open "
-           "Font License 1.1) and the font Symbola (free for any use).";
+           "Icons (MIT licence) and the fonts Inter, JetBrains Mono, Noto Sans, Noto Sans CJK and Noto Color Emoji "
+           "(SIL Open Font License 1.1).";
 }
 
 View Acknowledgements::body() const

@@ -175,27 +175,23 @@ TEST(Layout, TextHasHalfSizesTabularDigitsAndNoMarkup)
     EXPECT_EQ(user.control("11:11").rect.width(), user.control("08:40").rect.width());
 }
 
-TEST(Layout, EveryCharacterOfEveryScriptHasAGlyphOnScreenAndOnPaper)
+TEST(Layout, EveryCharacterOfEveryScriptHasAGlyph)
 {
-    for (const bool paper : {false, true}) {
-        for (const QString& name : worldNames) {
-            QStringList families = Brand::Fonts::families(Brand::Fonts::text, name);
-            if (paper)
-                families.last() = "Symbola";
-            std::vector<QRawFont> fonts;
-            for (const QString& family : families) {
-                fonts.push_back(QRawFont::fromFont(QFont(family)));
-                EXPECT_EQ(fonts.back().familyName(), family) << "is missing";
-            }
-            for (const char32_t character : name.toUcs4()) {
-                // Joiners and variation selectors only change how their neighbours look.
-                if (QChar::isSpace(character) || QChar::category(character) == QChar::Other_Format
-                    || (character >= 0xFE00 && character <= 0xFE0F))
-                    continue;
-                EXPECT_TRUE(
-                    std::ranges::any_of(fonts, [&](const QRawFont& font) { return font.supportsCharacter(character); }))
-                    << std::hex << int(character) << " of " << name << (paper ? " on paper" : " on screen");
-            }
+    for (const QString& name : worldNames) {
+        const QStringList families = Brand::Fonts::families(Brand::Fonts::text, name);
+        std::vector<QRawFont> fonts;
+        for (const QString& family : families) {
+            fonts.push_back(QRawFont::fromFont(QFont(family)));
+            EXPECT_EQ(fonts.back().familyName(), family) << "is missing";
+        }
+        for (const char32_t character : name.toUcs4()) {
+            // Joiners and variation selectors only change how their neighbours look.
+            if (QChar::isSpace(character) || QChar::category(character) == QChar::Other_Format
+                || (character >= 0xFE00 && character <= 0xFE0F))
+                continue;
+            EXPECT_TRUE(
+                std::ranges::any_of(fonts, [&](const QRawFont& font) { return font.supportsCharacter(character); }))
+                << std::hex << int(character) << " of " << name;
         }
     }
 }
@@ -220,7 +216,7 @@ TEST(Layout, EachScriptIsDrawnInItsOwnFaceWithoutBoxes)
             EXPECT_THAT(drawn, Each(Field(&Drawn::family, ::testing::AnyOf(Brand::Fonts::text, face)))) << name;
         }
     }
-    for (const QString& name : worldNames + unprintedWorldNames) {
+    for (const QString& name : worldNames + printedNames) {
         // Private characters show as boxes, on purpose.
         if (name.contains(QRegularExpression("\\p{Co}")))
             continue;

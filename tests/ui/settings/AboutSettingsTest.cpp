@@ -75,8 +75,7 @@ TEST_F(AboutTab, TheNoticesTheirFallbackAndTheCaptionNameTheSameSoftware)
     EXPECT_EQ(sheetText(), QString::fromUtf8(notices));
 
     const QString caption = user.texts().filter("Halvorin uses").value(0);
-    for (const char* name :
-        {"SQLite", "libsodium", "Qt", "Bootstrap Icons", "Inter", "JetBrains Mono", "Noto", "Symbola"})
+    for (const char* name : {"SQLite", "libsodium", "Qt", "Bootstrap Icons", "Inter", "JetBrains Mono", "Noto"})
         EXPECT_THAT((QStringList{notices, fallback, caption}), Each(HasText(name))) << name;
 }
 

@@ -27,14 +27,8 @@ inline const QStringList worldNames = {
     "Tab\uE071\uE072",                    // private characters where Inter keeps its tabular digits
 };
 
-/// Names that windows draw, but that a PDF reader does not yet give back whole from Halvorin's PDF.
-inline const QStringList unprintedWorldNames = {
-    "ދިވެހި",   // Thaana: its only face places marks but substitutes nothing
-    "བོད་ཡིག", // Tibetan: only a serif face
-};
-
 /// More names, whose letters PDF readers find hard to give back whole and in order: marks that sit on letters,
-/// clusters that shaping reorders, directions that change within a name, and emoji newer than fonts with outlines.
+/// clusters that shaping reorders, directions that change within a name, and emoji newer than any font with outlines.
 inline const QStringList printedNames = {
     "ދިވެހި",               // Thaana
     "മലയാളം കലണ്ടർ",      // Malayalam

@@ -352,8 +352,8 @@ TEST_F(Tray, AnAlertCanBeAnsweredByKeyboardAlone)
 
 TEST_F(Tray, HostileNamesStayPlainTextAndPushNoControlOutOfReach)
 {
-    const QStringList names = QStringList{"<img src=x><b>hi %1", QString(500, 'W'), "📷 מצלמה\nمرحبا\n\nend"}
-        + worldNames + unprintedWorldNames;
+    const QStringList names =
+        QStringList{"<img src=x><b>hi %1", QString(500, 'W'), "📷 מצלמה\nمرحبا\n\nend"} + worldNames + printedNames;
     for (const QString& name : names) {
         useSensors({{Sensor::camera, "com.acme." + QString::number(name.size()), name}});
         alertAbout(name);
