@@ -282,4 +282,9 @@ NamedSentence sentence(const QString& stored, const QString& name)
     return {.rest = clean(stored, false)};
 }
 
+NamedSentence withName(const QString& name, const QString& rest)
+{
+    return {.name = isolated(name), .rest = clean(rest, false)};
+}
+
 } // namespace halvorin::ShownName

@@ -36,6 +36,9 @@ QString isolated(const QString& name);
 /// that its spaces stay as they are.
 NamedSentence sentence(const QString& stored, const QString& name);
 
+/// A sentence that Halvorin makes of a name and what it says of it: "Notes" and " can now record your screen.".
+NamedSentence withName(const QString& name, const QString& rest);
+
 } // namespace ShownName
 
 } // namespace halvorin

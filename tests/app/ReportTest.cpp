@@ -257,8 +257,8 @@ TEST(ReportPlainText, ListsTheFiguresThenTheAlertsAndChangesIfThereAreAny)
         {Change::Kind::gained, "Notes", "", "Camera", "Tue 10:00"}, {Change::Kind::firstSeen, "Call", "", "", "Wed"}};
     EXPECT_EQ(AppModel::reportPlainText(report),
         figures
-            + "\n\nAlerts\n- Title. Body.\n\nChanges\n- Access gained: Notes, Camera (Tue 10:00)\n"
-              "- First seen by Halvorin: Call (Wed)");
+            + "\n\nAlerts\n- Title. Body.\n\nChanges\n- Access gained: \u2068Notes\u2069, Camera (Tue 10:00)\n"
+              "- First seen by Halvorin: \u2068Call\u2069 (Wed)");
 }
 
 using AIApps = AppTest;

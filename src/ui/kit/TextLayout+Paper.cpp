@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 #include <limits>
@@ -41,6 +42,15 @@ const std::vector<char16_t>& pdfNames(const QRawFont& font)
         }
     }
     return *known.insert(key, std::move(names));
+}
+
+/// The characters of a cluster that a reader should give back: the direction controls around a name only order
+/// what is drawn.
+QString readable(QString written)
+{
+    static const QRegularExpression controls(
+        QStringLiteral("[\\x{061C}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    return written.remove(controls);
 }
 
 /// The glyphs that stand for some characters of a line, with what a PDF would call them.
@@ -109,7 +119,7 @@ std::vector<Cluster> clusters(const QTextLine& line, const QString& text)
         start = end;
     }
     for (Cluster& cluster : all) {
-        const QString written = text.mid(cluster.start, cluster.end - cluster.start);
+        const QString written = readable(text.mid(cluster.start, cluster.end - cluster.start));
         // Readers see a space in the gap that it leaves, whatever the font calls its glyph.
         cluster.misnamed = !cluster.glyphs.isEmpty() && !written.trimmed().isEmpty()
             && read(cluster.named) != written.normalized(QString::NormalizationForm_C);
@@ -202,8 +212,8 @@ void TextLayout::drawOnPaper(QPainter& painter, const QTextLayout& layout, const
                 right = std::max(right, reach);
             }
         }
-        PDFDocument::addText(painter, layout.text().mid(cluster.start, cluster.end - cluster.start), {left, baseline},
-            {right, baseline}, size);
+        PDFDocument::addText(painter, readable(layout.text().mid(cluster.start, cluster.end - cluster.start)),
+            {left, baseline}, {right, baseline}, size);
     }
 }
 

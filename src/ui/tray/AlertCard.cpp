@@ -25,15 +25,18 @@ View AlertCard::body() const
         });
     };
     // Named for its alert, so that the keyboard's way into the card says what it is about.
-    return withState(false, faces).padding(12, 11).cardBackground(cardRadius).accessibilityGroup(alert.title);
+    return withState(false, faces)
+        .padding(12, 11)
+        .cardBackground(cardRadius)
+        .accessibilityGroup(alert.shownTitle().text());
 }
 
 View AlertCard::alertFace(Action review) const
 {
     const View texts = VStack(Align::leading, 2,
         {
-            Text(alert.title).semibold(),
-            when(!alert.title.contains(alert.appName), Text(alert.body).size(12).color(Brand::textBody)),
+            NamedText(alert.shownTitle()).semibold(),
+            when(!alert.title.contains(alert.appName), NamedText(alert.shownBody()).size(12).color(Brand::textBody)),
             Text(age).size(12).color(Brand::textSecondary),
         });
     const View icon = IconTile(Brand::symbol(alert.alertType()), Brand::warn, Brand::warnTileFill, 26);
@@ -47,10 +50,11 @@ View AlertCard::alertFace(Action review) const
 
 View AlertCard::reviewFace(Action back) const
 {
-    const View summary = StyledText({{alert.appName, Brand::textPrimary, Weight::semibold}, {' ' + alert.detail}})
+    const NamedSentence detail = alert.shownDetail();
+    const View summary = StyledText({{detail.name, Brand::textPrimary, Weight::semibold, true}, {detail.rest}})
                              .color(Brand::textBody)
                              .lineLimit(5)
-                             .tooltip(alert.appName + ' ' + alert.detail);
+                             .tooltip(detail.text());
     const View steps = Text(Insights::advice(alert)).color(Brand::textSecondary);
     const auto answer = [openSettings = openSettings, back] {
         openSettings();
@@ -69,7 +73,7 @@ View AlertCard::reviewFace(Action back) const
 
 QString FineLine::sentence(const AlertRecord& alert)
 {
-    return alert.appName + " marked as fine";
+    return ShownName::withName(alert.appName, " marked as fine").text();
 }
 
 View FineLine::body() const
