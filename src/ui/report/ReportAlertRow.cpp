@@ -104,7 +104,7 @@ View buttons(const ReportAlertRow& row)
 
 View remoteLine(const ReportAlertRow& row, bool quiet)
 {
-    const QString& app = row.alert.appName;
+    const QString app = ShownName::isolated(row.alert.appName);
     const QString text = quiet ? "Sessions in " + app + " do not alert, because you chose that."
                                : "Every session in " + app + " alerts. Use it every day?";
     const View button = Button(quiet ? "Alert me again" : "Do not alert for this app", LinkButtonStyle{},

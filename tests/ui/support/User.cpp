@@ -14,15 +14,14 @@ namespace halvorin::testing {
 
 using kit::Node;
 
-namespace {
-
-constexpr int patience = 20'000;
-
-/// Without the isolates that Halvorin puts around each name, which are neither drawn nor spoken.
 QString asSeen(QString text)
 {
     return text.remove(QRegularExpression(QStringLiteral("[\u2066-\u2069]")));
 }
+
+namespace {
+
+constexpr int patience = 20'000;
 
 std::vector<Node*> nodesOf(QWidget& window)
 {

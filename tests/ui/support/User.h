@@ -31,6 +31,9 @@ struct Control {
     QRect rect;
 };
 
+/// Without the isolates that Halvorin puts around each app's name, which are neither drawn nor spoken.
+QString asSeen(QString text);
+
 /// Matches what `User::tabRound` gives when Tab reaches more than `count` controls and each has a name.
 inline auto namedStops(size_t count)
 {

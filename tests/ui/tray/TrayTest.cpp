@@ -337,7 +337,7 @@ TEST_F(Tray, AnAlertCanBeAnsweredByKeyboardAlone)
     };
 
     // Each answer leaves the focus where the user now is: on what replaced the control, or back where it began.
-    const QString turned = "Notes " + alert.detail + ", " + Insights::advice(alert);
+    const QString turned = "Notes " + alert.detail + ", " + asSeen(Insights::advice(alert));
     const std::pair<QString, QString> answers[] = {
         {"It's fine", "Undo"}, {"Undo", alert.title}, {"Review", turned}, {"Back", "Review"}, {"Review", turned}};
     for (const auto& [answer, then] : answers) {
@@ -378,6 +378,7 @@ TEST_F(Tray, HostileNamesStayPlainTextInTheirPlaceAndPushNoControlOutOfReach)
 
         user.click("Review");
         EXPECT_TRUE(user.sees(seen + " can now record your screen."));
+        EXPECT_TRUE(user.sees("In System Settings, find " + seen + " in the list and switch it off."));
         user.click("Back");
         user.click("It's fine");
         EXPECT_TRUE(user.sees(seen + " marked as fine"));
