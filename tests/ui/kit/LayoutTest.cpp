@@ -118,6 +118,19 @@ TEST(Layout, WhereASentenceDoesNotFitItsNameLosesItsMiddleAndTheRestStaysWhole)
     EXPECT_LE(narrowWidth, 80);
 }
 
+TEST(Layout, ANameInAnotherDirectionLeavesWhatFollowsItInPlace)
+{
+    // Unisolated, the number after a Hebrew name would be drawn before it.
+    kit::TextLayout layout(
+        {.runs = {{.text = ShownName::isolated("\u05E9\u05DC\u05D5\u05DD"), .isName = true}, {.text = " 3 apps"}}});
+    const double width = layout.size(1000).width();
+    const int afterNumber = int(layout.text().indexOf('3')) + 1;
+    double x = 0;
+    while (x < width && layout.positionAt({x, 8}, 1000) != afterNumber)
+        ++x;
+    EXPECT_GT(x, width / 3);
+}
+
 TEST(Layout, TextHasHalfSizesTabularDigitsAndNoMarkup)
 {
     const View text = Text("The quick brown fox jumps over the lazy dog");
