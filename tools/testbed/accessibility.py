@@ -68,7 +68,7 @@ class Element:
     def matches(self, name, role=None):
         with suppress(BusError):
             seen = as_seen(self.name)
-            named = name.search(seen) if isinstance(name, re.Pattern) else name == seen
+            named = name.search(seen) if isinstance(name, re.Pattern) else as_seen(name) == seen
             return bool(named) and role in (None, self.role)
         return False
 
