@@ -71,23 +71,23 @@ View AlertCard::reviewFace(Action back) const
     return VStack(Align::leading, 8, {texts, Spacer(0), answers}).size(12).lineSpacing(2);
 }
 
-QString FineLine::sentence(const AlertRecord& alert)
+NamedSentence FineLine::sentence(const AlertRecord& alert)
 {
-    return ShownName::withName(alert.appName, " marked as fine").text();
+    return ShownName::withName(alert.appName, " marked as fine");
 }
 
 View FineLine::body() const
 {
-    const QString text = sentence(alert);
+    const NamedSentence text = sentence(alert);
     const View cross = Symbol("xmark").size(9).bold().color(Brand::textSecondary).frame(20, 20);
     return HStack(8,
         {
             Symbol("checkmark").size(11).bold().color(Brand::accent),
-            Text(text)
+            NamedText(text)
                 .size(12)
                 .color(Brand::textBody)
-                .lineLimit(1, Truncation::middle)
-                .tooltip(text)
+                .lineLimit(1)
+                .tooltip(text.text())
                 .accessibilityRole(QAccessible::Notification),
             Spacer(4),
             Button("Undo", LinkButtonStyle{.inset = true}, undo).shortcut(Qt::CTRL | Qt::Key_Z).fixedSize(),
