@@ -19,9 +19,12 @@ Tile unknownTile(Tile::Kind kind)
     return {kind, "Unknown"};
 }
 
-QStringList sorted(QStringList names)
+/// In order of the names as the Mac gave them, each as it is shown.
+QStringList shownInOrder(QStringList names)
 {
     std::ranges::sort(names, Unicode::less);
+    for (QString& name : names)
+        name = ShownName::isolated(name);
     return names;
 }
 
@@ -32,7 +35,7 @@ QStringList appsUsing(Sensor sensor, const Engine& engine)
         if (use.sensor == sensor)
             names.append(use.name);
     }
-    return sorted(names);
+    return shownInOrder(names);
 }
 
 Tile keyboardTile(const Engine& engine)
@@ -40,12 +43,15 @@ Tile keyboardTile(const Engine& engine)
     QStringList names;
     for (const EventTaps::Listener& listener : engine.listeners())
         names.append(listener.name);
-    return {Tile::Kind::keyboard, names.isEmpty() ? "No apps" : counted(names.size(), "app"), false, sorted(names)};
+    return {
+        Tile::Kind::keyboard, names.isEmpty() ? "No apps" : counted(names.size(), "app"), false, shownInOrder(names)};
 }
 
 Tile remoteTile(const Engine& engine)
 {
-    const auto app = engine.remoteApp();
+    auto app = engine.remoteApp();
+    if (app)
+        app = ShownName::isolated(*app);
     const auto working = engine.sensorsWorking();
     const QString value = !working ? "Checking…" : !*working ? "Unknown" : app.value_or("None seen");
     return {Tile::Kind::remote, value, app.has_value(), app ? QStringList{*app} : QStringList()};

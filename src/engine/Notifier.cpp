@@ -79,8 +79,8 @@ void Notifier::post(const AlertRecord& alert)
     m_center.post({
         .identifier = identifierOf(*alert.id),
         .category = alert.type,
-        .title = alert.title,
-        .body = alert.body,
+        .title = alert.shownTitle().text(),
+        .body = alert.shownBody().text(),
         .thread = alert.bundleID.isEmpty() ? alert.type : alert.bundleID,
         .userInfo = {{alertIDKey, *alert.id}},
     });

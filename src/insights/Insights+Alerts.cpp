@@ -56,7 +56,7 @@ AlertContext alertContext(const ContextInput& input, const Fmt& fmt)
 
 QString advice(const AlertRecord& alert)
 {
-    const QString& app = alert.appName;
+    const QString app = ShownName::isolated(alert.appName);
     switch (alert.alertType()) {
     case AlertType::permission: return "In System Settings, find " + app + " in the list and switch it off.";
     case AlertType::agent:

@@ -20,7 +20,7 @@ struct TrayState {
         QString value;
         /// Something is in use, so the tile is lit.
         bool active = false;
-        /// The apps listed when the tile is expanded.
+        /// The apps listed when the tile is expanded, as their names are shown.
         QStringList names;
 
         QString id() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Date.h"
+#include "base/ShownName.h"
 #include "store/Enumerations.h"
 
 #include <QString>
@@ -112,6 +113,12 @@ struct AlertRecord {
     AlertState alertState() const;
     /// Waiting for the user's review.
     bool isNew() const { return alertState() == AlertState::new_; }
+
+    /// The texts as they may be shown; the stored ones keep the app's name as the Mac gave it.
+    NamedSentence shownTitle() const { return ShownName::sentence(title, appName); }
+    NamedSentence shownBody() const { return ShownName::sentence(body, appName); }
+    /// The app's name followed by the detail: "Notes can now record your screen."
+    NamedSentence shownDetail() const { return ShownName::withName(appName, ' ' + detail); }
 
     bool operator==(const AlertRecord&) const;
 };

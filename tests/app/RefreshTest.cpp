@@ -38,11 +38,14 @@ TEST_F(Refresh, TheTrayShowsWhoUsesWhatAsSoonAsTheEngineKnows)
         {Sensor::screen, "com.apple.screensharing.agent", "Screen Sharing"}});
 
     EXPECT_EQ(tile(Tile::Kind::camera), (Tile{Tile::Kind::camera, "Off"}));
-    EXPECT_EQ(tile(Tile::Kind::mic), (Tile{Tile::Kind::mic, "2 apps", true, {"Zed", "beta"}}));
-    EXPECT_EQ(tile(Tile::Kind::keyboard), (Tile{Tile::Kind::keyboard, "1 app", false, {"Keys"}}));
-    EXPECT_EQ(tile(Tile::Kind::remote), (Tile{Tile::Kind::remote, "Screen Sharing", true, {"Screen Sharing"}}));
+    const auto shown = [](const char* name) { return "\u2068" + QString(name) + "\u2069"; };
+    EXPECT_EQ(tile(Tile::Kind::mic), (Tile{Tile::Kind::mic, "2 apps", true, {shown("Zed"), shown("beta")}}));
+    EXPECT_EQ(tile(Tile::Kind::keyboard), (Tile{Tile::Kind::keyboard, "1 app", false, {shown("Keys")}}));
+    EXPECT_EQ(
+        tile(Tile::Kind::remote), (Tile{Tile::Kind::remote, shown("Screen Sharing"), true, {shown("Screen Sharing")}}));
     EXPECT_TRUE(tray().sensing);
-    EXPECT_EQ(tray().sensingSummary, "Mic: Zed, beta · Screen: Screen Sharing");
+    EXPECT_EQ(
+        tray().sensingSummary, "Mic: " + shown("Zed") + ", " + shown("beta") + " · Screen: " + shown("Screen Sharing"));
     EXPECT_EQ(tray().reportDate, "Mon 9 Mar");
 
     tick();

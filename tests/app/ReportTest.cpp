@@ -1,5 +1,8 @@
 #include "AppTest.h"
 #include "engine/DedupeKey.h"
+#include "ui/support/WorldNames.h"
+
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <ranges>
@@ -257,8 +260,25 @@ TEST(ReportPlainText, ListsTheFiguresThenTheAlertsAndChangesIfThereAreAny)
         {Change::Kind::gained, "Notes", "", "Camera", "Tue 10:00"}, {Change::Kind::firstSeen, "Call", "", "", "Wed"}};
     EXPECT_EQ(AppModel::reportPlainText(report),
         figures
-            + "\n\nAlerts\n- Title. Body.\n\nChanges\n- Access gained: Notes, Camera (Tue 10:00)\n"
-              "- First seen by Halvorin: Call (Wed)");
+            + "\n\nAlerts\n- Title. Body.\n\nChanges\n- Access gained: \u2068Notes\u2069, Camera (Tue 10:00)\n"
+              "- First seen by Halvorin: \u2068Call\u2069 (Wed)");
+}
+
+TEST(ReportPlainText, ANameKeepsToItsOwnLineAndPlace)
+{
+    WeeklyReport report;
+    for (const auto& [name, seen] : hostileNames) {
+        report.alerts.push_back(
+            {.appName = name, .title = name + " got Screen Recording", .body = "It can now record your screen."});
+        report.changes.push_back({Change::Kind::gained, name, "", "Screen Recording", "Tue 10:00"});
+    }
+    const QStringList lines = AppModel::reportPlainText(report).split('\n');
+    for (const auto& [name, seen] : hostileNames) {
+        const QString shown = "\u2068" + seen + "\u2069";
+        EXPECT_EQ(lines.count("- " + shown + " got Screen Recording. It can now record your screen."), 1) << seen;
+        EXPECT_EQ(lines.count("- Access gained: " + shown + ", Screen Recording (Tue 10:00)"), 1) << seen;
+    }
+    EXPECT_EQ(lines.filter(QRegularExpression("^- ")).size(), 2 * hostileNames.size());
 }
 
 using AIApps = AppTest;

@@ -132,7 +132,7 @@ TEST_F(MenuBar, TheMarkTellsWhatIsInUseAndWhatWaits)
     privacy.grant("com.acme.notes", TCCService::allFiles);
     tick();
     EXPECT_EQ(look, std::pair(true, true));
-    EXPECT_EQ(extra.mark().toolTip(), "Halvorin · Mic: Call · 1 to review");
+    EXPECT_EQ(extra.mark().toolTip(), "Halvorin · Mic: \u2068Call\u2069 · 1 to review");
 }
 
 TEST_F(MenuBar, WithoutOneTheTrayIsAWindowThatReopeningBringsBack)

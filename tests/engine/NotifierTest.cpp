@@ -3,6 +3,7 @@
 #include "support/DrivenTime.h"
 #include "support/FakeNotificationCenter.h"
 #include "support/Testing.h"
+#include "ui/support/WorldNames.h"
 
 namespace halvorin::testing {
 
@@ -32,6 +33,29 @@ TEST_F(NotifierTest, PostsAlertsInTheirAppsThreadAndWithdrawsExactlyOne)
     notifier.removeDelivered(7);
     notifier.removeWeeklyReport();
     EXPECT_THAT(pluck(center.delivered, &Notification::identifier), ElementsAre("alert-70"));
+}
+
+TEST_F(NotifierTest, PostsANameWholeAndInItsPlace)
+{
+    AlertID id = 0;
+    for (const auto& [name, seen] : hostileNames) {
+        notifier.post({.id = ++id,
+            .type = "keyboard",
+            .appName = name,
+            .title = "A new app is reading your keystrokes",
+            .body = name + " started listening to everything you type."});
+        notifier.post({.id = ++id,
+            .type = "permission",
+            .appName = name,
+            .title = name + " got Screen Recording",
+            .body = "It can now record your screen."});
+        const auto last = center.delivered.end() - 2;
+        EXPECT_EQ(std::pair(last[0].title, last[0].body),
+            std::pair(QString("A new app is reading your keystrokes"),
+                "\u2068" + seen + "\u2069 started listening to everything you type."));
+        EXPECT_EQ(std::pair(last[1].title, last[1].body),
+            std::pair("\u2068" + seen + "\u2069 got Screen Recording", QString("It can now record your screen.")));
+    }
 }
 
 TEST_F(NotifierTest, GivesEachCategoryItsButtons)

@@ -55,7 +55,8 @@ TEST(AlertContext, CarriesTheFactsAboutTheApp)
             .signer = input.signer,
             .installed = "Installed 3 Mar",
             .isRunning = true,
-            .steps = "To end the session, quit Share. If someone on the phone asked you to start it, hang up.",
+            .steps =
+                "To end the session, quit \u2068Share\u2069. If someone on the phone asked you to start it, hang up.",
             .remoteQuiet = true,
         }));
 }
@@ -65,10 +66,10 @@ TEST(AlertContext, AdviceNamesTheAppLiterallyAndTakesAnUnknownTypeForAPermission
     const QString name = "100%@ %1 <b>";
     for (const AlertType type : allCases<AlertType>) {
         const QString advice = Insights::advice({.type = rawValue(type), .appName = name});
-        EXPECT_EQ(advice.count(name), type == AlertType::startup ? 0 : 1) << advice;
+        EXPECT_EQ(advice.count("\u2068" + name + "\u2069"), type == AlertType::startup ? 0 : 1) << advice;
     }
     EXPECT_EQ(Insights::advice({.type = "future", .appName = "Quill"}),
-        "In System Settings, find Quill in the list and switch it off.");
+        "In System Settings, find \u2068Quill\u2069 in the list and switch it off.");
 }
 
 } // namespace halvorin::testing

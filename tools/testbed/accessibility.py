@@ -4,6 +4,7 @@ import re
 from contextlib import suppress
 
 from .bus import BusError
+from .seen import as_seen
 from .waiting import wait_until
 
 _STATES = {"checked": 4, "enabled": 8, "focused": 12, "selected": 23, "showing": 25}
@@ -12,7 +13,8 @@ _APPLICATION = "/org/a11y/atspi/accessible/root"
 
 
 class Element:
-    """A `name` to look for is a whole text or a compiled pattern; a `role` is AT-SPI's, such as "push button"."""
+    """A `name` to look for is a whole text or a compiled pattern, matched as it is seen; a `role` is AT-SPI's, such as
+    "push button"."""
 
     def __init__(self, desktop, owner="org.a11y.atspi.Registry", path=_APPLICATION, window=None):
         """Without an address it is the root, whose children are the applications, whose children are windows."""
@@ -65,7 +67,8 @@ class Element:
 
     def matches(self, name, role=None):
         with suppress(BusError):
-            named = name.search(self.name) if isinstance(name, re.Pattern) else name == self.name
+            seen = as_seen(self.name)
+            named = name.search(seen) if isinstance(name, re.Pattern) else as_seen(name) == seen
             return bool(named) and role in (None, self.role)
         return False
 

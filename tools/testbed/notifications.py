@@ -4,6 +4,7 @@ import html
 from dataclasses import dataclass
 
 from . import processes
+from .seen import as_seen
 from .waiting import wait_until
 
 _NAME = "org.freedesktop.Notifications"
@@ -77,7 +78,8 @@ class NotificationService:
         return list({each.id: each for each in self.posted() if each.id not in closed}.values())
 
     def wait_for(self, title):
-        return wait_until(lambda: next((each for each in self.showing() if each.title == title), None),
+        """The one showing whose title is seen as `title`."""
+        return wait_until(lambda: next((each for each in self.showing() if as_seen(each.title) == title), None),
                           f"the notification {title!r}")
 
     def press(self, notification, button):

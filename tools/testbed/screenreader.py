@@ -7,6 +7,7 @@ from contextlib import suppress
 from pathlib import Path
 
 from . import processes
+from .seen import as_seen
 from .waiting import PATIENCE, wait_until
 
 _MAIN = Path(__file__).with_name("orca_main.py")
@@ -76,7 +77,8 @@ class ScreenReader:
             line = self._pending + "\n" + line[len(_FURTHER_LINE):]
         self._pending = None
         if match := _UTTERANCE.match(line):
-            self._said.append(match[1])
+            # The isolates around an app's name are default-ignorable characters, which are not pronounced.
+            self._said.append(as_seen(match[1]))
             self._spoken = time.monotonic()
         elif _UTTERANCE_START.match(line):
             self._pending = line

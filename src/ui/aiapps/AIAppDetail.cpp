@@ -17,7 +17,7 @@ View header(const AIAppState& app)
 {
     const View texts = VStack(Align::leading, 2,
         {
-            Text(app.name).size(17).bold().tracking(-0.17),
+            AppName(app.name).size(17).bold().tracking(-0.17),
             Text(app.meta).size(12).color(Brand::textSecondary).lineLimit(1).tooltip(app.meta),
         });
     return HStack(12, {AIAppIcon{app, 44}, texts, Spacer(0), Pill(app.status, app.tone)});

@@ -26,7 +26,7 @@ View header(AIAppsChoice& choice, const Action& openReport)
 View appRow(const AIAppState& app, bool selected, Action select)
 {
     const View texts =
-        VStack(Align::leading, 1, {Text(app.name).semibold(), Text(app.sub).size(11.5).color(Brand::textSecondary)});
+        VStack(Align::leading, 1, {AppName(app.name).semibold(), Text(app.sub).size(11.5).color(Brand::textSecondary)});
     const View label =
         HStack(9, {AIAppIcon{app, 30}, texts, Spacer(0), Dot(app.flagged ? Brand::amber : Brand::clear, 7)});
     return Button(label.lineLimit(1).padding(8, 7), HoverStyle{7, selected}, std::move(select))

@@ -116,6 +116,15 @@ std::vector<std::pair<int, int>> userCharacters(const QTextLine& line, const QSt
     return ranges;
 }
 
+/// The characters of some text that a reader should give back: the direction controls around a name only order what
+/// is drawn.
+QString readable(QString written)
+{
+    static const QRegularExpression controls(
+        QStringLiteral("[\\x{061C}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    return written.remove(controls);
+}
+
 bool isRightToLeft(QChar character)
 {
     return character.direction() == QChar::DirR || character.direction() == QChar::DirAL;
@@ -148,7 +157,9 @@ QString inPageOrder(const QTextLine& line, const QString& text)
     QString ordered;
     bool inRun = false;
     for (const Grapheme& grapheme : graphemes) {
-        QString written = text.mid(grapheme.start, grapheme.end - grapheme.start);
+        QString written = readable(text.mid(grapheme.start, grapheme.end - grapheme.start));
+        if (written.isEmpty())
+            continue;
         if (grapheme.rightToLeft) {
             const QList<uint> points = written.toUcs4();
             written = QString::fromUcs4(std::vector<char32_t>(points.rbegin(), points.rend()).data(), points.size());
@@ -256,7 +267,7 @@ std::vector<Cluster> clusters(const QTextLine& line, const QString& text)
             all.push_back(std::move(next));
     }
     for (Cluster& cluster : all) {
-        const QString written = text.mid(cluster.start, cluster.end - cluster.start);
+        const QString written = readable(text.mid(cluster.start, cluster.end - cluster.start));
         // Readers see a space in the gap that it leaves, whatever the font calls its glyph.
         cluster.misnamed = !cluster.glyphs.isEmpty() && !written.trimmed().isEmpty()
             && read(cluster.named) != written.normalized(QString::NormalizationForm_C);
@@ -324,7 +335,7 @@ bool PDFDocument::misnames(const QTextLine& line, const QString& text)
 
 void PDFDocument::addText(const QTextLine& line, const QString& layoutText, QPointF start, QPointF end, double size)
 {
-    const QString text = layoutText.mid(line.textStart(), line.textLength()).trimmed();
+    const QString text = readable(layoutText.mid(line.textStart(), line.textLength())).trimmed();
     if (text.isEmpty())
         return;
     const QTransform transform = m_painter.combinedTransform();

@@ -18,8 +18,8 @@ QString sensorName(Sensor sensor)
 
 View appButton(const QString& name, Action open)
 {
-    const View label = Text(name).size(13).medium().color(Brand::textPrimary).lineLimit(1).padding(4, 0).height(20);
-    return Button(label, HoverStyle{4}, std::move(open)).padding({.left = -4}).tooltip(name);
+    const View label = AppName(name).size(13).medium().color(Brand::textPrimary).lineLimit(1).padding(4, 0).height(20);
+    return Button(label, HoverStyle{4}, std::move(open)).padding({.left = -4}).tooltip(ShownName::cleaned(name));
 }
 
 } // namespace

@@ -107,6 +107,16 @@ View Text(QString text)
     return StyledText({{.text = std::move(text)}});
 }
 
+View NamedText(const NamedSentence& sentence)
+{
+    return StyledText({{.text = sentence.name, .isName = true}, {.text = sentence.rest}});
+}
+
+View AppName(const QString& name)
+{
+    return NamedText({.name = ShownName::isolated(name)});
+}
+
 View StyledText(std::vector<TextRun> runs)
 {
     return makeView<TextNode>(std::move(runs));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ShownName.h"
 #include "ui/kit/View.h"
 
 namespace halvorin {
@@ -9,6 +10,8 @@ struct TextRun {
     QString text;
     std::optional<Color> color;
     std::optional<Weight> weight;
+    /// An app's name: where the text must be shortened, the name loses its middle and the rest stays whole.
+    bool isName = false;
 
     bool operator==(const TextRun&) const = default;
 };
@@ -19,5 +22,10 @@ View Text(QString text);
 
 /// One text made of several runs: `StyledText({{name, Brand::textPrimary, Weight::semibold}, {" " + detail}})`.
 View StyledText(std::vector<TextRun> runs);
+
+/// A sentence about an app, whose name gives way first where it does not fit.
+View NamedText(const NamedSentence& sentence);
+/// An app's name on its own, as it is shown. Where it does not fit, it loses its middle.
+View AppName(const QString& name);
 
 } // namespace halvorin

@@ -309,6 +309,53 @@ QSizeF TextLayout::size(double width)
     return m_sizes.emplace_back(width, sizeOf(*layOut(style, width, {}))).second;
 }
 
+std::optional<TextLayout::Cut> TextLayout::nameRange() const
+{
+    int start = 0;
+    for (const TextRun& run : m_source.runs) {
+        const int end = start + int(run.text.size());
+        if (run.isName) {
+            const bool isolated =
+                run.text.size() >= 2 && run.text.front() == QChar(0x2068) && run.text.back() == QChar(0x2069);
+            return isolated ? Cut{start + 1, end - 1} : Cut{start, end};
+        }
+        start = end;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<TextLayout::Lines> TextLayout::shortenedName(const TextStyle& style, double width) const
+{
+    const auto name = nameRange();
+    if (!name || name->start == name->end)
+        return nullptr;
+    const std::vector<int> boundaries = characterBoundaries(m_text.sliced(name->start, name->end - name->start));
+    const size_t count = boundaries.size() - 1;
+    const auto keeping = [&](size_t kept) {
+        const size_t tail = kept / 2;
+        Cut cut{name->start + boundaries[kept - tail], name->start + boundaries[count - tail]};
+        while (cut.start > name->start && m_text[cut.start - 1].isSpace())
+            --cut.start;
+        return layOut(style, width, cut);
+    };
+    auto lines = keeping(0);
+    if (!fits(*lines, width))
+        return nullptr;
+    size_t fitting = 0;
+    size_t tooMany = count;
+    while (tooMany - fitting > 1) {
+        const size_t kept = (fitting + tooMany) / 2;
+        auto tried = keeping(kept);
+        if (fits(*tried, width)) {
+            fitting = kept;
+            lines = std::move(tried);
+        } else {
+            tooMany = kept;
+        }
+    }
+    return lines;
+}
+
 std::shared_ptr<TextLayout::Lines> TextLayout::shortened(double width) const
 {
     TextStyle style = m_source.style;
@@ -320,6 +367,8 @@ std::shared_ptr<TextLayout::Lines> TextLayout::shortened(double width) const
     }
     if (fits(*lines, width))
         return lines;
+    if (auto withShortName = shortenedName(style, width))
+        return withShortName;
 
     const std::vector<int> boundaries = characterBoundaries(m_text);
     const size_t count = boundaries.size() - 1;
@@ -366,6 +415,11 @@ void TextLayout::draw(QPainter& painter, QPointF origin, double width, const QCo
         lines.layout.draw(&painter, {}, highlights);
     }
     painter.restore();
+}
+
+QString TextLayout::shownText(double width)
+{
+    return shown(width).layout.text();
 }
 
 int TextLayout::positionAt(QPointF point, double width)

@@ -35,6 +35,8 @@ public:
     const QString& text() const { return m_text; }
 
     QSizeF size(double width);
+    /// The text as it is drawn in `width`, with an ellipsis where it is shortened.
+    QString shownText(double width);
     double baseline() const;
     void draw(QPainter& painter, QPointF origin, double width, const QColor& color, Selection selection);
 
@@ -66,6 +68,10 @@ private:
         const QString& shown, Cut cut, const QFont& font, const std::vector<std::pair<int, int>>& emoji) const;
     bool fits(const Lines& lines, double width) const;
     bool fitsUnwrapped(double width) const;
+    /// Where the name run's characters are, inside the isolate around them.
+    std::optional<Cut> nameRange() const;
+    /// Lines with as much of the name's ends as fit, if the rest of the text fits with an ellipsis for all the name.
+    std::shared_ptr<Lines> shortenedName(const TextStyle& style, double width) const;
     std::shared_ptr<Lines> shortened(double width) const;
     Lines& shown(double width);
 

@@ -16,7 +16,7 @@ View changeLine(const Change& change)
     return HStack(10,
         {
             Text(rawValue(change.kind)).color(kindColor).width(150, Align::leading),
-            Text(change.app).size(13).medium().lineLimit(1).tooltip(change.app),
+            AppName(change.app).size(13).medium().lineLimit(1).tooltip(ShownName::cleaned(change.app)),
             when(!change.text.isEmpty(), text),
             Spacer(12),
             Text(change.when).tabular().color(Brand::textSecondary).fixedSize(),

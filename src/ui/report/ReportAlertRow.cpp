@@ -42,8 +42,8 @@ View header(const ReportAlertRow& row)
     const bool waits = alert.isNew();
     const View texts = VStack(Align::leading, 1,
         {
-            Text(alert.title).semibold(),
-            Text(ReportAlertRow::subtitle(alert, row.fmt))
+            NamedText(alert.shownTitle()).semibold(),
+            StyledText(ReportAlertRow::subtitle(alert, row.fmt))
                 .size(12)
                 .color(waits ? Brand::warnText : Brand::textSecondary),
         });
@@ -104,7 +104,7 @@ View buttons(const ReportAlertRow& row)
 
 View remoteLine(const ReportAlertRow& row, bool quiet)
 {
-    const QString& app = row.alert.appName;
+    const QString app = ShownName::isolated(row.alert.appName);
     const QString text = quiet ? "Sessions in " + app + " do not alert, because you chose that."
                                : "Every session in " + app + " alerts. Use it every day?";
     const View button = Button(quiet ? "Alert me again" : "Do not alert for this app", LinkButtonStyle{},
@@ -115,8 +115,8 @@ View remoteLine(const ReportAlertRow& row, bool quiet)
 View details(const ReportAlertRow& row)
 {
     const AlertContext context = row.context.value_or(AlertContext());
-    const View sentence =
-        StyledText({{row.alert.appName, Brand::textPrimary, Weight::semibold}, {" " + row.alert.detail}});
+    const NamedSentence detail = row.alert.shownDetail();
+    const View sentence = StyledText({{detail.name, Brand::textPrimary, Weight::semibold, true}, {detail.rest}});
     return VStack(Align::leading, 9,
         {
             sentence.size(13).selectable(),
@@ -146,9 +146,11 @@ QString ReportAlertRow::symbolName(const QString& type)
     return Brand::symbol(AlertRecord{.type = type}.alertType());
 }
 
-QString ReportAlertRow::subtitle(const AlertRecord& alert, const Fmt& fmt)
+std::vector<TextRun> ReportAlertRow::subtitle(const AlertRecord& alert, const Fmt& fmt)
 {
-    return fmt.weekdayAndTime(alert.created) + " · " + alert.body;
+    const NamedSentence body = alert.shownBody();
+    return {
+        {.text = fmt.weekdayAndTime(alert.created) + " · "}, {.text = body.name, .isName = true}, {.text = body.rest}};
 }
 
 QString ReportAlertRow::statusText(const AlertRecord& alert)

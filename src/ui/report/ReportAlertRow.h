@@ -2,7 +2,7 @@
 
 #include "engine/Fmt.h"
 #include "insights/AlertContext.h"
-#include "ui/kit/View.h"
+#include "ui/kit/Text.h"
 #include "ui/report/ReportActions.h"
 
 namespace halvorin {
@@ -23,7 +23,7 @@ struct ReportAlertRow {
     /// An unknown type has the symbol of `permission`.
     static QString symbolName(const QString& type);
     /// The line under the alert's title: when it came, and its body.
-    static QString subtitle(const AlertRecord& alert, const Fmt& fmt);
+    static std::vector<TextRun> subtitle(const AlertRecord& alert, const Fmt& fmt);
     /// What became of the alert, as far as its record tells.
     static QString statusText(const AlertRecord& alert);
 };

@@ -54,7 +54,8 @@ View newAccessCell(const AppRow& app)
 Line appLine(const AppRow& app, const std::optional<QString>& path)
 {
     return {
-        HStack(8, {AppIcon(path, app.name, 20, true), Text(app.name).medium().tooltip(app.name)}),
+        HStack(
+            8, {AppIcon(path, app.name, 20, true), AppName(app.name).medium().tooltip(ShownName::cleaned(app.name))}),
         countCell(app.camera),
         countCell(app.mic),
         countCell(app.screen),

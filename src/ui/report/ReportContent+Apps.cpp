@@ -35,7 +35,7 @@ View appLine(const AppListRow& app)
     return HStack(10,
         {
             AppIcon(app.path, app.name, 22, true),
-            Text(app.name).medium().tooltip(app.name),
+            AppName(app.name).medium().tooltip(ShownName::cleaned(app.name)),
             forEach(app.tags.mid(0, tagLimit), appTagPill),
             when(!moreTags.isEmpty(), morePill),
             Spacer(12),

@@ -93,7 +93,8 @@ View accessLine(const AccessRow& row)
     const auto newPill = [&] {
         return (row.needsReview ? Pill("To review", Tone::warn) : Pill("New this week", Tone::plain)).small();
     };
-    const View name = Text(row.app).size(13).medium().color(Brand::textPrimary).lineLimit(1).tooltip(row.app);
+    const View name =
+        AppName(row.app).size(13).medium().color(Brand::textPrimary).lineLimit(1).tooltip(ShownName::cleaned(row.app));
     return HStack(8,
         {
             name.layoutPriority(row.app.size() <= longestWholeName ? 1 : 0),

@@ -26,11 +26,11 @@ View brandRow(const QString& day)
 
 View alertLine(const AlertRecord& alert, const Fmt& fmt)
 {
-    const View title = Text(alert.title).size(13).semibold().color(Brand::textPrimary);
+    const View title = NamedText(alert.shownTitle()).size(13).semibold().color(Brand::textPrimary);
     return HStack(Align::top, 12,
         {
             IconTile(ReportAlertRow::symbolName(alert.type), Brand::textSecondary, Brand::plainFill, 26),
-            VStack(Align::leading, 1, {title, Text(ReportAlertRow::subtitle(alert, fmt))}),
+            VStack(Align::leading, 1, {title, StyledText(ReportAlertRow::subtitle(alert, fmt))}),
             Spacer(8),
             Text(ReportAlertRow::statusText(alert)).fixedSize(),
         })

@@ -84,10 +84,11 @@ View AlertSettings::fineSection()
 
 View AlertSettings::fineRow(const AlertRecord& alert)
 {
+    const NamedSentence title = alert.shownTitle();
     const View label = VStack(Align::leading, 1,
-        {Text(alert.title).tooltip(alert.title), Footnote(m_model.fmt().weekdayAndDate(alert.created))});
+        {NamedText(title).tooltip(title.text()), Footnote(m_model.fmt().weekdayAndDate(alert.created))});
     const View review = Button("Review again", SecondaryButtonStyle{}, [this, alert] { m_model.reopenAlert(alert); });
-    return LabeledContent(label.lineLimit(1), review.accessibilityHint(alert.title)).key(alert.id.value_or(0));
+    return LabeledContent(label.lineLimit(1), review.accessibilityHint(title.text())).key(alert.id.value_or(0));
 }
 
 View AlertSettings::silencedSection()

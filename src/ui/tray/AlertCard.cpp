@@ -25,15 +25,18 @@ View AlertCard::body() const
         });
     };
     // Named for its alert, so that the keyboard's way into the card says what it is about.
-    return withState(false, faces).padding(12, 11).cardBackground(cardRadius).accessibilityGroup(alert.title);
+    return withState(false, faces)
+        .padding(12, 11)
+        .cardBackground(cardRadius)
+        .accessibilityGroup(alert.shownTitle().text());
 }
 
 View AlertCard::alertFace(Action review) const
 {
     const View texts = VStack(Align::leading, 2,
         {
-            Text(alert.title).semibold(),
-            when(!alert.title.contains(alert.appName), Text(alert.body).size(12).color(Brand::textBody)),
+            NamedText(alert.shownTitle()).semibold(),
+            when(!alert.title.contains(alert.appName), NamedText(alert.shownBody()).size(12).color(Brand::textBody)),
             Text(age).size(12).color(Brand::textSecondary),
         });
     const View icon = IconTile(Brand::symbol(alert.alertType()), Brand::warn, Brand::warnTileFill, 26);
@@ -47,10 +50,11 @@ View AlertCard::alertFace(Action review) const
 
 View AlertCard::reviewFace(Action back) const
 {
-    const View summary = StyledText({{alert.appName, Brand::textPrimary, Weight::semibold}, {' ' + alert.detail}})
+    const NamedSentence detail = alert.shownDetail();
+    const View summary = StyledText({{detail.name, Brand::textPrimary, Weight::semibold, true}, {detail.rest}})
                              .color(Brand::textBody)
                              .lineLimit(5)
-                             .tooltip(alert.appName + ' ' + alert.detail);
+                             .tooltip(detail.text());
     const View steps = Text(Insights::advice(alert)).color(Brand::textSecondary);
     const auto answer = [openSettings = openSettings, back] {
         openSettings();
@@ -67,23 +71,23 @@ View AlertCard::reviewFace(Action back) const
     return VStack(Align::leading, 8, {texts, Spacer(0), answers}).size(12).lineSpacing(2);
 }
 
-QString FineLine::sentence(const AlertRecord& alert)
+NamedSentence FineLine::sentence(const AlertRecord& alert)
 {
-    return alert.appName + " marked as fine";
+    return ShownName::withName(alert.appName, " marked as fine");
 }
 
 View FineLine::body() const
 {
-    const QString text = sentence(alert);
+    const NamedSentence text = sentence(alert);
     const View cross = Symbol("xmark").size(9).bold().color(Brand::textSecondary).frame(20, 20);
     return HStack(8,
         {
             Symbol("checkmark").size(11).bold().color(Brand::accent),
-            Text(text)
+            NamedText(text)
                 .size(12)
                 .color(Brand::textBody)
-                .lineLimit(1, Truncation::middle)
-                .tooltip(text)
+                .lineLimit(1)
+                .tooltip(text.text())
                 .accessibilityRole(QAccessible::Notification),
             Spacer(4),
             Button("Undo", LinkButtonStyle{.inset = true}, undo).shortcut(Qt::CTRL | Qt::Key_Z).fixedSize(),

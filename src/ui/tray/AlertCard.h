@@ -28,7 +28,7 @@ struct FineLine {
     Action dismiss;
 
     /// "Notes marked as fine"
-    static QString sentence(const AlertRecord& alert);
+    static NamedSentence sentence(const AlertRecord& alert);
 
     View body() const;
 };

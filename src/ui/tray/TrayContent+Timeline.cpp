@@ -62,13 +62,13 @@ View TrayContent::timelineRow(const Timeline::Row& row) const
 {
     const View label = HStack(nameGap,
         {
-            Text(row.app).size(12).color(Brand::textBody).lineLimit(1).width(nameWidth, Align::leading),
+            AppName(row.app).size(12).color(Brand::textBody).lineLimit(1).width(nameWidth, Align::leading),
             TimelineTrack(row, state.timeline.ticks),
         });
     const QString summary = useSummary(row);
     return Button(label, HoverStyle{6}, std::bind_front(actions.openApp, row.bundleID))
-        .tooltip(row.app + ": " + summary)
-        .accessibilityLabel(row.app)
+        .tooltip(ShownName::cleaned(row.app) + ": " + summary)
+        .accessibilityLabel(ShownName::cleaned(row.app))
         .accessibilityValue(summary)
         .accessibilityHint("Opens this app's page");
 }

@@ -1,5 +1,6 @@
 #include "app/support/TestHalvorin.h"
 
+#include "engine/AlertDrafts.h"
 #include "engine/DedupeKey.h"
 #include "engine/Engine.h"
 
@@ -140,6 +141,12 @@ AlertDraft TestHalvorin::draft(AlertType type, const QString& bundleID, const QS
     const bool hasPane = isAboutGrant(type) || type == AlertType::startup || type == AlertType::keyboard;
     return {type, keyFor(type, bundleID), bundleID, appName, "An alert about " + appName, appName + ' ' + detail,
         detail, hasPane ? std::optional(settingsURL(TCCService::accessibility)) : std::nullopt};
+}
+
+AlertDraft TestHalvorin::screenRecordingDraft(const QString& bundleID, const QString& appName)
+{
+    const TCCGrant grant{.client = bundleID, .service = TCCService::screenCapture, .granted = true};
+    return AlertDrafts::permissionGranted(grant, appName, {}, false, {}).value();
 }
 
 std::unique_ptr<QWidget> TestHalvorin::blankView(AppModel&)

@@ -54,6 +54,8 @@ public:
 
     /// A plausible draft about an app, with a key of the right form. A grant is one of Accessibility.
     static AlertDraft draft(AlertType type, const QString& bundleID, const QString& appName);
+    /// The alert for an app that got Screen Recording, worded as Halvorin words it.
+    static AlertDraft screenRecordingDraft(const QString& bundleID, const QString& appName);
     /// What stands for a view which the test does not supply.
     static std::unique_ptr<QWidget> blankView(AppModel&);
 

@@ -1,4 +1,5 @@
 #include "ui/kit/Kit.h"
+#include "ui/kit/TextLayout.h"
 #include "ui/support/User.h"
 #include "ui/support/WorldNames.h"
 
@@ -161,6 +162,42 @@ TEST(Layout, TextWrapsOrIsShortenedButNeverSticksOut)
     }
     EXPECT_EQ(sizeOf(Text("two\nlines").lineLimit(1)).height(), 16);
     EXPECT_EQ(sizeOf(Text("two\nlines")).height(), 32);
+}
+
+TEST(Layout, WhereASentenceDoesNotFitItsNameLosesItsMiddleAndTheRestStaysWhole)
+{
+    const QString rest = " got Screen Recording";
+    const auto shown = [&](const QString& name, double width, int lines = 1) {
+        kit::TextLayout layout({.runs = {{.text = ShownName::isolated(name), .isName = true}, {.text = rest}},
+            .style = {.lineLimit = lines}});
+        return std::pair(layout.shownText(width), layout.size(width).width());
+    };
+    const QString name = "Notes " + QString("Reminders ").repeated(30) + "Helper";
+    for (const int lines : {1, 2}) {
+        const auto [text, width] = shown(name, 300, lines);
+        EXPECT_TRUE(text.startsWith("\u2068Notes Rem")) << text;
+        EXPECT_TRUE(text.endsWith("Helper\u2069" + rest)) << text;
+        EXPECT_EQ(text.count(u'\u2026'), 1) << text;
+        EXPECT_LE(width, 300);
+    }
+    EXPECT_EQ(shown("Notes", 300).first, "\u2068Notes\u2069" + rest);
+    // Where not even the rest fits, the sentence is shortened at its end as any other text.
+    const auto [narrow, narrowWidth] = shown(name, 80);
+    EXPECT_TRUE(narrow.endsWith(u'\u2026')) << narrow;
+    EXPECT_LE(narrowWidth, 80);
+}
+
+TEST(Layout, ANameInAnotherDirectionLeavesWhatFollowsItInPlace)
+{
+    // Unisolated, the number after a Hebrew name would be drawn before it.
+    kit::TextLayout layout(
+        {.runs = {{.text = ShownName::isolated("\u05E9\u05DC\u05D5\u05DD"), .isName = true}, {.text = " 3 apps"}}});
+    const double width = layout.size(1000).width();
+    const int afterNumber = int(layout.text().indexOf('3')) + 1;
+    double x = 0;
+    while (x < width && layout.positionAt({x, 8}, 1000) != afterNumber)
+        ++x;
+    EXPECT_GT(x, width / 3);
 }
 
 TEST(Layout, TextHasHalfSizesTabularDigitsAndNoMarkup)

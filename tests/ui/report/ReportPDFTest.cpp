@@ -276,6 +276,26 @@ TEST_F(PDF, EachReaderGivesBackWholeEveryNameThatItGivesBackWholeFromCairo)
     }
 }
 
+TEST_F(PDF, GivesBackAHostileNameWholeAndInItsPlace)
+{
+    WeeklyReport report = week(0, 0);
+    for (const auto& [name, seen] : hostileNames) {
+        report.alerts.push_back({.appName = name,
+            .title = name + " got Screen Recording",
+            .body = name + " can now record your screen.",
+            .state = "new"});
+    }
+    const QByteArray pdf = document(report);
+    for (QString text : readings(pdf) + QStringList{readBack(Reader::mupdf, pdf).simplified()}) {
+        // In the page's layout, a wrapped title's row has its state beside the first line.
+        text.remove(" To review");
+        for (const auto& [name, seen] : hostileNames) {
+            EXPECT_EQ(text.count(seen + " got Screen Recording"), 1) << seen;
+            EXPECT_EQ(text.count(seen + " can now record your screen."), 1) << seen;
+        }
+    }
+}
+
 TEST_F(PDF, PrintsEmojiInColourWithTheirTextAlsoOnceTheScreenHasShownThem)
 {
     const QString name = "Party 🎉";

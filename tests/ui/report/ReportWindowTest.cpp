@@ -2,6 +2,7 @@
 
 #include "app/support/TestHalvorin.h"
 #include "ui/support/User.h"
+#include "ui/support/WorldNames.h"
 
 namespace halvorin::testing {
 
@@ -135,6 +136,20 @@ TEST_F(ReportWindowTest, OpensOnAnAlertInItsWeekWithItsRowOpenAndInView)
     user.click("An alert about App20");
     model().refresh();
     EXPECT_EQ(user.control("An alert about App20").value, "collapsed");
+}
+
+TEST_F(ReportWindowTest, AHostileNameReadsWholeAndInItsPlace)
+{
+    int number = 0;
+    for (const auto& [name, seen] : hostileNames)
+        addAlert(screenRecordingDraft("com.acme." + QString::number(++number), name), now - 1h);
+    User user = open(Target::alerts);
+    for (const auto& [name, seen] : hostileNames) {
+        const QString title = seen + " got Screen Recording";
+        user.click(title);
+        EXPECT_TRUE(user.sees(seen + " can now record your screen.")) << seen;
+        user.click(title);
+    }
 }
 
 TEST_F(ReportWindowTest, AnAnsweredAlertMovesBetweenTheGroups)

@@ -6,12 +6,18 @@
 
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
 namespace halvorin::testing {
 
 using kit::Node;
+
+QString asSeen(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("[\u2066-\u2069]")));
+}
 
 namespace {
 
@@ -37,7 +43,7 @@ QStringList textsOf(const std::vector<Node*>& nodes)
     QStringList texts;
     for (const Node* node : nodes) {
         if (!node->text().isEmpty())
-            texts.append(node->text());
+            texts.append(asSeen(node->text()));
     }
     return texts;
 }
@@ -116,7 +122,7 @@ QStringList User::names()
     QStringList names;
     for (Node* node : nodes()) {
         if (isReachableElement(node))
-            names.append(node->accessible()->text(QAccessible::Name));
+            names.append(asSeen(node->accessible()->text(QAccessible::Name)));
     }
     return names;
 }
@@ -125,9 +131,9 @@ Node* User::find(const QString& name, int nth) const
 {
     std::vector<Node*> matches;
     for (Node* node : nodes()) {
-        const bool named = kit::isAccessibleElement(*node) && kit::accessibleName(*node) == name;
+        const bool named = kit::isAccessibleElement(*node) && asSeen(kit::accessibleName(*node)) == name;
         const bool repeatsMatch = !matches.empty() && matches.back()->contains(node);
-        if ((named || node->text() == name) && !repeatsMatch)
+        if ((named || asSeen(node->text()) == name) && !repeatsMatch)
             matches.push_back(node);
     }
     std::ranges::stable_partition(matches, [](Node* node) {
@@ -154,9 +160,9 @@ Control User::control(const QString& name, int nth)
     const QAccessibleInterface& accessible = *element->accessible();
     const QAccessible::State state = accessible.state();
     return {.role = accessible.role(),
-        .name = accessible.text(QAccessible::Name),
-        .value = accessible.text(QAccessible::Value),
-        .hint = accessible.text(QAccessible::Help),
+        .name = asSeen(accessible.text(QAccessible::Name)),
+        .value = asSeen(accessible.text(QAccessible::Value)),
+        .hint = asSeen(accessible.text(QAccessible::Help)),
         .enabled = !state.disabled,
         .selected = bool(state.selected),
         .checked = bool(state.checked),
@@ -175,7 +181,7 @@ Node* User::focusedNode()
 QString User::focused()
 {
     const Node* focus = focusedNode();
-    return focus ? kit::accessibleName(*focus) : QString();
+    return focus ? asSeen(kit::accessibleName(*focus)) : QString();
 }
 
 QStringList User::tabRound()
@@ -196,7 +202,7 @@ QString User::announcement()
     settle();
     for (Node* node : nodes()) {
         if (kit::isAccessibleElement(*node) && node->accessible()->role() == QAccessible::Notification)
-            return kit::accessibleName(*node);
+            return asSeen(kit::accessibleName(*node));
     }
     return {};
 }

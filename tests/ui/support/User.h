@@ -31,6 +31,9 @@ struct Control {
     QRect rect;
 };
 
+/// Without the isolates that Halvorin puts around each app's name, which are neither drawn nor spoken.
+QString asSeen(QString text);
+
 /// Matches what `User::tabRound` gives when Tab reaches more than `count` controls and each has a name.
 inline auto namedStops(size_t count)
 {
@@ -39,7 +42,9 @@ inline auto namedStops(size_t count)
 
 /// Works a window as a person does, with real mouse and key events, and reads what it shows.
 ///
-/// A `name` is an element's accessible name, or else a text that is drawn, such as one line of a button's label.
+/// A `name` is an element's accessible name, or else a text that is drawn, such as one line of a button's label. Both
+/// are read as they are seen, and all that it reads is read as a person sees or hears it: without the isolates around
+/// an app's name.
 /// Controls come before plain texts, and `nth` counts among equals in reading order. An open menu takes the window's
 /// place. Acting on something that is not there fails the test. Every call settles the window before and after.
 class User {

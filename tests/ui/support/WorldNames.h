@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace halvorin::testing {
 
 /// App names as their makers write them, one for each script that Halvorin must show and print: each font that
@@ -42,6 +44,20 @@ inline const QStringList printedNames = {
     "Count 1️⃣ up",  // a keycap
     "Thumbs 👍🏽",   // a skin tone
     "Tokyo 🇯🇵",          // a flag
+};
+
+/// A name made to disguise the sentence it stands in, and what a person must read of it there.
+struct HostileName {
+    QString name;
+    QString seen;
+};
+
+inline const std::vector<HostileName> hostileNames = {
+    {"Calc\u202Eexe.tac", "Calcexe.tac"},                                // would turn the rest of its sentence around
+    {"Face\u200BTime", "FaceTime"},                                      // an invisible space in a known name
+    {"Notes\n- FaceTime got Camera\r\n", "Notes - FaceTime got Camera"}, // would forge a line of its own
+    {"Notes got Reminders" + QString(90, QChar(0x00A0)), "Notes got Reminders"}, // padding
+    {QString("Very Long Name ").repeated(12) + "Helper", QString("Very Long Name ").repeated(12) + "Helper"},
 };
 
 } // namespace halvorin::testing

@@ -1,5 +1,6 @@
 #include "app/AppTest.h"
 #include "app/MenuBarExtra.h"
+#include "base/Unicode.h"
 #include "insights/Insights.h"
 #include "ui/Views.h"
 #include "ui/kit/Kit.h"
@@ -336,7 +337,7 @@ TEST_F(Tray, AnAlertCanBeAnsweredByKeyboardAlone)
     };
 
     // Each answer leaves the focus where the user now is: on what replaced the control, or back where it began.
-    const QString turned = "Notes " + alert.detail + ", " + Insights::advice(alert);
+    const QString turned = "Notes " + alert.detail + ", " + asSeen(Insights::advice(alert));
     const std::pair<QString, QString> answers[] = {
         {"It's fine", "Undo"}, {"Undo", alert.title}, {"Review", turned}, {"Back", "Review"}, {"Review", turned}};
     for (const auto& [answer, then] : answers) {
@@ -350,27 +351,37 @@ TEST_F(Tray, AnAlertCanBeAnsweredByKeyboardAlone)
     EXPECT_EQ(stateOf(alert), AlertState::reviewed);
 }
 
-TEST_F(Tray, HostileNamesStayPlainTextAndPushNoControlOutOfReach)
+TEST_F(Tray, HostileNamesStayPlainTextInTheirPlaceAndPushNoControlOutOfReach)
 {
-    const QStringList names =
-        QStringList{"<img src=x><b>hi %1", QString(500, 'W'), "📷 מצלמה\nمرحبا\n\nend"} + worldNames + printedNames;
-    for (const QString& name : names) {
-        useSensors({{Sensor::camera, "com.acme." + QString::number(name.size()), name}});
-        alertAbout(name);
+    std::vector<HostileName> names = {{"<img src=x><b>hi %1", "<img src=x><b>hi %1"},
+        {QString(500, 'W'), QString(500, 'W')}, {"📷 מצלמה\nمرحبا\n\nend", "📷 מצלמה مرحبا end"}};
+    for (const QString& name : worldNames + printedNames)
+        names.push_back({name, name});
+    names.insert(names.end(), hostileNames.begin(), hostileNames.end());
+    for (const auto& [name, seen] : names) {
+        const QString bundleID = "com.acme." + QString::number(&name - &names.front().name);
+        // The sensor log leaves no blanks at the ends of a name.
+        useSensors({{Sensor::camera, bundleID, Unicode::trimmingBlanks(name)}});
+        addAlert(screenRecordingDraft(bundleID, name), now());
         User& user = open();
         const auto isInside = [&](const QString& control) {
             user.scrollTo(control);
             return tray->rect().contains(user.control(control).rect);
         };
 
-        EXPECT_EQ(user.tooltip("Camera"), name);
+        EXPECT_EQ(user.tooltip("Camera"), seen);
+        EXPECT_TRUE(user.sees(seen + " got Screen Recording"));
         EXPECT_EQ(tray->width(), 360);
         EXPECT_LE(tray->height(), tray->screen()->availableGeometry().height());
         for (const char* control : {"Camera", "Screen", "Review", "It's fine", "Settings…"})
             EXPECT_TRUE(isInside(control)) << control << " beside " << name;
 
+        user.click("Review");
+        EXPECT_TRUE(user.sees(seen + " can now record your screen."));
+        EXPECT_TRUE(user.sees("In System Settings, find " + seen + " in the list and switch it off."));
+        user.click("Back");
         user.click("It's fine");
-        EXPECT_TRUE(user.sees(name + " marked as fine"));
+        EXPECT_TRUE(user.sees(seen + " marked as fine"));
         EXPECT_TRUE(isInside("Undo")) << name;
         user.click("Close");
     }
@@ -387,7 +398,7 @@ TEST_F(Tray, TheMarkIsHandedAnImageOnlyWhenItsLookChanges)
     const qint64 inUse = shown();
     EXPECT_NE(inUse, quiet);
     useSensors({{Sensor::mic, "com.acme.call", "Call"}});
-    EXPECT_EQ(extra.mark().toolTip(), "Halvorin · Mic: Call");
+    EXPECT_EQ(extra.mark().toolTip(), "Halvorin · Mic: \u2068Call\u2069");
     EXPECT_EQ(shown(), inUse);
 
     useSensors({});

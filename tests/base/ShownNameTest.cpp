@@ -1,0 +1,57 @@
+#include "base/ShownName.h"
+
+#include "support/Testing.h"
+
+namespace halvorin::testing {
+
+TEST(ShownName, KeepsNothingThatCouldDisguiseIt)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"Calc\u202Eexe.tac", "Calcexe.tac"},                 // an override it never closes
+        {"a\u202Bb\u202Cc\u202Cd", "a\u202Bb\u202Ccd"},       // a closed embedding stays, the stray closer goes
+        {"a\u2067b\u202Ec\u2069d\u2069", "a\u2067bc\u2069d"}, // an isolate's pop does not count as the closer within
+        {"Face\u200BTime", "FaceTime"},
+        {"Face\u200DTi\u200Cme\u2060\uFEFF\u00AD\u200E", "FaceTime"}, // joiners between letters that do not join
+        {"Notes\nFaceTime got Camera\r\n\u2028x\ty", "Notes FaceTime got Camera x y"},
+        {"Notes got Reminders" + QString(90, QChar(0x00A0)), "Notes got Reminders"},
+        {" \u3000 a \u2003\u00A0 b\u0007\u001B\u0085", "a b"},
+        {"\u0301\uFE0Fx", "\u0301x"}, // a variation selector that modifies nothing
+        {"a" + QString(QChar(0xD800)) + "b" + QChar(0xDC00), "a\uFFFDb\uFFFD"},
+        {"\u200D\u200C\u202C\u202E\u2069\n", ""},
+    };
+    for (const auto& [name, shown] : cases)
+        EXPECT_EQ(ShownName::cleaned(name), shown) << name.toUcs4().size();
+}
+
+TEST(ShownName, KeepsWhatJoinsOrModifies)
+{
+    const QString kept[] = {
+        "क्\u200Dष",                                                         // a Devanagari half form
+        "می\u200Cخواهم",                                                    // a Persian word with a non-joiner
+        "👩\u200D💻 👩🏽\u200D🚀 ❤\uFE0F\u200D🔥",            // emoji that a joiner makes one
+        "1\uFE0F\u20E3 ✂\uFE0F 🏳\uFE0F\u200D🌈",                     // a keycap and presentation selectors
+        "🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", // a flag made of tags
+        "\u0600\u0661\u0662 \U000110BD",                                    // signs that stand before numbers
+        "\U0001D49Cpp 𝔸",                                                   // beyond the first 65536 characters
+    };
+    for (const QString& name : kept)
+        EXPECT_EQ(ShownName::cleaned(name), name);
+    EXPECT_EQ(ShownName::cleaned("🏴\U000E0067\U000E0062 x"), "🏴 x") << "tags that never end";
+}
+
+TEST(ShownName, IsolatesTheNameAtTheStartOfASentence)
+{
+    const QString isolatedCalc = "\u2068Calcexe.tac\u2069";
+    EXPECT_EQ(ShownName::isolated("Calc\u202Eexe.tac"), isolatedCalc);
+    EXPECT_EQ(ShownName::sentence("Calc\u202Eexe.tac got Screen Recording", "Calc\u202Eexe.tac"),
+        (NamedSentence{isolatedCalc, " got Screen Recording"}));
+
+    // The name is read where Halvorin put it, however often it occurs.
+    EXPECT_EQ(ShownName::sentence("got got got Camera", "got").text(), "\u2068got\u2069 got got Camera");
+    EXPECT_EQ(ShownName::sentence("Notes got Camera", "Note"), (NamedSentence{{}, "Notes got Camera"}));
+    EXPECT_EQ(ShownName::sentence("A remote session started in x\u202E\ny at 10:00.", "x\u202E\ny"),
+        (NamedSentence{{}, "A remote session started in x y at 10:00."}));
+    EXPECT_EQ(ShownName::sentence("Its name is  a\u202Eb.", ""), (NamedSentence{{}, "Its name is  ab."}));
+}
+
+} // namespace halvorin::testing
