@@ -3,6 +3,7 @@
 #include "Stage.h"
 #include "ui/support/User.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace halvorin::bench {
@@ -93,6 +94,39 @@ void keystroke(benchmark::State& state, const QString& section, const QString& f
 }
 BENCHMARK_CAPTURE(keystroke, Apps, "Apps", "Filter apps")->Apply(timed);
 BENCHMARK_CAPTURE(keystroke, Permissions, "Permissions", "Filter by app or item")->Apply(timed);
+
+/// From choosing "Save as PDF…" to the save panel's being asked for, which waits until the whole document is made.
+void savePDF(benchmark::State& state)
+{
+    OpenReport report;
+    const auto& panels = report.desktop.dialogs.savePanels;
+    QWindow* menu = nullptr;
+    QPoint item;
+    const auto openMenu = [&] {
+        report.user.click("Export");
+        item = report.user.control("Save as PDF…").rect.center();
+        menu = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->windowHandle() : nullptr;
+        if (!menu)
+            throw std::runtime_error("The export menu did not open");
+    };
+    openMenu();
+    measure(
+        state,
+        [&] {
+            const size_t asked = panels.size();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, item);
+            for (const auto start = std::chrono::steady_clock::now(); panels.size() == asked;) {
+                if (std::chrono::steady_clock::now() - start > 10s)
+                    throw std::runtime_error("No save panel was asked for");
+                QCoreApplication::processEvents();
+            }
+        },
+        [&] {
+            report.settle();
+            openMenu();
+        });
+}
+BENCHMARK(savePDF)->Apply(timed);
 
 } // namespace
 
