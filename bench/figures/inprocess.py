@@ -27,12 +27,12 @@ def model(lab):
 
 
 def report(lab):
-    results = lab.benchmarks("heavy", "showSection|keystroke")
+    results = lab.benchmarks("heavy", "showSection|keystroke|savePDF")
     for section, result in _each(results, "showSection"):
         yield _timing(f"showing the section {section}, heavy", result, 50)
     for section, result in _each(results, "keystroke"):
         yield _timing(f"one keystroke in the filter of {section}, heavy", result, 16)
-    yield _timing("making the PDF of a week, heavy", lab.benchmarks("heavy", "makePDF")["makePDF"], 1000)
+    yield _timing("Save as PDF… to the save panel, heavy week", results["savePDF"], 1000)
 
 
 def _growth(name, result):

@@ -1,10 +1,9 @@
 // From a real click or key to the painted window, which shows a whole week.
 
 #include "Stage.h"
-#include "insights/WeeklyReport.h"
-#include "ui/report/ReportPDF.h"
 #include "ui/support/User.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace halvorin::bench {
@@ -96,23 +95,38 @@ void keystroke(benchmark::State& state, const QString& section, const QString& f
 BENCHMARK_CAPTURE(keystroke, Apps, "Apps", "Filter apps")->Apply(timed);
 BENCHMARK_CAPTURE(keystroke, Permissions, "Permissions", "Filter by app or item")->Apply(timed);
 
-/// Makes the document of the last whole week, which "Save as PDF…" does before it shows the save panel.
-void makePDF(benchmark::State& state)
+/// From choosing "Save as PDF…" to the save panel's being asked for, which waits until the whole document is made.
+void savePDF(benchmark::State& state)
 {
-    Stage stage;
-    const Date now = stage.model().now();
-    const Calendar& calendar = stage.model().fmt().calendar;
-    const std::optional<WeeklyReport> report =
-        stage.model().buildWeeklyReport(calendar.startOfDay(stage.model().fmt().weekStart(now), -7), now);
-    if (!report)
-        throw std::runtime_error("The Mac has no last week");
-    const Platform& platform = stage.model().platform();
-    measure(state, [&] {
-        if (!ReportPDF::data(*report, platform.clock, platform.files, platform.log))
-            throw std::runtime_error("The document could not be made");
-    });
+    OpenReport report;
+    const auto& panels = report.desktop.dialogs.savePanels;
+    QWindow* menu = nullptr;
+    QPoint item;
+    const auto openMenu = [&] {
+        report.user.click("Export");
+        item = report.user.control("Save as PDF…").rect.center();
+        menu = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->windowHandle() : nullptr;
+        if (!menu)
+            throw std::runtime_error("The export menu did not open");
+    };
+    openMenu();
+    measure(
+        state,
+        [&] {
+            const size_t asked = panels.size();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, item);
+            for (const auto start = std::chrono::steady_clock::now(); panels.size() == asked;) {
+                if (std::chrono::steady_clock::now() - start > 10s)
+                    throw std::runtime_error("No save panel was asked for");
+                QCoreApplication::processEvents();
+            }
+        },
+        [&] {
+            report.settle();
+            openMenu();
+        });
 }
-BENCHMARK(makePDF)->Apply(timed);
+BENCHMARK(savePDF)->Apply(timed);
 
 } // namespace
 
