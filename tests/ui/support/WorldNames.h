@@ -58,6 +58,8 @@ inline const std::vector<HostileName> hostileNames = {
     {"Notes\n- FaceTime got Camera\r\n", "Notes - FaceTime got Camera"}, // would forge a line of its own
     {"Notes got Reminders" + QString(90, QChar(0x00A0)), "Notes got Reminders"}, // padding
     {QString("Very Long Name ").repeated(12) + "Helper", QString("Very Long Name ").repeated(12) + "Helper"},
+    {QString::fromUcs4(U"\U0001E7E0\U0001E7E1\U0001E7E2 Helper"),
+        QString::fromUcs4(U"\U0001E7E0\U0001E7E1\U0001E7E2 Helper")}, // letters that no font draws
 };
 
 } // namespace halvorin::testing
