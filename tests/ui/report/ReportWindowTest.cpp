@@ -114,7 +114,8 @@ TEST_F(ReportWindowTest, TabReachesANamedControlAfterAnotherInEverySection)
     User user = open();
     for (const char* section : {"Overview", "Alerts", "Activity", "AI apps", "Apps", "Permissions"}) {
         user.click(section);
-        EXPECT_THAT(user.tabRound(), namedStops(8)) << section;
+        // The sidebar's sections are one stop, whose arrow keys move the choice.
+        EXPECT_THAT(user.tabRound(), namedStops(4)) << section;
     }
 }
 
