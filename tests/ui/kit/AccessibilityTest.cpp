@@ -441,6 +441,8 @@ TEST(Accessibility, AMenuStartsOnItsChosenItemAndEscapeClosesIt)
     user.press(Qt::Key_Tab);
     user.press(Qt::Key_Space);
     EXPECT_EQ(user.focused(), "Week");
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(QApplication::activePopupWidget())->role(), QAccessible::PopupMenu);
     // Each row says whether it is the chosen one.
     for (const auto& [row, isChosen] : {std::pair("Day", false), {"Week", true}}) {
         EXPECT_EQ(user.control(row).role, QAccessible::RadioButton) << row;
