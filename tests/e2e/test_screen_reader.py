@@ -64,7 +64,7 @@ class ScreenReaderJourney(DesktopTest):
 
     def open_tray(self):
         """With the pointer: nothing on this desktop reaches the tray icon from the keyboard."""
-        self.reader.hear(self.desktop.click_tray_icon, "a click on the tray icon", re.compile("Today since"))
+        self.reader.hear(self.desktop.click_tray_icon, "a click on the tray icon", re.compile("Halvorin label"))
         return self.desktop.window_with(OPEN_REPORT)
 
     def _named_controls(self, said):
@@ -92,19 +92,17 @@ class ScreenReaderJourney(DesktopTest):
         self.mac.privacy.grant(NOTES, Service.ACCESSIBILITY)
         self.notifications.wait_for(GRANT_TITLE)
         opener = self.open_tray().wait_for(OPEN_REPORT, "push button")
-        # Orca reads the new window's text; its title comes first, unless the window was active before Orca heard.
-        self.reader.hear(opener.click, "a click on Open Weekly Report", re.compile("^2 – 8 Mar Your Mac's week", re.M))
+        # The new window starts on its title, which Orca reads.
+        self.reader.hear(opener.click, "a click on Open Weekly Report", re.compile("^Weekly Report label", re.M))
         report = self.desktop.window("Weekly Report")
 
         self.step("Tab", control("Export"))
-        for section in REPORT_SECTIONS:
-            self.step("Tab", choice(section))
-        self.step("space", re.compile(r"^selected$", re.MULTILINE))
+        self.step("Tab", choice(REPORT_SECTIONS[0]))
+        # The sections are one stop, whose arrow keys move the choice.
+        for section in REPORT_SECTIONS[1:]:
+            self.step("Down", choice(section))
         self.assertTrue(report.wait_for("Permissions", "radio button").has_state("checked"))
-        # The choice keeps the focus where it was.
-        self.step("shift+Tab", choice("Apps, 1"))
         # On into the section that it shows, whose filter is heard as the field that it is.
-        self.step("Tab", choice("Permissions"))
         self.step("Tab", control("Beta · Send feedback"))
         self.step("Tab", re.compile(r"^Filter by app or item text\.$", re.MULTILINE))
 
@@ -135,9 +133,10 @@ class ScreenReaderJourney(DesktopTest):
     def test_a_settings_switch_says_whether_it_is_on(self):
         self.app.start()
         self.open_tray()
-        self.step("ctrl+comma", re.compile("^Permissions and notifications", re.MULTILINE))
+        # The window starts on its first tab.
+        self.step("ctrl+comma", re.compile("^Halvorin Settings frame", re.MULTILINE), control(SETTINGS_TABS[0], "page tab"))
         self.desktop.window("Halvorin Settings")
-        for tab in SETTINGS_TABS:
+        for tab in SETTINGS_TABS[1:]:
             self.step("Tab", control(tab, "page tab"))
         login_item = self.mac.file(LOGIN_ITEM)
         self.step("Tab", control("Open Halvorin at login", "check box checked"))

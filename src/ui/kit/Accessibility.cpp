@@ -4,6 +4,7 @@
 #include "ui/kit/Scene.h"
 
 #include <QAccessibleWidget>
+#include <QPointer>
 
 namespace halvorin::kit {
 
@@ -107,7 +108,7 @@ private:
     mutable std::vector<Node*> m_nodes;
 };
 
-class Element : public QAccessibleInterface, QAccessibleActionInterface {
+class Element : public QAccessibleInterface, QAccessibleActionInterface, QAccessibleTextInterface {
 public:
     explicit Element(Node& node)
         : m_node(node)
@@ -177,6 +178,9 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
+        // A text that can be read by line is read as Qt's read-only text view is.
+        if (type == QAccessible::TextInterface)
+            return m_node.caret() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
         // A text or a picture has nothing to do.
         const bool acts = m_node.isTabStop() || m_node.pressAction();
         return type == QAccessible::ActionInterface && acts ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
@@ -215,6 +219,26 @@ private:
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
+    // Only the caret moves; the lines are told apart by their line breaks.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return m_node.caret().value_or(0); }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return m_node.text().mid(start, end - start); }
+    int characterCount() const override { return int(m_node.text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
     QWidget& widget() const { return *m_node.scene().widget(); }
     bool isGroup() const { return semanticsOf(m_node).group; }
 
@@ -227,6 +251,8 @@ QAccessible::Role roleOf(const RootView& view)
     switch (view.windowType()) {
     case Qt::ToolTip: return QAccessible::ToolTip;
     case Qt::Sheet: return QAccessible::Dialog;
+    // The kit's only popups are menus.
+    case Qt::Popup: return QAccessible::PopupMenu;
     default: return QAccessible::Pane;
     }
 }
@@ -251,6 +277,14 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override { return isValid() ? m_children.under(x, y) : nullptr; }
 
+    /// What has the focus is always an element inside.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        return state;
+    }
+
     QAccessibleInterface* focusChild() const override
     {
         Node* focus = isValid() ? m_scene.focus() : nullptr;
@@ -262,10 +296,43 @@ private:
     Children m_children;
 };
 
-QAccessibleInterface* makeRoot(const QString&, QObject* object)
+/// Something said once, that stands nowhere on screen.
+class Announcement : public QAccessibleInterface {
+public:
+    Announcement(QWidget& widget, QString text)
+        : m_widget(&widget)
+        , m_text(std::move(text))
+    {
+    }
+
+    bool isValid() const override { return m_widget; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_widget ? m_widget->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_widget.data()); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? m_text : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> m_widget;
+    QString m_text;
+};
+
+QAccessibleInterface* makeRoot(const QString& className, QObject* object)
 {
-    auto* view = dynamic_cast<RootView*>(object);
-    return view ? new Root(*view) : nullptr;
+    if (auto* view = dynamic_cast<RootView*>(object))
+        return new Root(*view);
+    // A plain widget that holds a view in a window of its own is that window.
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (className == "QWidget" && widget && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
 }
 
 void notify(const Node& node, QAccessible::Event kind)
@@ -352,11 +419,29 @@ Node* firstReadableElement(Node& node, const std::function<bool(const Node&)>& w
     return nullptr;
 }
 
+bool isChoice(const Node& node)
+{
+    return isAccessibleElement(node) && isChoiceButton(semanticsOf(node));
+}
+
+bool isChosen(const Node& node)
+{
+    return semanticsOf(node).selected.value_or(false);
+}
+
 void notifyAccessibleFocus(Node& node)
 {
     // A widget reports its own focus.
     if (QAccessible::isActive() && isAccessibleElement(node) && isOurs(node))
         notify(node, QAccessible::Focus);
+}
+
+void notifyCaretMoved(Node& node)
+{
+    if (!QAccessible::isActive() || !isAccessibleElement(node) || !node.caret())
+        return;
+    QAccessibleTextCursorEvent event(node.accessible(), *node.caret());
+    QAccessible::updateAccessibility(&event);
 }
 
 AccessibleTree::AccessibleTree(Scene& scene)
@@ -426,7 +511,24 @@ void AccessibleTree::update()
             QAccessibleStateChangeEvent event(node->accessible(), changed);
             QAccessible::updateAccessibility(&event);
         }
+        // What the user opened or closed is said, as nothing else of it reaches a screen reader.
+        if (was.state.expanded != record.state.expanded && m_scene.focus() == node)
+            announce(record.state.expanded ? "expanded" : "collapsed");
     }
+}
+
+void AccessibleTree::announce(const QString& text)
+{
+    if (!QAccessible::isActive() || !isOpen(m_scene) || text.isEmpty())
+        return;
+    auto* announcement = new Announcement(*m_scene.widget(), text);
+    m_announcements.push_back(QAccessible::registerAccessibleInterface(announcement));
+    if (m_announcements.size() > 2) {
+        QAccessible::deleteAccessibleInterface(m_announcements.front());
+        m_announcements.erase(m_announcements.begin());
+    }
+    QAccessibleEvent event(announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
 }
 
 void AccessibleTree::willRemove(Node& node)
@@ -456,6 +558,8 @@ void AccessibleTree::forget(const Node& node)
 
 void AccessibleTree::reset()
 {
+    for (const QAccessible::Id id : std::exchange(m_announcements, {}))
+        QAccessible::deleteAccessibleInterface(id);
     m_records.clear();
     m_primed = false;
 }

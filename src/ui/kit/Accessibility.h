@@ -21,7 +21,14 @@ bool isPresent(const Node& node);
 /// notification, and not a group.
 Node* firstReadableElement(Node& node, const std::function<bool(const Node&)>& wanted);
 
+/// A button that is one choice of several, which screen readers hear as a radio button.
+bool isChoice(const Node& node);
+/// Whether that choice is the chosen one.
+bool isChosen(const Node& node);
+
 void notifyAccessibleFocus(Node& node);
+/// For a node whose `caret()` has moved.
+void notifyCaretMoved(Node& node);
 
 /// Tells screen readers what a redraw changed, as Qt's widgets tell them: elements that come and go, and names,
 /// descriptions and states that change. An element that appears with the role Notification is spoken once. All of it
@@ -38,6 +45,9 @@ public:
     void forget(const Node& node);
     /// When the window is hidden, together with all it shows.
     void reset();
+    /// Has screen readers speak `text` now, without moving the focus. Orca 43 hears a notification that appears,
+    /// where Qt 6.4's bridge passes on no change of a name or of the expanded state in a form that it takes.
+    void announce(const QString& text);
 
 private:
     struct Record {
@@ -51,6 +61,8 @@ private:
     void remove(const Node& node);
 
     Scene& m_scene;
+    /// The latest announcements, kept a while for screen readers that ask after them.
+    std::vector<QAccessible::Id> m_announcements;
     bool m_primed = false;
     std::unordered_map<const Node*, Record> m_records;
 };

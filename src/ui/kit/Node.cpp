@@ -35,7 +35,6 @@ std::unique_ptr<Node> Node::create(const View& view, Scene& scene, Node* parent)
     auto node = view.description()->makeNode();
     node->m_scene = &scene;
     node->m_parent = parent;
-    node->m_born = scene.redraws();
     return node;
 }
 
@@ -49,6 +48,24 @@ bool Node::contains(const Node* descendant) const
     while (descendant && descendant != this)
         descendant = descendant->m_parent;
     return descendant;
+}
+
+Node::Address Node::address() const
+{
+    Address address;
+    for (const Node* node = this; node->m_parent; node = node->m_parent)
+        address.emplace_back(node->m_identity.position, node->m_identity.key);
+    std::ranges::reverse(address);
+    return address;
+}
+
+Node* Node::nodeAt(const Address& address, size_t depth)
+{
+    if (depth == address.size())
+        return this;
+    const Identity wanted{address[depth].first, address[depth].second};
+    const auto child = std::ranges::find(m_children, wanted, [](const auto& node) { return node->m_identity; });
+    return child == m_children.end() ? nullptr : (*child)->nodeAt(address, depth + 1);
 }
 
 bool Node::isEmpty() const
@@ -136,6 +153,7 @@ void Node::setChildren(const std::vector<View>& views, const ViewContext& contex
     };
     if (!std::ranges::equal(wanted, m_children, suits)) {
         // Siblings that share a key are matched in their order.
+        m_scene->willChangeChildren(*this);
         std::multimap<Identity, std::unique_ptr<Node>> former;
         for (auto& child : std::exchange(m_children, {}))
             former.emplace(child->m_identity, std::move(child));
@@ -220,13 +238,21 @@ std::optional<QRectF> Node::locate(const QString& key) const
 
 void Node::scrollIntoView()
 {
+    scrollIntoView(m_frame);
+}
+
+void Node::scrollIntoView(const QRectF& part)
+{
     Node* scroller = m_parent;
     while (scroller && !scroller->canScroll())
         scroller = scroller->m_parent;
     if (!scroller)
         return;
-    const QRectF wanted = m_frame + overdraw;
+    const QRectF wanted = part + overdraw;
     const QRectF& shown = scroller->m_frame;
+    // What is too tall to be seen whole stays where it is while part of it is in view, as a long text being read.
+    if (wanted.height() > shown.height() && wanted.intersects(shown))
+        return;
     const double down = std::max(0.0, wanted.bottom() - shown.bottom());
     scroller->scrollBy(std::min(down, wanted.top() - shown.top()));
 }

@@ -72,7 +72,12 @@ struct Semantics {
 /// as each redraw brings a view of the same kind and identity. Unless it overrides something, a node wraps its first
 /// child and changes nothing about it.
 class Node {
+    struct Identity;
+
 public:
+    /// Where a node stands, from the top of its tree down. A node made again in the same place has the same address.
+    using Address = std::vector<std::pair<size_t, QString>>;
+
     Node() = default;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -87,8 +92,9 @@ public:
     const std::vector<std::unique_ptr<Node>>& children() const { return m_children; }
     const ViewContext& context() const { return m_context; }
     const QString& key() const { return m_view.key(); }
-    /// The number of the redraw that made this node.
-    quint64 born() const { return m_born; }
+    Address address() const;
+    /// The node below this one at `address`, as far as it exists now.
+    Node* nodeAt(const Address& address, size_t depth = 0);
     /// The child that this node merely modifies; none for containers, controls and leaves.
     virtual Node* content() const;
     bool contains(const Node* descendant) const;
@@ -142,8 +148,9 @@ public:
 
     virtual bool canScroll() const { return false; }
     virtual void scrollBy(double /*distance*/) {}
-    /// Scrolls the enclosing scroll view just enough to show this node.
+    /// Scrolls the enclosing scroll view just enough to show this node, or a part of it, in the window's coordinates.
     void scrollIntoView();
+    void scrollIntoView(const QRectF& part);
 
     virtual QString tooltip() const { return {}; }
     virtual std::vector<MenuItem> contextMenu() { return {}; }
@@ -154,6 +161,8 @@ public:
     virtual void describe(Semantics& /*semantics*/) const {}
     /// The whole text that the node draws.
     virtual QString text() const { return {}; }
+    /// Where the caret stands in `text()`, for a text that screen readers can read line by line.
+    virtual std::optional<int> caret() const { return std::nullopt; }
     /// The node as assistive technology sees it; made on first use.
     virtual QAccessibleInterface* accessible();
 
@@ -204,7 +213,6 @@ private:
     QRectF m_extent;
     QRectF m_viewport;
     QAccessible::Id m_accessibleID = 0;
-    quint64 m_born = 0;
 };
 
 /// A node whose views carry `Values`.

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <ranges>
 
 namespace halvorin::kit {
 
@@ -48,6 +49,7 @@ Scene::~Scene() = default;
 void Scene::clear()
 {
     m_focus = m_hovered = m_pressed = nullptr;
+    m_lostFocus.reset();
     m_focusReturns.clear();
     m_accessibleTree.reset();
     m_top->update(Reader([](const ViewContext&) { return View(); }), {});
@@ -79,7 +81,6 @@ bool Scene::redraw(const Proposal& proposal)
     m_pixelRatio = pixelRatio;
 
     m_redrawing = m_needsRedraw = true;
-    ++m_redraws;
     const ViewContext context{.theme = m_themeObserver.track([this] { return themeOf(m_surroundings.appearance); }),
         .titleBarHeight = m_surroundings.titleBarHeight,
         .files = m_surroundings.files,
@@ -119,6 +120,8 @@ void Scene::setOnScreen(bool onScreen)
     };
     tell(tell, *m_top);
     if (!onScreen) {
+        for (FocusScope& scope : m_focusScopes)
+            scope.present = false;
         m_accessibleTree.reset();
         pointerMoved(std::nullopt);
         cancelPress();
@@ -147,6 +150,16 @@ bool Scene::showsFocus(const Node& node) const
     return m_focus == &node && m_focusByKeyboard && m_widget->hasFocus();
 }
 
+void Scene::setFocusAtStart()
+{
+    if (m_focus || giveFocusToNewScope())
+        return;
+    // A control stays for the first Tab to reach, which a screen reader then tells of.
+    Node* start = firstReadableElement(*m_top, [](const Node&) { return true; });
+    if (start && !start->isTabStop())
+        setFocus(start, false);
+}
+
 void Scene::setFocus(Node* node, bool byKeyboard)
 {
     m_focusByKeyboard = byKeyboard;
@@ -165,43 +178,127 @@ void Scene::setFocus(Node* node, bool byKeyboard)
 
 void Scene::repairFocus()
 {
-    const auto destroyed = std::exchange(m_lostFocus, std::nullopt);
-    if (!destroyed && (!m_focus || isReachable(m_focus)))
+    if (giveFocusToNewScope()) {
+        m_lostFocus.reset();
         return;
-    // Back to the control that showed what is now going away.
-    while (!m_focusReturns.empty()) {
-        Node* control = m_focusReturns.back();
-        m_focusReturns.pop_back();
-        if (isReachable(control))
-            return setFocus(control, m_focusByKeyboard);
     }
-    // Else to what now stands in the lost one's place: what this redraw made there, or what a hidden part of it
-    // gave way to.
-    Node* hidden = destroyed ? nullptr : m_focus;
-    Node* anchor = destroyed ? destroyed->parent : hidden->parent();
-    const Node* branch = hidden;
-    while (anchor && !isReachable(anchor)) {
-        branch = anchor;
-        anchor = anchor->parent();
-    }
-    const auto isNew = [this](const Node& node) { return node.born() == m_redraws; };
-    const auto isElsewhere = [branch](const Node& node) { return !branch->contains(&node); };
-    if (Node* next = anchor ? firstReadableElement(*anchor, hidden ? std::function(isElsewhere) : isNew) : nullptr) {
-        if (hidden)
-            m_focusReturns.push_back(hidden);
-        // Only the latest few ways back are of use.
-        if (m_focusReturns.size() > 8)
-            m_focusReturns.erase(m_focusReturns.begin());
-        return setFocus(next, m_focusByKeyboard);
-    }
-    if (hidden)
-        return moveFocus(true);
-    // As a window does when its focused control goes: on to the next one.
-    const auto after = [&](Node& node) {
-        return node.isTabStop() && isReachable(&node) && node.frame().top() >= destroyed->frame.top();
-    };
-    if (Node* next = m_top->find(after))
+    auto lost = std::exchange(m_lostFocus, std::nullopt);
+    if (m_focus && isReachable(m_focus))
+        return;
+    if (!lost && m_focus)
+        lost = lostFocusAt(*m_focus);
+    if (!lost)
+        return;
+    Node* next = focusReturn(*lost);
+    if (!next)
+        next = movedFocus(*lost);
+    if (!next)
+        next = nextInTabOrder(*lost);
+    if (next)
         setFocus(next, m_focusByKeyboard);
+}
+
+bool Scene::giveFocusToNewScope()
+{
+    bool given = false;
+    for (FocusScope& scope : m_focusScopes) {
+        if (!isReachable(scope.node)) {
+            scope.present = false;
+            continue;
+        }
+        if (scope.present || given) {
+            scope.present = true;
+            continue;
+        }
+        // Until its window is on screen, nothing in it can be read.
+        Node* target = firstReadableElement(*scope.node, [](const Node& node) { return !node.isTabStop(); });
+        if (!target)
+            target = firstReadableElement(*scope.node, [](const Node&) { return true; });
+        if (!target)
+            continue;
+        scope.present = true;
+        const Node::Address opener = m_focus ? m_focus->address()
+            : m_lostFocus                    ? m_lostFocus->address
+                                             : Node::Address();
+        // A view shown again has one way back, the latest.
+        std::erase_if(m_focusReturns, [&](const FocusReturn& way) { return way.scope == scope.node; });
+        m_focusReturns.push_back({scope.node, opener});
+        setFocus(target, m_focusByKeyboard);
+        given = true;
+    }
+    return given;
+}
+
+Scene::LostFocus Scene::lostFocusAt(Node& focus) const
+{
+    LostFocus lost{.address = focus.address()};
+    for (Node* node = &focus; node; node = node->parent())
+        lost.around.emplace_back(node, node->key());
+    for (const FocusReturn& way : m_focusReturns | std::views::reverse) {
+        if (way.scope && way.scope->contains(&focus))
+            lost.returns.push_back(way);
+    }
+    m_top->find([&](Node& node) {
+        if (&node == &focus)
+            lost.place = lost.stops.size();
+        if (&node == &focus || (node.isTabStop() && isReachable(&node)))
+            lost.stops.emplace(&node, lost.stops.size());
+        return false;
+    });
+    return lost;
+}
+
+Node* Scene::focusReturn(const LostFocus& lost)
+{
+    std::erase_if(m_focusReturns, [](const FocusReturn& way) { return !way.scope || !isReachable(way.scope); });
+    for (const FocusReturn& way : lost.returns) {
+        if (std::ranges::find(m_focusReturns, way.scope, &FocusReturn::scope) != m_focusReturns.end())
+            return nullptr;
+        if (Node* opener = m_top->nodeAt(way.opener); opener && isReachable(opener))
+            return opener;
+    }
+    return nullptr;
+}
+
+Node* Scene::movedFocus(const LostFocus& lost) const
+{
+    for (const auto& [node, key] : lost.around) {
+        if (node || key.isEmpty())
+            continue;
+        // The row made again elsewhere with the same key: its controls were not among the former ones.
+        const auto isNewStop = [&](Node& inside) {
+            return inside.isTabStop() && isReachable(&inside) && !lost.stops.contains(&inside);
+        };
+        if (Node* moved = m_top->find([&](Node& node) { return node.key() == key && node.find(isNewStop); }))
+            return moved->find(isNewStop);
+    }
+    return nullptr;
+}
+
+Node* Scene::nextInTabOrder(const LostFocus& lost) const
+{
+    for (const auto& [around, key] : lost.around) {
+        if (!around || !isReachable(around) || around == m_focus)
+            continue;
+        // A control that was not there before stands where it appears among the former ones.
+        std::optional<size_t> lastFormer;
+        Node* previous = nullptr;
+        Node* next = around->find([&](Node& node) {
+            if (!node.isTabStop() || !isReachable(&node))
+                return false;
+            const auto former = lost.stops.find(&node);
+            if (former == lost.stops.end())
+                return !lastFormer || *lastFormer < lost.place;
+            lastFormer = former->second;
+            if (former->second > lost.place)
+                return true;
+            previous = &node;
+            return false;
+        });
+        if (next || previous)
+            return next ? next : previous;
+    }
+    return nullptr;
 }
 
 void Scene::moveFocus(bool forward)
@@ -215,6 +312,17 @@ void Scene::moveFocus(bool forward)
             self(self, *child);
     };
     collect(collect, *m_top);
+    // A group of choices is one stop: the focused choice, else the chosen one, else the first.
+    const std::vector<Node*> choices = choicesAmong(stops);
+    std::erase_if(stops, [&](Node* stop) {
+        if (stop == m_focus || std::ranges::find(choices, stop) == choices.end())
+            return false;
+        const std::vector<Node*> group = choiceGroup(*stop, choices);
+        if (std::ranges::find(group, m_focus) != group.end())
+            return true;
+        const auto chosen = std::ranges::find_if(group, [](Node* choice) { return isChosen(*choice); });
+        return stop != (chosen == group.end() ? group.front() : *chosen);
+    });
     if (stops.empty())
         return;
     if (!forward)
@@ -233,10 +341,54 @@ bool Scene::keyPressed(QKeyCombination keys)
         action();
         return true;
     }
-    if (offerToFocus(keys))
+    if (moveChoice(keys) || offerToFocus(keys))
         return true;
     Node* scrollView = mainScrollView();
     return scrollView && scrollView->keyPressed(keys);
+}
+
+std::vector<Node*> Scene::choicesAmong(const std::vector<Node*>& stops)
+{
+    std::vector<Node*> choices;
+    std::ranges::copy_if(stops, std::back_inserter(choices), [](Node* stop) { return isChoice(*stop); });
+    return choices;
+}
+
+std::vector<Node*> Scene::choiceGroup(Node& choice, const std::vector<Node*>& choices)
+{
+    // The choices that share the innermost view around this one that holds another.
+    for (Node* around = choice.parent(); around; around = around->parent()) {
+        std::vector<Node*> group;
+        std::ranges::copy_if(choices, std::back_inserter(group), [&](Node* other) { return around->contains(other); });
+        if (group.size() > 1)
+            return group;
+    }
+    return {&choice};
+}
+
+bool Scene::moveChoice(QKeyCombination keys)
+{
+    const bool next = keys == Qt::Key_Right || keys == Qt::Key_Down;
+    if ((!next && keys != Qt::Key_Left && keys != Qt::Key_Up) || !m_focus || !isReachable(m_focus)
+        || !isChoice(*m_focus))
+        return false;
+    std::vector<Node*> stops;
+    m_top->find([&](Node& node) {
+        if (node.isTabStop() && isReachable(&node))
+            stops.push_back(&node);
+        return false;
+    });
+    std::vector<Node*> group = choiceGroup(*m_focus, choicesAmong(stops));
+    if (group.size() < 2)
+        return false;
+    if (!next)
+        std::ranges::reverse(group);
+    const auto current = std::ranges::find(group, m_focus);
+    Node* target = group.end() - current > 1 ? *std::next(current) : group.front();
+    setFocus(target, true);
+    if (const Action choose = target->pressAction())
+        choose();
+    return true;
 }
 
 bool Scene::offerToFocus(QKeyCombination keys)
@@ -311,19 +463,40 @@ void Scene::cancelPress()
 void Scene::willRemove(Node& node)
 {
     m_accessibleTree.willRemove(node);
-    if (m_focus && node.contains(m_focus))
-        m_lostFocus = {node.parent(), m_focus->frame()};
-    else if (m_lostFocus && node.contains(m_lostFocus->parent))
-        m_lostFocus->parent = node.parent();
+}
+
+void Scene::willChangeChildren(Node& parent)
+{
+    // Taken while the tree is still whole, in case the focused control goes.
+    if (m_focus && !m_lostFocus && parent.contains(m_focus))
+        m_lostFocus = lostFocusAt(*m_focus);
+}
+
+void Scene::addFocusScope(Node& node)
+{
+    m_focusScopes.push_back({&node});
 }
 
 void Scene::forget(const Node& node)
 {
     ++m_revision;
     m_accessibleTree.forget(node);
-    std::erase(m_focusReturns, &node);
-    if (m_lostFocus && m_lostFocus->parent == &node)
-        m_lostFocus->parent = nullptr;
+    std::erase_if(m_focusScopes, [&](const FocusScope& scope) { return scope.node == &node; });
+    for (FocusReturn& way : m_focusReturns) {
+        if (way.scope == &node)
+            way.scope = nullptr;
+    }
+    if (m_lostFocus) {
+        m_lostFocus->stops.erase(&node);
+        for (auto& [around, key] : m_lostFocus->around) {
+            if (around == &node)
+                around = nullptr;
+        }
+        for (FocusReturn& way : m_lostFocus->returns) {
+            if (way.scope == &node)
+                way.scope = nullptr;
+        }
+    }
     if (m_hovered == &node)
         m_widget->unsetCursor();
     for (Node** reference : {&m_focus, &m_hovered, &m_pressed}) {

@@ -1,10 +1,13 @@
 #include "ui/kit/Text.h"
 
+#include "ui/kit/Accessibility.h"
 #include "ui/kit/Scene.h"
 #include "ui/kit/TextLayout.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace halvorin {
 
@@ -36,7 +39,18 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
     void draw(QPainter& painter) override
     {
         m_layout->draw(painter, frame().topLeft(), m_width, context().color.resolved(context().theme), m_selection);
+        if (!scene().showsFocus(*this))
+            return;
+        // Clear of the letters, around the part in view, since the text may run on far beyond it.
+        constexpr double margin = 5;
+        const QRectF around = frame().adjusted(-margin, -margin, margin, margin);
+        const QRectF shown = around.intersected(viewport()).adjusted(1, 1, -1, -1);
+        QPainterPath ring;
+        ring.addRoundedRect(shown, 4, 4);
+        painter.strokePath(ring, QPen(Brand::accent.resolved(context().theme), 2));
     }
+
+    bool isTabStop() const override { return context().readByLine; }
 
     QString text() const override { return m_layout->text(); }
 
@@ -72,8 +86,32 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
             select(m_layout->all(m_width));
         else if (keys == (Qt::CTRL | Qt::Key_C) && hasSelection())
             QGuiApplication::clipboard()->setText(m_layout->selected(m_selection, m_width));
+        else if (keys == Qt::Key_Up || keys == Qt::Key_Down)
+            return stepLine(keys == Qt::Key_Down);
         else
             return false;
+        return true;
+    }
+
+    std::optional<int> caret() const override { return context().readByLine ? std::optional(m_caret) : std::nullopt; }
+
+    /// Moves the caret to the start of the next or the previous line, which the view around then shows.
+    bool stepLine(bool down)
+    {
+        if (!context().readByLine)
+            return false;
+        const QString& whole = text();
+        const qsizetype lineStart = m_caret == 0 ? 0 : whole.lastIndexOf('\n', m_caret - 1) + 1;
+        std::optional<qsizetype> next;
+        if (const qsizetype end = whole.indexOf('\n', m_caret); down && end >= 0 && end + 1 < whole.size())
+            next = end + 1;
+        else if (!down && lineStart > 0)
+            next = lineStart == 1 ? 0 : whole.lastIndexOf('\n', lineStart - 2) + 1;
+        if (next) {
+            m_caret = int(*next);
+            notifyCaretMoved(*this);
+        }
+        scrollIntoView(m_layout->lineAt(m_caret, m_width).translated(frame().topLeft()));
         return true;
     }
 
@@ -98,6 +136,7 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
     double m_width = unlimited;
     TextLayout::Selection m_selection;
     bool m_dragging = false;
+    int m_caret = 0;
 };
 
 } // namespace

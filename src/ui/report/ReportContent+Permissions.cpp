@@ -1,12 +1,16 @@
 #include "ui/kit/Kit.h"
 #include "ui/report/ReportContent.h"
 
+#include <numeric>
+
 namespace halvorin {
 
 namespace {
 
 using AccessGroup = WeeklyReport::AccessGroup;
 using AccessRow = WeeklyReport::AccessRow;
+
+const QString nothingMatches = QStringLiteral("Nothing matches these filters.");
 using Filter = Observed<AccessFilter>;
 
 constexpr size_t rowLimit = 12;
@@ -31,6 +35,9 @@ View newOnlyChip(Filter* filter, qint64 count)
     const bool on = filter->get().newOnly;
     const bool useless = count == 0 && !on;
     return FilterChip("New this week", count, on, [=] { change(filter, &AccessFilter::newOnly, !on); })
+        // A switch of its own, not one of the kinds to choose from.
+        .accessibilityRole(QAccessible::CheckBox)
+        .accessibilityChecked(on)
         .disabled(useless)
         .opacity(useless ? 0.5 : 1);
 }
@@ -148,16 +155,20 @@ View ReportContent::permissionGroups() const
 
     const auto nothingShown = [&] {
         if (filtered)
-            return noteBox(HStack(10, {EmptyNote("Nothing matches these filters."), clearFiltersButton(filter, {})}));
+            return noteBox(HStack(10, {EmptyNote(nothingMatches), clearFiltersButton(filter, {})}));
         return emptyNote(
             focus == Focus{Focus::Kind::newAccess} ? "No new access this week." : "No app can read what you type.");
     };
+    const auto rows = std::accumulate(shown.begin(), shown.end(), qint64(0),
+        [](qint64 sum, const AccessGroup& group) { return sum + std::ssize(group.rows); });
+    const QString status = !filtered ? QString() : shown.empty() ? nothingMatches : counted(rows, "item");
     return VStack(Align::leading, 16,
         {
             filterBar(filter, focused),
             when(shown.empty(), nothingShown),
             forEach(shown, [&](const AccessGroup& group) { return groupBox(group, !filtered, actions(), openApp()); }),
-        });
+        })
+        .accessibilityStatus(status);
 }
 
 } // namespace halvorin

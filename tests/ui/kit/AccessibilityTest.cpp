@@ -1,13 +1,10 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/Scene.h"
+#include "ui/support/Heard.h"
 #include "ui/support/User.h"
 
 #include <QAccessible>
-#include <QMetaEnum>
-#include <QtGui/private/qguiapplication_p.h>
-
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
+#include <QApplication>
 
 #include <numeric>
 
@@ -15,62 +12,6 @@ namespace halvorin::testing {
 namespace {
 
 constexpr QSize windowRoom(400, 300);
-
-/// Has Qt act as if a screen reader listened.
-void setListening(bool listening)
-{
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(listening);
-}
-
-/// What Qt's bridge would pass on to a screen reader, one line an event: "Focus Review", "checked Alerts".
-class Heard {
-public:
-    Heard()
-    {
-        lines().clear();
-        m_former = QAccessible::installUpdateHandler(&record);
-        setListening(true);
-    }
-
-    ~Heard()
-    {
-        setListening(false);
-        QAccessible::installUpdateHandler(m_former);
-    }
-
-    /// What was heard since the last call.
-    QStringList take() { return std::exchange(lines(), {}); }
-
-private:
-    static QStringList& lines()
-    {
-        static QStringList heard;
-        return heard;
-    }
-
-    static void record(QAccessibleEvent* event)
-    {
-        const QAccessibleInterface* element = event->accessibleInterface();
-        const QString name = element ? element->text(QAccessible::Name) : QString();
-        const auto kind = [&]() -> QString {
-            if (event->type() != QAccessible::StateChanged)
-                return QMetaEnum::fromType<QAccessible::Event>().valueToKey(event->type());
-            const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
-            return changed.checked  ? "checked"
-                : changed.selected  ? "selected"
-                : changed.disabled  ? "disabled"
-                : changed.expanded  ? "expanded"
-                : changed.collapsed ? "collapsed"
-                                    : "state";
-        };
-        // The window itself is no concern here.
-        if (element && element->object())
-            return;
-        lines().append(kind() + ' ' + name);
-    }
-
-    QAccessible::UpdateHandler m_former;
-};
 
 QAccessibleInterface* elementNamed(QWidget& window, const QString& name)
 {
@@ -134,6 +75,257 @@ TEST(Accessibility, ScreenReadersHearEachChangeOnce)
     EXPECT_THAT(heard.take(), IsEmpty());
 }
 
+TEST(Accessibility, AWindowIsAFrameThatStartsOnItsTitleAndNeverHasTheFocusItself)
+{
+    QWidget window;
+    window.setWindowTitle("Weekly Report");
+    auto* root = new RootView({}, [] {
+        return VStack(0, {Text("Weekly Report"), Button("Export", SecondaryButtonStyle{}, [] {})});
+    });
+    root->setParent(&window);
+    root->setGeometry(QRect({}, windowRoom));
+    Heard heard;
+    User user(window, windowRoom);
+    root->setFocus();
+    user.settle();
+
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
+    EXPECT_EQ(user.focused(), "Weekly Report");
+    EXPECT_THAT(heard.take(), Contains("Focus Weekly Report"));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(root)->state().focused);
+    user.press(Qt::Key_Tab);
+    EXPECT_EQ(user.focused(), "Export");
+}
+
+TEST(Accessibility, ASubtreeThatComesMovesOrGoesIsToldOfByItsRootAlone)
+{
+    Observed<int> place(0);
+    const auto card = [] {
+        return VStack(0, {Text("Card title"), Button("Open", SecondaryButtonStyle{}, [] {}), Text("Card footer")})
+            .accessibilityGroup("Card")
+            .key("card");
+    };
+    RootView root({}, [&] {
+        return VStack(0,
+            {
+                VStack(0, {Text("Left list"), when(*place == 1, card())}).accessibilityGroup("Left"),
+                VStack(0, {Text("Right list"), when(*place == 2, card())}).accessibilityGroup("Right"),
+            });
+    });
+    Heard heard;
+    User user(root, windowRoom);
+    heard.take();
+
+    const std::pair<int, QStringList> steps[] = {
+        {1, {"ObjectCreated Card"}},
+        {2, {"ObjectHide Card", "ObjectDestroyed Card", "ObjectCreated Card"}},
+        {0, {"ObjectHide Card", "ObjectDestroyed Card"}},
+    };
+    for (const auto& [where, told] : steps) {
+        place.set(where);
+        user.settle();
+        EXPECT_EQ(heard.take(), told) << where;
+    }
+}
+
+TEST(Accessibility, AFocusedRowThatMovesKeepsTheFocusAndOneThatGoesLeavesItToTheNextRow)
+{
+    Observed<std::vector<int>> toReview({1, 2, 3});
+    Observed<std::vector<int>> fine(std::vector<int>{});
+    RootView root({}, [&] {
+        const auto list = [](const std::vector<int>& rows) {
+            return VStack(0, {forEach(rows, [](int row) {
+                return VStack(0,
+                    {Text("Row " + QString::number(row)),
+                        Button("Open " + QString::number(row), SecondaryButtonStyle{}, [] {})})
+                    .key(row);
+            })});
+        };
+        return HStack(0,
+            {Button("Sidebar", SecondaryButtonStyle{}, [] {}),
+                VStack(0, {list(*toReview), list(*fine), Button("Footer", SecondaryButtonStyle{}, [] {})})});
+    });
+    User user(root, windowRoom);
+    for (int stop = 0; stop < 3; ++stop)
+        user.press(Qt::Key_Tab);
+    ASSERT_EQ(user.focused(), "Open 2");
+
+    // Moved to the other list, the row keeps its key and the focus.
+    toReview.set({1, 3});
+    fine.set({2});
+    user.settle();
+    EXPECT_EQ(user.focused(), "Open 2");
+
+    // Gone, it leaves the focus to the next row of its list, or to the one before when it was the last.
+    fine.set({2, 4});
+    user.settle();
+    fine.set({4});
+    user.settle();
+    EXPECT_EQ(user.focused(), "Open 4");
+    fine.set({});
+    user.settle();
+    EXPECT_EQ(user.focused(), "Footer");
+    user.press(Qt::SHIFT | Qt::Key_Backtab);
+    ASSERT_EQ(user.focused(), "Open 3");
+    toReview.set({1});
+    user.settle();
+    EXPECT_EQ(user.focused(), "Open 1");
+}
+
+TEST(Accessibility, APageTakesTheFocusAndGivesItBackToTheRowThatOpenedIt)
+{
+    Observed<std::optional<int>> page;
+    RootView root({}, [&] {
+        if (*page)
+            return VStack(0,
+                {Button("All rows", SecondaryButtonStyle{}, [&] { page.set(std::nullopt); }).shortcut(Qt::Key_Escape),
+                    Text("Page " + QString::number(**page))})
+                .defaultFocus();
+        return VStack(0, {forEach(std::vector{1, 2, 3}, [&](int row) {
+            return Button("Row " + QString::number(row), SecondaryButtonStyle{}, [&, row] { page.set(row); }).key(row);
+        })});
+    });
+    User user(root, windowRoom);
+    user.press(Qt::Key_Tab);
+    user.press(Qt::Key_Tab);
+    for (const QKeyCombination back : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::Key_Space)}) {
+        ASSERT_EQ(user.focused(), "Row 2");
+        user.press(Qt::Key_Space);
+        EXPECT_EQ(user.focused(), "Page 2");
+        if (back != Qt::Key_Escape)
+            user.press(Qt::SHIFT | Qt::Key_Backtab);
+        user.press(back);
+        EXPECT_EQ(user.focused(), "Row 2");
+    }
+}
+
+TEST(Accessibility, WhatOpensClosesOrNarrowsIsSaid)
+{
+    Observed<bool> open(false);
+    Observed<int> matches(3);
+    RootView root({}, [&] {
+        const QString status = *matches == 0 ? "Nothing matches." : QString::number(*matches) + " match";
+        return VStack(0,
+            {
+                Button("Details", SecondaryButtonStyle{}, [&] { open.set(!*open); }).accessibilityExpanded(*open),
+                Button("Other", SecondaryButtonStyle{}, [] {}).accessibilityExpanded(!*open),
+                Text("List").accessibilityStatus(status),
+            });
+    });
+    Heard heard;
+    User user(root, windowRoom);
+    user.press(Qt::Key_Tab);
+    heard.take();
+
+    // Only the focused control's new state is said, and a status only when it changes.
+    for (const QString said : {"expanded", "collapsed"}) {
+        user.press(Qt::Key_Space);
+        EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre("ObjectShow " + said));
+    }
+    for (const auto& [count, said] : {std::pair(1, "1 match"), std::pair(0, "Nothing matches.")}) {
+        matches.set(count);
+        user.settle();
+        EXPECT_THAT(heard.take(), ElementsAre(QString("ObjectShow ") + said));
+    }
+    root.update();
+    user.settle();
+    EXPECT_THAT(heard.take(), IsEmpty());
+}
+
+TEST(Accessibility, AGroupOfChoicesIsOneTabStopWhoseArrowsMoveTheChoice)
+{
+    Observed<QString> chosen("Week");
+    RootView root({}, [&] {
+        const auto choice = [&](const QString& title) {
+            return Button(title, SecondaryButtonStyle{}, [&, title] {
+                chosen.set(title);
+            }).accessibilitySelected(*chosen == title);
+        };
+        return VStack(0,
+            {Button("Before", SecondaryButtonStyle{}, [] {}),
+                HStack(0, {choice("Day"), choice("Week"), choice("Month")}),
+                Button("After", SecondaryButtonStyle{}, [] {})});
+    });
+    User user(root, windowRoom);
+    EXPECT_THAT(user.tabRound(), ElementsAre("Before", "Week", "After"));
+    user.press(Qt::Key_Tab);
+    ASSERT_EQ(user.focused(), "Week");
+    const std::pair<Qt::Key, QString> steps[] = {
+        {Qt::Key_Right, "Month"}, {Qt::Key_Right, "Day"}, {Qt::Key_Up, "Month"}, {Qt::Key_Left, "Week"}};
+    for (const auto& [key, then] : steps) {
+        user.press(key);
+        EXPECT_EQ(user.focused(), then);
+        EXPECT_EQ(*chosen, then);
+    }
+    user.press(Qt::Key_Tab);
+    EXPECT_EQ(user.focused(), "After");
+    user.press(Qt::SHIFT | Qt::Key_Backtab);
+    EXPECT_EQ(user.focused(), "Week");
+}
+
+TEST(Accessibility, ASheetOfTextStartsOnItsTextAndIsReadByLine)
+{
+    Observed<bool> open(false);
+    RootView root({}, [&] {
+        const View text = Text("First line\nSecond line\nLast line").readByLine().defaultFocus();
+        const View sheet = VStack(8,
+            {Text("Notices"), ScrollView(text.padding(10)),
+                Button("Done", PrimaryButtonStyle{}, [&] { open.set(false); })});
+        return Button("Notices…", SecondaryButtonStyle{}, [&] {
+            open.set(true);
+        }).overlay(when(*open, Sheet{"Notices", sheet, [&] { open.set(false); }}));
+    });
+    User user(root, windowRoom);
+    user.press(Qt::Key_Tab);
+    user.press(Qt::Key_Space);
+    ASSERT_EQ(user.focused(), "First line\nSecond line\nLast line");
+    Heard heard;
+    QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(QApplication::focusWidget())->focusChild();
+    QAccessibleTextInterface* lines = focus ? focus->textInterface() : nullptr;
+    ASSERT_TRUE(lines);
+    const auto lineAtCaret = [&] {
+        int start = 0;
+        int end = 0;
+        return lines->textAtOffset(lines->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed();
+    };
+    const std::pair<Qt::Key, QString> steps[] = {{Qt::Key_Down, "Second line"}, {Qt::Key_Down, "Last line"},
+        {Qt::Key_Down, "Last line"}, {Qt::Key_Up, "Second line"}, {Qt::Key_Up, "First line"},
+        {Qt::Key_Up, "First line"}};
+    for (const auto& [key, line] : steps) {
+        heard.take();
+        user.press(key);
+        EXPECT_EQ(lineAtCaret(), line);
+    }
+    user.press(Qt::Key_Down);
+    EXPECT_THAT(heard.take(), ElementsAre("TextCaretMoved First line\nSecond line\nLast line"));
+
+    // Tab leaves the text and comes back to it, on the line where the reading stopped.
+    EXPECT_THAT(user.tabRound(), ElementsAre("Done", "First line\nSecond line\nLast line"));
+    EXPECT_EQ(lineAtCaret(), "Second line");
+}
+
+TEST(Accessibility, ALongTextShowsTheLineThatIsRead)
+{
+    constexpr int lineCount = 60;
+    QStringList lines;
+    for (int line = 1; line <= lineCount; ++line)
+        lines.append("Line " + QString::number(line));
+    const QString whole = lines.join('\n');
+    RootView root({}, [&] { return ScrollView(Text(whole).readByLine().defaultFocus()); });
+    User user(root, windowRoom);
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(&root)->focusChild();
+    ASSERT_TRUE(text && text->textInterface());
+    const QRect window = QAccessible::queryAccessibleInterface(&root)->rect();
+    // Down and up, far enough that the view has to follow.
+    for (const int read : {40, 59, 20, 0}) {
+        const int start = int(whole.indexOf(lines[read]));
+        while (text->textInterface()->cursorPosition() != start)
+            user.press(text->textInterface()->cursorPosition() < start ? Qt::Key_Down : Qt::Key_Up);
+        const double middle = text->rect().top() + (read + 0.5) * text->rect().height() / lineCount;
+        EXPECT_TRUE(window.top() < middle && middle < window.bottom()) << read;
+    }
+}
+
 TEST(Accessibility, OnlyWhatIsDrawnCanBeReachedOrPressed)
 {
     int presses = 0;
@@ -187,8 +379,8 @@ View turningCard(State<bool> turned, Observed<bool>& answered)
                      Button("Review", SecondaryButtonStyle{}, [turned] { turned.set(true); }),
                      Button("It's fine", SecondaryButtonStyle{}, [&answered] { answered.set(true); })}),
             !*turned),
-        face(
-            VStack(0, {Text("What it means"), Button("Back", SecondaryButtonStyle{}, [turned] { turned.set(false); })}),
+        face(VStack(0, {Text("What it means"), Button("Back", SecondaryButtonStyle{}, [turned] { turned.set(false); })})
+                 .defaultFocus(),
             *turned),
     });
 }
@@ -275,6 +467,13 @@ TEST(Accessibility, AMenuStartsOnItsChosenItemAndEscapeClosesIt)
     user.press(Qt::Key_Tab);
     user.press(Qt::Key_Space);
     EXPECT_EQ(user.focused(), "Week");
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(QApplication::activePopupWidget())->role(), QAccessible::PopupMenu);
+    // Each row says whether it is the chosen one.
+    for (const auto& [row, isChosen] : {std::pair("Day", false), {"Week", true}}) {
+        EXPECT_EQ(user.control(row).role, QAccessible::RadioButton) << row;
+        EXPECT_EQ(user.control(row).checked, isChosen) << row;
+    }
     user.press(Qt::Key_Down);
     EXPECT_EQ(user.focused(), "Month");
     user.press(Qt::Key_Escape);

@@ -4,6 +4,7 @@
 #include "insights/Insights.h"
 #include "ui/Views.h"
 #include "ui/kit/Kit.h"
+#include "ui/support/Heard.h"
 #include "ui/support/User.h"
 #include "ui/support/WorldNames.h"
 #include "ui/tray/TimelineTrack.h"
@@ -248,6 +249,23 @@ TEST_F(Tray, TimePassesWhileItIsOpenAndCostsNothingWhileItIsClosed)
     EXPECT_TRUE(open().sees("6 minutes ago"));
 }
 
+TEST_F(Tray, TheKeyboardTileSaysWhetherSpaceOpenedOrClosedIt)
+{
+    mac.startApp(300, {"com.acme.keys", "Keys"});
+    mac.setEventTaps({{300, true, 3072}});
+    Heard heard;
+    User& user = open();
+    for (int stop = 0; stop < 12 && !user.focused().startsWith("Keyboard"); ++stop)
+        user.press(Qt::Key_Tab);
+    ASSERT_TRUE(user.focused().startsWith("Keyboard")) << user.focused();
+    for (const auto& [said, shows] : {std::pair("expanded", true), {"collapsed", false}}) {
+        heard.take();
+        user.press(Qt::Key_Space);
+        EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre(QString("ObjectShow ") + said));
+        EXPECT_EQ(user.sees("Apps that can read your keystrokes"), shows);
+    }
+}
+
 TEST_F(Tray, OneTileIsOpenAtATimeAndOnlyWhileAppsAreBehindIt)
 {
     mac.startApp(300, {"com.acme.keys", "Keys"});
@@ -257,7 +275,7 @@ TEST_F(Tray, OneTileIsOpenAtATimeAndOnlyWhileAppsAreBehindIt)
     useSensors(calls);
     User& user = open();
     const int closedHeight = tray->height();
-    EXPECT_EQ(user.control("Camera").value, "Ann, Bo, collapsed");
+    EXPECT_EQ(user.control("Camera").value, "Ann, Bo");
     EXPECT_EQ(user.tooltip("Camera"), "Ann, Bo");
 
     user.click("Keyboard");
@@ -266,7 +284,7 @@ TEST_F(Tray, OneTileIsOpenAtATimeAndOnlyWhileAppsAreBehindIt)
     EXPECT_GT(tray->height(), closedHeight);
 
     user.click("Camera");
-    EXPECT_EQ(user.control("Camera").value, "Ann, Bo, expanded");
+    EXPECT_EQ(user.control("Camera").value, "Ann, Bo");
     EXPECT_FALSE(user.sees("Keys"));
 
     useSensors({});
@@ -339,7 +357,7 @@ TEST_F(Tray, AnAlertCanBeAnsweredByKeyboardAlone)
     // Each answer leaves the focus where the user now is: on what replaced the control, or back where it began.
     const QString turned = "Notes " + alert.detail + ", " + asSeen(Insights::advice(alert));
     const std::pair<QString, QString> answers[] = {
-        {"It's fine", "Undo"}, {"Undo", alert.title}, {"Review", turned}, {"Back", "Review"}, {"Review", turned}};
+        {"It's fine", "Undo"}, {"Undo", "Review"}, {"Review", turned}, {"Back", "Review"}, {"Review", turned}};
     for (const auto& [answer, then] : answers) {
         tabTo(answer);
         user.press(Qt::Key_Space);
