@@ -63,6 +63,7 @@ void showLiveUse(TrayState& tray, const Engine& engine, const StallWatch& stalls
     }
     show(stalls.isBlind(Source::keyboard, engine) ? unknownTile(Tile::Kind::keyboard) : keyboardTile(engine));
     show(remoteTile(engine));
+    tray.sensorsWorking = engine.sensorsWorking();
     tray.sensing = !inUse.isEmpty();
     tray.sensingSummary = inUse.join(" · ");
 }
@@ -104,6 +105,7 @@ TrayState AppModel::buildTray(const std::vector<AIAppState>& aiApps, Date now, c
     tray.updateVersion = m_updater ? m_updater->readyVersion() : std::nullopt;
     if (!history) {
         tray.notWatching = tray.watchingIncomplete = true;
+        tray.sensorsWorking = false;
         std::ranges::transform(allCases<Tile::Kind>, tray.tiles.begin(), unknownTile);
         tray.notices = failureNotices(false);
         return tray;
