@@ -72,13 +72,11 @@ std::optional<QString> baselineSummary(const History& history, int aiApps, Date 
 {
     if (now - history.firstRunDate(now) >= std::chrono::weeks(1))
         return std::nullopt;
-    const Date weekStart = fmt.weekStart(now);
     const Insights::AccessInput input = {
         .permissions = history.read(AppDatabase::activePermissions),
         .loginItems = history.read(AppDatabase::activeLoginItems),
         .keyboardApps = history.read(AppDatabase::keyboardApps),
-        .weekStart = weekStart,
-        .weekEnd = fmt.calendar.startOfDay(weekStart, 7),
+        .week = Week(fmt.weekStart(now), fmt.calendar),
     };
     return Insights::foundOnYourMac(Insights::accessGroups(input, fmt), aiApps);
 }
