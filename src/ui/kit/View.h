@@ -156,8 +156,6 @@ public:
     View shortcut(QKeyCombination keys) const;
     /// Runs `action` for `keys` anywhere in the window.
     View onShortcut(QKeyCombination keys, Action action) const;
-    /// Runs `action` for `keys` while the keyboard focus is inside this view.
-    View onKey(QKeyCombination keys, Action action) const;
     /// Runs `action` when the view joins a visible window, and each time its window is shown.
     View onAppear(Action action) const;
     /// Calls `start` as `onAppear` does, and again when `id` changes. What it returns is cancelled before the next
