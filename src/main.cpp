@@ -33,6 +33,6 @@ int main(int, char** argv)
     HostPlatform host(*folder, notifications);
     HostDesktop session(*folder, host.platform(), notifications);
     const Subscription styling = styleStockWidgets(host.platform().appearance);
-    const HalvorinApp halvorin(host.platform(), session.desktop(), makeViews(host.platform().appearance));
+    const HalvorinApp halvorin(host.platform(), session.desktop(), makeViews());
     return QApplication::exec();
 }

@@ -20,7 +20,7 @@ Stage::Stage()
 {
     mac.time.setCalendar(Calendar(QTimeZone::systemTimeZone()));
     mac.time.setNow(Date::fromMilliseconds(QDateTime::currentMSecsSinceEpoch()));
-    views = makeViews(mac.platform().appearance);
+    views = makeViews();
     start();
 }
 

@@ -30,8 +30,21 @@ AlertContexts::AlertContexts(const History& history, const std::vector<AppRecord
         m_running.insert(app.bundleID);
     for (const QuietRemote& app : history.read(AppDatabase::quietRemoteEntries))
         m_quiet.insert(app.bundleID);
-    for (SensorSession& session : history.read(AppDatabase::sessionsBehindAlerts))
-        m_sessions[session.bundleID].push_back(std::move(session));
+    const QString screen = rawValue(Sensor::screen);
+    for (const SensorSession& session : history.read(AppDatabase::sessionsBehindAlerts)) {
+        if (session.sensor == screen)
+            m_screenSessions[session.bundleID].sessions.push_back(session);
+        if (session.locked)
+            m_lockedSessions[session.bundleID].sessions.push_back(session);
+    }
+    for (auto* byApp : {&m_screenSessions, &m_lockedSessions}) {
+        for (auto& [sessions, endedBy] : *byApp) {
+            endedBy.resize(sessions.size());
+            Date latest = Date::distantPast();
+            for (size_t index = sessions.size(); index-- > 0;)
+                endedBy[index] = latest = std::max(latest, sessions[index].ended.value_or(Date::distantFuture()));
+        }
+    }
 }
 
 AlertContext AlertContexts::of(const AlertRecord& alert, Date now, const Fmt& fmt)
@@ -87,17 +100,24 @@ std::optional<bool> AlertContexts::grantIsInForce(const QString& dedupeKey) cons
 
 std::optional<SensorSession> AlertContexts::sessionBehind(const AlertRecord& alert) const
 {
-    const auto sessions = m_sessions.constFind(alert.bundleID);
-    if (sessions == m_sessions.cend())
+    const auto& byApp = alert.alertType() == AlertType::remote ? m_screenSessions : m_lockedSessions;
+    const auto found = byApp.constFind(alert.bundleID);
+    if (found == byApp.cend())
         return std::nullopt;
 
-    const bool isRemote = alert.alertType() == AlertType::remote;
-    const QString screen = rawValue(Sensor::screen);
-    const auto found = std::ranges::find_if(*sessions, [&](const SensorSession& session) {
-        return session.started < alert.created + 1min && (!session.ended || *session.ended >= alert.created - 24h)
-            && (isRemote ? session.sensor == screen : session.locked);
-    });
-    return found == sessions->end() ? std::nullopt : std::optional(*found);
+    // The latest session that began by the alert and had not ended a day before it. Each alert would otherwise pass
+    // over every later session, and each that ended too early.
+    const auto& [sessions, endedBy] = *found;
+    const Date lastStart = alert.created + 1min;
+    const Date firstEnd = alert.created - 24h;
+    auto index = size_t(std::ranges::partition_point(sessions, [&](const auto& use) {
+        return use.started >= lastStart;
+    }) - sessions.begin());
+    for (; index < sessions.size() && endedBy[index] >= firstEnd; ++index) {
+        if (sessions[index].ended.value_or(Date::distantFuture()) >= firstEnd)
+            return sessions[index];
+    }
+    return std::nullopt;
 }
 
 } // namespace halvorin

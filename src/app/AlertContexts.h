@@ -48,6 +48,14 @@ private:
         std::optional<Date> installed;
     };
 
+    /// One app's sessions of the kind that may lie behind one type of alert.
+    struct Sessions {
+        /// The latest first.
+        std::vector<SensorSession> sessions;
+        /// At each place, the latest end of that session and all that are older; distant future for one still open.
+        std::vector<Date> endedBy;
+    };
+
     const AppFile& fileOf(const QString& bundleID);
     std::optional<bool> grantIsInForce(const QString& dedupeKey) const;
     std::optional<SensorSession> sessionBehind(const AlertRecord& alert) const;
@@ -61,8 +69,9 @@ private:
     QSet<PermissionKey> m_grants;
     QSet<QString> m_running;
     QSet<QString> m_quiet;
-    /// By app key, the latest first.
-    QHash<QString, std::vector<SensorSession>> m_sessions;
+    /// By app key: the screen sessions behind remote alerts, and the locked ones behind microphone alerts.
+    QHash<QString, Sessions> m_screenSessions;
+    QHash<QString, Sessions> m_lockedSessions;
 };
 
 } // namespace halvorin

@@ -69,6 +69,7 @@ void showLiveUse(TrayState& tray, const Engine& engine, const StallWatch& stalls
     }
     show(stalls.isBlind(Source::keyboard, engine) ? unknownTile(Tile::Kind::keyboard) : keyboardTile(engine));
     show(remoteTile(engine));
+    tray.sensorsWorking = engine.sensorsWorking();
     tray.sensing = !inUse.isEmpty();
     tray.sensingSummary = inUse.join(" · ");
 }
@@ -77,13 +78,11 @@ std::optional<QString> baselineSummary(const History& history, int aiApps, Date 
 {
     if (now - history.firstRunDate(now) >= std::chrono::weeks(1))
         return std::nullopt;
-    const Date weekStart = fmt.weekStart(now);
     const Insights::AccessInput input = {
         .permissions = history.read(AppDatabase::activePermissions),
         .loginItems = history.read(AppDatabase::activeLoginItems),
         .keyboardApps = history.read(AppDatabase::keyboardApps),
-        .weekStart = weekStart,
-        .weekEnd = fmt.calendar.startOfDay(weekStart, 7),
+        .week = Week(fmt.weekStart(now), fmt.calendar),
     };
     return Insights::foundOnYourMac(Insights::accessGroups(input, fmt), aiApps);
 }
@@ -110,6 +109,7 @@ TrayState AppModel::buildTray(const std::vector<AIAppState>& aiApps, Date now, c
     tray.updateVersion = m_updater ? m_updater->readyVersion() : std::nullopt;
     if (!history) {
         tray.notWatching = tray.watchingIncomplete = true;
+        tray.sensorsWorking = false;
         std::ranges::transform(allCases<Tile::Kind>, tray.tiles.begin(), unknownTile);
         tray.notices = failureNotices(false);
         return tray;

@@ -40,7 +40,7 @@ struct WeekRecords {
         coverage = history.read(AppDatabase::coverage, dayKeys);
     }
 
-    bool contains(Date date) const { return date >= start && date < end; }
+    bool contains(Date date) const { return days.contains(date); }
     bool brought(const auto& record) const { return !record.baseline && contains(record.firstSeen); }
 
     QSet<QString> appsWithSessions() const
@@ -147,7 +147,7 @@ std::vector<WeeklyReport::AccessGroup> access(const WeekRecords& week, const Fmt
     }
 
     auto groups = Insights::accessGroups(
-        {week.activePermissions, week.loginItems, week.keyboardApps, week.targetNames, week.start, week.end}, fmt);
+        {week.activePermissions, week.loginItems, week.keyboardApps, week.targetNames, week.days}, fmt);
     for (WeeklyReport::AccessGroup& group : groups) {
         for (WeeklyReport::AccessRow& row : group.rows) {
             row.needsReview = row.isNew

@@ -91,9 +91,12 @@ void MenuBarExtra::updateMark()
         const TrayState& tray = m_model.tray();
         // A tooltip with a tag in it is taken for markup, and there is no way to say that it is not.
         m_mark.setToolTip(label(tray).replace('<', u'‹'));
-        const QIcon image = m_views.menuBarImage(tray.toReview > 0, tray.sensing);
-        if (image.cacheKey() != m_mark.icon().cacheKey())
-            m_mark.setIcon(image);
+        // A bar is sent the image again whenever it is handed one, even the same.
+        const Look look{tray.toReview > 0, tray.sensing, *m_model.platform().appearance.dark};
+        if (look != m_shownLook) {
+            m_mark.setIcon(m_views.menuBarImage(look.alert, look.filled, look.dark));
+            m_shownLook = look;
+        }
     });
 }
 

@@ -30,6 +30,15 @@ public:
 private:
     class TrayWindow;
 
+    /// What the mark shows.
+    struct Look {
+        bool alert = false;
+        bool filled = false;
+        bool dark = false;
+
+        bool operator==(const Look&) const = default;
+    };
+
     void updateMark();
     void showMarkOrWindow();
     /// False while the desktop has no place for it.
@@ -40,6 +49,8 @@ private:
     AppModel& m_model;
     Views m_views;
     QSystemTrayIcon m_mark;
+    /// Nothing until the mark is first given an image.
+    std::optional<Look> m_shownLook;
     std::unique_ptr<TrayWindow> m_tray;
 
     Observer m_observer;

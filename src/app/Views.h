@@ -24,10 +24,9 @@ struct Views {
     Factory onboarding;
     Factory settings;
 
-    /// The mark in the menu bar: `alert` while something waits for review, `filled` while a sensor is in use.
-    /// It is asked for again when an observed value that it read has changed, and the bar is given it only when its
-    /// cache key differs from that of the icon it shows: the same look should come back as the same icon.
-    std::function<QIcon(bool alert, bool filled)> menuBarImage;
+    /// The mark in the menu bar: `alert` while something waits for review, `filled` while a sensor is in use, drawn
+    /// for a `dark` bar or a light one. The bar asks for it only when one of the three changes, and keeps it.
+    std::function<QIcon(bool alert, bool filled, bool dark)> menuBarImage;
 };
 
 } // namespace halvorin

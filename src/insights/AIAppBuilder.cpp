@@ -204,6 +204,7 @@ AIAppState buildCLI(const CLIInput& input, const Fmt& fmt)
 
 void markAccessUnknown(AIAppState& page)
 {
+    page.accessUnknown = true;
     for (Capability& cell : page.capabilities) {
         if (cell.level == Level::off)
             cell.value = unknownAccess;
@@ -258,12 +259,12 @@ RowDetail rowDetail(const AIAppState& state)
     return {detail.isEmpty() ? "Nothing changed this week" : detail, false};
 }
 
-QString canText(const std::vector<Capability>& capabilities)
+QString canText(const AIAppState& page)
 {
     const auto granted = [&](Capability::Kind kind) -> const Capability* {
-        const auto cell = std::ranges::find_if(
-            capabilities, [kind](const Capability& each) { return each.kind == kind && each.level != Level::off; });
-        return cell == capabilities.end() ? nullptr : &*cell;
+        const auto cell = std::ranges::find_if(page.capabilities,
+            [kind](const Capability& each) { return each.kind == kind && each.level != Level::off; });
+        return cell == page.capabilities.end() ? nullptr : &*cell;
     };
 
     const Capability* files = granted(Capability::Kind::files);
@@ -277,8 +278,7 @@ QString canText(const std::vector<Capability>& capabilities)
         return "files";
     if (granted(Capability::Kind::microphone))
         return "microphone";
-    return std::ranges::count(capabilities, QString(unknownAccess), &Capability::value) > 0 ? "access unknown"
-                                                                                            : "no special access";
+    return page.accessUnknown ? "access unknown" : "no special access";
 }
 
 } // namespace halvorin::AIAppBuilder

@@ -69,7 +69,7 @@ struct RowDetail {
 
 /// The second line of the app's row in the weekly report.
 RowDetail rowDetail(const AIAppState& state);
-/// The strongest of the capabilities in a few words: "all files", "controls Finder", "no special access".
-QString canText(const std::vector<AIAppState::Capability>& capabilities);
+/// The strongest of the page's capabilities in a few words: "all files", "controls Finder", "no special access".
+QString canText(const AIAppState& page);
 
 } // namespace halvorin::AIAppBuilder

@@ -67,6 +67,8 @@ struct AIAppState {
     bool flagged = false;
     /// One of each kind, in the order of the kinds.
     std::vector<Capability> capabilities;
+    /// The permissions could not be read, so a capability that is off may yet be there.
+    bool accessUnknown = false;
     std::vector<Host> hosts;
     std::vector<Change> changes;
     /// The apps that it may control through Automation.

@@ -93,7 +93,7 @@ private:
             .app = app,
             .bundleID = bundleID,
             .since = record.baseline ? "from before Halvorin" : "since " + m_fmt.date(record.firstSeen),
-            .isNew = !record.baseline && record.firstSeen >= m_input.weekStart && record.firstSeen < m_input.weekEnd,
+            .isNew = !record.baseline && m_input.week && m_input.week->contains(record.firstSeen),
         };
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Fmt.h"
 #include "engine/Source.h"
+#include "insights/Week.h"
 #include "insights/WeeklyReport.h"
 
 #include <QHash>
@@ -19,10 +20,9 @@ struct AccessInput {
     std::vector<LoginItemRecord> loginItems;
     std::vector<KeyboardAppRecord> keyboardApps;
     QHash<QString, QString> targetNames;
-    /// What was first seen from here on, and before `weekEnd`, is new, unless it belongs to the baseline.
-    Date weekStart;
-    /// The first instant after the week. A row first seen later is not new in this week, though it is listed.
-    Date weekEnd;
+    /// What was first seen in this week is new, unless it belongs to the baseline. A row first seen later is listed,
+    /// but not new. Without a week nothing is new.
+    std::optional<Week> week;
 };
 
 /// One group for each kind of access that some app holds.

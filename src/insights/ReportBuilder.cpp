@@ -179,7 +179,7 @@ std::vector<WeeklyReport::AIRow> aiRows(const std::vector<AIAppState>& apps)
         const auto [detail, detailIsHost] = AIAppBuilder::rowDetail(app);
         rows.push_back({
             .name = app.name,
-            .can = AIAppBuilder::canText(app.capabilities),
+            .can = AIAppBuilder::canText(app),
             .detail = detail,
             .detailIsHost = detailIsHost,
             .status = app.status,

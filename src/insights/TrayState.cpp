@@ -35,8 +35,7 @@ QString TrayState::statusLine() const
     if (watchingIncomplete)
         return "Partly watching";
     // Until the sensors have reported once, nothing is known to be wrong, but neither is it known to be quiet.
-    const Tile waiting = sensorTile(Tile::Kind::camera, {}, std::nullopt);
-    return std::ranges::count(tiles, waiting) > 0 ? waiting.value : "All quiet";
+    return sensorsWorking ? "All quiet" : sensorTile(Tile::Kind::camera, {}, std::nullopt).value;
 }
 
 } // namespace halvorin

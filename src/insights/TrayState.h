@@ -47,6 +47,8 @@ struct TrayState {
     int toReview = 0;
     /// One of each kind, in the order of the kinds.
     std::vector<Tile> tiles;
+    /// Whether the camera, microphone and screen can be seen; absent until that is known.
+    std::optional<bool> sensorsWorking = true;
     /// How many AI apps and command-line agents were found, and how many of them are flagged.
     int aiActive = 0;
     int aiNew = 0;

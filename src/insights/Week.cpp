@@ -12,7 +12,7 @@ Week::Week(Date start, const Calendar& calendar)
 
 std::optional<size_t> Week::dayOf(Date date) const
 {
-    if (date < m_midnights.front() || date >= m_midnights.back())
+    if (!contains(date))
         return std::nullopt;
     return std::ranges::upper_bound(m_midnights, date) - m_midnights.begin() - 1;
 }

@@ -18,6 +18,7 @@ public:
     Date dayEnd(size_t day) const { return m_midnights[day + 1]; }
     /// Nothing for a date outside the week.
     std::optional<size_t> dayOf(Date date) const;
+    bool contains(Date date) const { return date >= m_midnights.front() && date < m_midnights.back(); }
 
 private:
     std::array<Date, dayCount + 1> m_midnights;

@@ -1,3 +1,4 @@
+#include "base/Unicode.h"
 #include "store/AppDatabase.h"
 #include "store/Tables.h"
 
@@ -29,7 +30,10 @@ std::optional<AppRecord> AppDatabase::app(const Connection& db, const QString& b
 
 std::vector<AppRecord> AppDatabase::allApps(const Connection& db)
 {
-    return Rows::fetchAll<AppRecord>(db, std::string("ORDER BY name COLLATE ") + Connection::localeCollation);
+    // SQLite would hand the collation each pair of names anew in UTF-16, which costs more than the comparison itself.
+    auto apps = Rows::fetchAll<AppRecord>(db, "");
+    std::ranges::stable_sort(apps, Unicode::lessInLocale, &AppRecord::name);
+    return apps;
 }
 
 qint64 AppDatabase::appCount(const Connection& db)

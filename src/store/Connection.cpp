@@ -19,13 +19,6 @@ QByteArrayView textOf(sqlite3_stmt* statement, int index)
     return {bytes, sqlite3_column_bytes(statement, index)};
 }
 
-int compareInLocale(void*, int leftBytes, const void* left, int rightBytes, const void* right)
-{
-    const auto order = Unicode::compareInLocale(
-        {static_cast<const char16_t*>(left), leftBytes / 2}, {static_cast<const char16_t*>(right), rightBytes / 2});
-    return int(order > 0) - int(order < 0);
-}
-
 } // namespace
 
 DatabaseError::DatabaseError(int resultCode, const std::string& message)
@@ -163,7 +156,6 @@ Connection::Connection(const QString& nativePath, Access access, Seconds busyTim
     if (resultCode != SQLITE_OK)
         throwLastError(handle);
     sqlite3_busy_timeout(handle, int(std::chrono::round<std::chrono::milliseconds>(busyTimeout).count()));
-    sqlite3_create_collation(handle, localeCollation, SQLITE_UTF16_ALIGNED, nullptr, compareInLocale);
 }
 
 Connection::~Connection()

@@ -118,9 +118,6 @@ class Connection {
 public:
     enum class Access { readOnly, readWrite };
 
-    /// The name in ORDER BY for the order of `Unicode::compareInLocale`.
-    static constexpr auto localeCollation = "localized";
-
     /// A locked database is tried again for `busyTimeout`. `readWrite` creates a missing file.
     Connection(const QString& nativePath, Access access, Seconds busyTimeout);
     Connection(const Connection&) = delete;

@@ -11,13 +11,15 @@ namespace {
 constexpr Seconds busyTimeout = 250ms;
 
 // SQLite would let each connection's cache grow to 2 MiB as the history grows. The system keeps the file's pages at
-// hand anyway, so a small cache costs little time and keeps an idle application's memory flat.
-constexpr auto cacheSize = "PRAGMA cache_size = -256";
+// hand anyway, so a small cache costs little time and keeps an idle application's memory flat. SQLite would also write
+// each sort that outgrows that cache to a temporary file and merge it back, so that reading a long history took longer
+// than its length alone would ask; kept in memory, a sort takes its room only while its query runs.
+constexpr auto memoryUse = "PRAGMA cache_size = -256; PRAGMA temp_store = MEMORY";
 
 std::unique_ptr<Connection> openReader(const QString& nativePath)
 {
     auto reader = std::make_unique<Connection>(nativePath, Connection::Access::readOnly, busyTimeout);
-    reader->executeScript(cacheSize);
+    reader->executeScript(memoryUse);
     return reader;
 }
 
@@ -29,7 +31,7 @@ DatabaseWriter::DatabaseWriter(const QString& nativePath)
 {
     // With a write-ahead log, NORMAL survives a crash intact and spares the disk a flush per write.
     m_writer.executeScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
-    m_writer.executeScript(cacheSize);
+    m_writer.executeScript(memoryUse);
 }
 
 DatabaseWriter::DatabaseWriter()

@@ -9,7 +9,7 @@
 
 namespace halvorin {
 
-Views makeViews(const Appearance& appearance)
+Views makeViews()
 {
     return {
         .tray = [](AppModel& model) { return std::make_unique<TrayView>(model); },
@@ -17,8 +17,7 @@ Views makeViews(const Appearance& appearance)
         .report = [](AppModel& model) { return std::make_unique<ReportWindow>(model); },
         .onboarding = [](AppModel& model) { return std::make_unique<OnboardingWindow>(model); },
         .settings = [](AppModel& model) { return std::make_unique<SettingsWindow>(model); },
-        .menuBarImage = [&appearance](
-                            bool alert, bool filled) { return Brand::menuBarImage(alert, filled, *appearance.dark); },
+        .menuBarImage = Brand::menuBarImage,
     };
 }
 

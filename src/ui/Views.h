@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/Views.h"
-#include "platform/Appearance.h"
 
 namespace halvorin {
 
-/// The application's real windows, tray and mark. `appearance` must outlive them.
-Views makeViews(const Appearance& appearance);
+/// The application's real windows, tray and mark.
+Views makeViews();
 
 } // namespace halvorin

@@ -156,6 +156,7 @@ TEST_F(Refresh, SensorsThatNeverReportAreNotCalledQuiet)
     mac.files.remove("/usr/bin/log");
     start();
     EXPECT_EQ(tray().statusLine(), "Checking…");
+    EXPECT_EQ(tray().sensorsWorking, std::nullopt);
     EXPECT_THAT(tray().notices, IsEmpty());
 
     mac.time.advance(1min);
@@ -165,6 +166,7 @@ TEST_F(Refresh, SensorsThatNeverReportAreNotCalledQuiet)
     mac.time.advance(10min);
     expectOnlyFailure("cannot be read on this macOS version", {sensors, "Not readable on this macOS version", false});
     EXPECT_EQ(tile(Tile::Kind::remote).value, "Unknown");
+    EXPECT_EQ(tray().sensorsWorking, false);
 }
 
 TEST_F(Refresh, SensorsThatFallSilentAreToldOf)

@@ -210,6 +210,7 @@ TEST_F(Report, AContextHasTheLatestSessionOfItsKindFromTheDayBeforeTheAlert)
     const auto add = [&](Sensor sensor, Date started, Seconds length, bool locked) {
         addSession({sensor, "com.acme.desk", "Desk"}, started, length, locked);
     };
+    add(Sensor::screen, day(1) - 5h, 10h, false);
     add(Sensor::screen, day(1) - 3h, 1min, false);
     add(Sensor::screen, day(1) - 2h, 2min, false);
     add(Sensor::mic, day(1) - 1h, 3min, true);
@@ -222,6 +223,9 @@ TEST_F(Report, AContextHasTheLatestSessionOfItsKindFromTheDayBeforeTheAlert)
         "Ended 11:03, lasted 3 min");
     remote.dedupeKey += "|again";
     EXPECT_EQ(contextOf(addAlert(remote, day(3))).status, std::nullopt);
+    // Later sessions that ended too early do not hide a long one that began before them.
+    remote.dedupeKey += "|later";
+    EXPECT_EQ(contextOf(addAlert(remote, day(2) + 2h)).status, "Ended 17:00, lasted 10 h");
 }
 
 TEST_F(Report, AnAppsPageIsMadeFromWhateverIsKnownOfIt)

@@ -117,9 +117,9 @@ using MenuBar = AppTest;
 TEST_F(MenuBar, TheMarkTellsWhatIsInUseAndWhatWaits)
 {
     std::pair<bool, bool> look;
-    views.menuBarImage = [&, blank = views.menuBarImage](bool alert, bool filled) {
+    views.menuBarImage = [&, blank = views.menuBarImage](bool alert, bool filled, bool dark) {
         look = {alert, filled};
-        return blank(alert, filled);
+        return blank(alert, filled, dark);
     };
     const MenuBarExtra extra(start(), views);
     EXPECT_EQ(extra.mark().toolTip(), "Halvorin");

@@ -58,8 +58,20 @@ TEST(AIAppBuilder, CapabilitiesAndTheStrongestOfThemComeFromTheGrants)
     for (const auto& [grants, line, strongest] : cases) {
         const auto capabilities = AIAppBuilder::capabilities(grants, {{"com.apple.finder", "Finder"}});
         EXPECT_EQ(capabilityLine(capabilities), line);
-        EXPECT_EQ(AIAppBuilder::canText(capabilities), strongest);
+        EXPECT_EQ(AIAppBuilder::canText({.capabilities = capabilities}), strongest);
     }
+}
+
+TEST(AIAppBuilder, AccessThatCannotBeReadIsCalledUnknownUnlessAGrantIsKnown)
+{
+    AIAppState page = {.capabilities = AIAppBuilder::capabilities({grant("Muse", TCCService::microphone)}, {})};
+    AIAppBuilder::markAccessUnknown(page);
+    EXPECT_EQ(capabilityLine(page.capabilities), "Unknown | Unknown | Unknown | Allowed+");
+    EXPECT_EQ(AIAppBuilder::canText(page), "microphone");
+
+    // However the cells are worded.
+    page.capabilities = AIAppBuilder::capabilities({}, {});
+    EXPECT_EQ(AIAppBuilder::canText(page), "access unknown");
 }
 
 TEST(AIAppBuilder, EachControlledAppIsNamedOnce)
@@ -158,7 +170,7 @@ TEST(AIAppBuilder, AnAgentCanDoWhatItsTerminalCan)
     for (const auto& [input, line, strongest] : cases) {
         const auto capabilities = AIAppBuilder::buildCLI(coder(input), utc24()).capabilities;
         EXPECT_EQ(capabilityLine(capabilities), line);
-        EXPECT_EQ(AIAppBuilder::canText(capabilities), strongest);
+        EXPECT_EQ(AIAppBuilder::canText({.capabilities = capabilities}), strongest);
         EXPECT_THAT(pluck(capabilities, &AIAppState::Capability::id),
             ElementsAre("Files", "Screen", "Other apps", "Microphone"));
     }

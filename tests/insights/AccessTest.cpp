@@ -63,8 +63,7 @@ TEST(AccessGroups, ListTheNewestAccessFirstAndTheBaselineLast)
         .keyboardApps = {{"org.snip", "snip", march(10)}, {"org.type", "Type", march(1), true, march(4)},
             {"org.late", "Late", march(16)}},
         .targetNames = {{"org.mail", "Mail"}},
-        .weekStart = march(9),
-        .weekEnd = march(16),
+        .week = Week(march(9), utc24().calendar),
     };
     EXPECT_THAT(pluck(Insights::accessGroups(input, utc24()), rowLines),
         ElementsAre(ElementsAre("Late | org.late | since 16 Mar | no detail",

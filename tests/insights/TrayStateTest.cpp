@@ -36,7 +36,7 @@ TEST(TrayState, StatusLineSaysTheMostPressingThing)
         {{.watchingIncomplete = true, .notWatching = true, .needsSetup = true}, "Not watching"},
         {{.watchingIncomplete = true, .needsSetup = true}, "Setup not finished"},
         {{.watchingIncomplete = true}, "Partly watching"},
-        {{.tiles = {TrayState::sensorTile(Tile::Kind::camera, {}, std::nullopt)}}, "Checking\u2026"},
+        {with(TrayState::empty(), &TrayState::sensorsWorking, std::nullopt), "Checking\u2026"},
         {TrayState::empty(), "All quiet"},
         {{.toReview = -1}, "All quiet"},
     };

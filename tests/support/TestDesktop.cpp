@@ -32,11 +32,6 @@ void RecordingLifecycle::sendTerminationSignal()
         terminate();
 }
 
-QString PlainKeyNames::shortcut(QKeyCombination keys) const
-{
-    return QString("Ctrl+") + QChar(keys.key());
-}
-
 RecordingDialogs::RecordingDialogs(Files& files)
     : m_files(files)
 {

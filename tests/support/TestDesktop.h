@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Desktop.h"
+#include "platform/host/HostKeyNames.h"
 #include "platform/host/HostLoginItemService.h"
 #include "platform/host/HostSingleInstance.h"
 #include "platform/host/HostTrash.h"
@@ -39,12 +40,6 @@ public:
 
     QStringList opened;
     QStringList revealed;
-};
-
-/// Writes shortcuts as this desktop does, for those that the windows show: Control and one character.
-class PlainKeyNames final : public KeyNames {
-public:
-    QString shortcut(QKeyCombination keys) const override;
 };
 
 class RecordingPasteboard final : public Pasteboard {
@@ -106,7 +101,7 @@ public:
     RecordingPasteboard pasteboard;
     RecordingDialogs dialogs;
     RecordingUpdates updates;
-    PlainKeyNames keyNames;
+    HostKeyNames keyNames;
     HostSingleInstance singleInstance;
     HostLoginItemService loginItemService;
     HostTrash trash;

@@ -18,7 +18,6 @@ inline constexpr double unlimited = std::numeric_limits<double>::infinity();
 struct Alignment {
     double x = 0.5;
     double y = 0.5;
-    bool onFirstBaseline = false;
 
     QPointF offset(QSizeF view, QSizeF room) const;
 };
@@ -33,8 +32,6 @@ inline constexpr Alignment topLeading{0, 0};
 inline constexpr Alignment topTrailing{1, 0};
 inline constexpr Alignment bottomLeading{0, 1};
 inline constexpr Alignment bottomTrailing{1, 1};
-/// For an HStack: the first lines of its texts stand on one line.
-inline constexpr Alignment firstBaseline{0.5, 0, true};
 } // namespace Align
 
 /// May be negative.

@@ -7,9 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <map>
-#include <tuple>
-
 namespace halvorin {
 
 namespace {
@@ -84,14 +81,9 @@ private:
 
 QIcon Brand::menuBarImage(bool alert, bool filled, bool dark)
 {
-    // A bar is sent the image again whenever it is handed a new one, so each look is made once and kept.
-    static std::map<std::tuple<bool, bool, bool>, QIcon> made;
-    const auto [kept, isNew] = made.try_emplace({alert, filled, dark});
-    if (isNew) {
-        kept->second = QIcon(new MenuBarIcon(alert, filled, dark));
-        kept->second.setIsMask(!alert);
-    }
-    return kept->second;
+    QIcon image(new MenuBarIcon(alert, filled, dark));
+    image.setIsMask(!alert);
+    return image;
 }
 
 View MenuBarMark(Color color)

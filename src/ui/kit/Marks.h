@@ -10,9 +10,7 @@ namespace Brand {
 
 /// The ring in the menu bar: with the amber badge for `alert`, solid for `filled`. It is drawn in the label colour of
 /// a light or a `dark` bar, at whatever size is asked for. Without the badge it is a mask, which a bar may tint.
-/// Each of the eight is made once and kept: the same flags give the same icon, with the same cache key. Main thread
-/// only.
-QIcon menuBarImage(bool alert, bool filled, bool dark = false);
+QIcon menuBarImage(bool alert, bool filled, bool dark);
 
 } // namespace Brand
 

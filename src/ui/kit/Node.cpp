@@ -186,13 +186,7 @@ Measurement Node::measure(const Proposal& proposal)
         return known->second;
 
     const Arrangement arrangement = arrange(proposal);
-    Measurement measurement{arrangement.size, arrangement.baseline};
-    for (const auto& slot : arrangement.children) {
-        if (measurement.baseline)
-            break;
-        if (const auto baseline = slot.child->measure(slot.proposal).baseline)
-            measurement.baseline = slot.offset.y() + *baseline;
-    }
+    const Measurement measurement{arrangement.size};
     // Resizing a window brings new proposals without end.
     if (m_measurements.size() == 32)
         m_measurements.clear();

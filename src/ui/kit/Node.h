@@ -36,7 +36,6 @@ struct Proposal {
 /// A child's answer to a proposal.
 struct Measurement {
     QSizeF size{0, 0};
-    std::optional<double> baseline;
 };
 
 /// A node's size under one proposal, and where that puts its children.
@@ -49,8 +48,6 @@ struct Arrangement {
 
     QSizeF size{0, 0};
     QVarLengthArray<Slot, 2> children;
-    /// That of the first child with one, unless given.
-    std::optional<double> baseline;
 };
 
 /// What a view tells assistive technology.

@@ -112,22 +112,14 @@ private:
     QSizeF lineUp(std::span<Slot> row) const
     {
         const Alignment& align = properties().align;
-        const auto baselineOf = [&](const Slot& slot) {
-            const Measurement measurement = slot.child->measure(slot.proposal);
-            return align.onFirstBaseline ? measurement.baseline.value_or(measurement.size.height()) : 0;
-        };
-        double baseline = 0;
-        for (const Slot& slot : row)
-            baseline = std::max(baseline, baselineOf(slot));
         double breadth = 0;
         for (const Slot& slot : row)
-            breadth = std::max(breadth, baseline - baselineOf(slot) + across(sizeOf(slot)));
+            breadth = std::max(breadth, across(sizeOf(slot)));
 
         double position = 0;
         for (Slot& slot : row) {
             const QPointF aligned = align.offset(sizeOf(slot), {breadth, breadth});
-            slot.offset = isHorizontal() ? QPointF(position, aligned.y() + baseline - baselineOf(slot))
-                                         : QPointF(aligned.x(), position);
+            slot.offset = isHorizontal() ? QPointF(position, aligned.y()) : QPointF(aligned.x(), position);
             position += along(sizeOf(slot)) + properties().spacing;
         }
         const QSizeF size(position - properties().spacing, breadth);

@@ -6,7 +6,7 @@ namespace halvorin {
 
 inline constexpr double defaultSpacing = 8;
 
-/// Children side by side, centred vertically unless told `Align::top`, `bottom` or `firstBaseline`.
+/// Children side by side, centred vertically unless told `Align::top` or `bottom`.
 ///
 /// A stack shares the room it is offered: children of higher `layoutPriority` first, among equals the least flexible
 /// first, and spacers last. It is as large as its children then are.

@@ -111,7 +111,7 @@ class SymbolNode : public NodeOf<const Glyph*> {
         if (!properties())
             return {};
         const QSizeF size(std::ceil((properties()->ink.width() + 1) * scale()), std::ceil(grid * scale()));
-        return {.size = size, .baseline = std::round(size.height() / 2 + 0.36 * context().text.size)};
+        return {.size = size};
     }
 
     void draw(QPainter& painter) override

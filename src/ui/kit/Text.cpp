@@ -27,7 +27,7 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
 
     Arrangement arrange(const Proposal& proposal) override
     {
-        return {.size = m_layout->size(proposal.width.value_or(unlimited)), .baseline = m_layout->baseline()};
+        return {.size = m_layout->size(proposal.width.value_or(unlimited))};
     }
 
     Arrangement arrangeInFrame(const Proposal& proposal) override

@@ -33,16 +33,6 @@ class ShortcutNode : public NodeOf<KeyBinding> {
     Action shortcut(QKeyCombination keys) override { return keys == properties().keys ? properties().action : nullptr; }
 };
 
-class KeyNode : public NodeOf<KeyBinding> {
-    bool keyPressed(QKeyCombination keys) override
-    {
-        if (keys != properties().keys)
-            return false;
-        Action(properties().action)();
-        return true;
-    }
-};
-
 class DefaultFocusNode : public NodeOf<NoProperties> {
     void rebuild() override
     {
@@ -126,11 +116,6 @@ View View::shortcut(QKeyCombination keys) const
 View View::onShortcut(QKeyCombination keys, Action action) const
 {
     return modified<ShortcutNode>(*this, {keys, std::move(action)});
-}
-
-View View::onKey(QKeyCombination keys, Action action) const
-{
-    return modified<KeyNode>(*this, {keys, std::move(action)});
 }
 
 View View::defaultFocus() const

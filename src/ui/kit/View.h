@@ -158,8 +158,6 @@ public:
     View shortcut(QKeyCombination keys) const;
     /// Runs `action` for `keys` anywhere in the window.
     View onShortcut(QKeyCombination keys, Action action) const;
-    /// Runs `action` for `keys` while the keyboard focus is inside this view.
-    View onKey(QKeyCombination keys, Action action) const;
     /// Takes the keyboard focus when this view appears or is shown again: onto its first text, such as a title, or
     /// its first control when it has no text. When the view goes with the focus inside, the focus returns to the
     /// control that had it before, or to one made again in that place, as after Escape on a page or a sheet. A

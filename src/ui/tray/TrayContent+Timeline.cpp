@@ -21,14 +21,12 @@ QString useSummary(const Timeline::Row& row)
 }
 
 /// An empty day is called quiet only while the sensors can be read.
-QString emptyDayText(const std::vector<TrayState::Tile>& tiles)
+QString emptyDayText(std::optional<bool> sensorsWorking)
 {
-    using Kind = TrayState::Tile::Kind;
-    const auto camera = std::ranges::find(tiles, Kind::camera, &TrayState::Tile::kind);
-    if (camera == tiles.end() || *camera == TrayState::sensorTile(Kind::camera, {}, false))
-        return "Halvorin cannot see whether the camera, microphone or screen were used today.";
-    if (*camera == TrayState::sensorTile(Kind::camera, {}, std::nullopt))
+    if (!sensorsWorking)
         return "Checking the camera, microphone and screen…";
+    if (!*sensorsWorking)
+        return "Halvorin cannot see whether the camera, microphone or screen were used today.";
     return "No camera, microphone or screen use yet today.";
 }
 
@@ -47,7 +45,7 @@ View TrayContent::timelineCard() const
 {
     const Timeline& timeline = state.timeline;
     if (timeline.rows.empty())
-        return EmptyNote(emptyDayText(state.tiles)).fillWidth().padding({.bottom = 2});
+        return EmptyNote(emptyDayText(state.sensorsWorking)).fillWidth().padding({.bottom = 2});
 
     const QString more = "and " + counted(timeline.hidden, "more app") + " today";
     return VStack(Align::leading, 7,

@@ -20,7 +20,7 @@ QByteArray builtCatalogFile(const QString& name)
     return file.readAll();
 }
 
-QIcon blankImage(bool, bool)
+QIcon blankImage(bool, bool, bool)
 {
     QPixmap image(18, 18);
     image.fill(Qt::gray);

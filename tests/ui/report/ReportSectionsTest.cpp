@@ -41,7 +41,7 @@ protected:
 
     WeeklyReport report{.watchedDays = 7, .expectedDays = 7};
     ReportState state;
-    PlainKeyNames keyNames;
+    HostKeyNames keyNames;
 
 private:
     std::optional<RootView> m_window;

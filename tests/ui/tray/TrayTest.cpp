@@ -407,7 +407,12 @@ TEST_F(Tray, HostileNamesStayPlainTextInTheirPlaceAndPushNoControlOutOfReach)
 
 TEST_F(Tray, TheMarkIsHandedAnImageOnlyWhenItsLookChanges)
 {
-    views.menuBarImage = makeViews(platform().appearance).menuBarImage;
+    // "-f-" is filled, on a light bar, without the badge.
+    QStringList looks;
+    views.menuBarImage = [&](bool alert, bool filled, bool dark) {
+        looks.append(QString("%1%2%3").arg(alert ? "a" : "-", filled ? "f" : "-", dark ? "d" : "-"));
+        return makeViews().menuBarImage(alert, filled, dark);
+    };
     const MenuBarExtra extra(start(), views);
     const auto shown = [&] { return extra.mark().icon().cacheKey(); };
     const qint64 quiet = shown();
@@ -420,9 +425,10 @@ TEST_F(Tray, TheMarkIsHandedAnImageOnlyWhenItsLookChanges)
     EXPECT_EQ(shown(), inUse);
 
     useSensors({});
-    EXPECT_EQ(shown(), quiet);
     mac.setSystem("darkAppearance", true);
-    EXPECT_TRUE(mac.waitUntil([&] { return shown() != quiet; }));
+    EXPECT_TRUE(mac.waitUntil([&] { return looks.size() == 4; }));
+    EXPECT_THAT(looks, ElementsAre("---", "-f-", "---", "--d"));
+    EXPECT_EQ(extra.mark().icon().pixmap(36).toImage().pixelColor(4, 18), QColor(Qt::white));
 }
 
 TEST(TimelineTrack, DrawsEachSensorInItsLaneAndEvenTheShortestUse)

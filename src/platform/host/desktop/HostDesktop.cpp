@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QKeySequence>
 
 namespace halvorin {
 
@@ -34,11 +33,6 @@ Desktop HostDesktop::desktop()
 void HostDesktop::Clipboard::setText(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
-}
-
-QString HostDesktop::Keyboard::shortcut(QKeyCombination keys) const
-{
-    return QKeySequence(keys).toString(QKeySequence::NativeText);
 }
 
 } // namespace halvorin

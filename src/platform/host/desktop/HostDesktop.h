@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/host/DBusNotificationCenter.h"
+#include "platform/host/HostKeyNames.h"
 #include "platform/host/HostLifecycle.h"
 #include "platform/host/HostLoginItemService.h"
 #include "platform/host/HostOpener.h"
@@ -30,11 +31,6 @@ private:
         void setText(const QString& text) override;
     };
 
-    class Keyboard final : public KeyNames {
-    public:
-        QString shortcut(QKeyCombination keys) const override;
-    };
-
     Executable m_executable;
     HostLifecycle m_lifecycle;
     HostSingleInstance m_singleInstance;
@@ -42,7 +38,7 @@ private:
     HostLoginItemService m_loginItemService;
     HostTrash m_trash;
     Clipboard m_pasteboard;
-    Keyboard m_keyNames;
+    HostKeyNames m_keyNames;
     HostDialogs m_dialogs;
     HostUpdateFramework m_updates;
 

@@ -1,0 +1,12 @@
+#include "platform/host/HostKeyNames.h"
+
+#include <QKeySequence>
+
+namespace halvorin {
+
+QString HostKeyNames::shortcut(QKeyCombination keys) const
+{
+    return QKeySequence(keys).toString(QKeySequence::NativeText);
+}
+
+} // namespace halvorin
