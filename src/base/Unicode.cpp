@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <numeric>
 
 namespace halvorin::Unicode {
 
@@ -28,6 +29,12 @@ QCollator makeCollator()
     const QLocale system = QLocale::system().collation();
     QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : system);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+const QCollator& localeCollator()
+{
+    thread_local const QCollator collator = makeCollator();
     return collator;
 }
 
@@ -73,8 +80,19 @@ std::weak_ordering compare(const QString& a, const QString& b)
 
 std::weak_ordering compareInLocale(QStringView a, QStringView b)
 {
-    thread_local const QCollator collator = makeCollator();
-    return collator.compare(a, b) <=> 0;
+    return localeCollator().compare(a, b) <=> 0;
+}
+
+std::vector<size_t> orderInLocale(const QStringList& texts)
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(texts.size()));
+    for (const QString& text : texts)
+        keys.push_back(localeCollator().sortKey(text));
+    std::vector<size_t> order(keys.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::ranges::stable_sort(order, [&](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
+    return order;
 }
 
 QString capitalizingFirst(const QString& text)

@@ -2,9 +2,11 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <compare>
 #include <optional>
+#include <vector>
 
 /// The rules by which Halvorin compares, orders and cleans texts. All of them may be used on any thread.
 namespace halvorin::Unicode {
@@ -24,6 +26,9 @@ inline constexpr auto less = [](const QString& a, const QString& b) { return com
 /// Orders as the user's language does, ignoring case: "Acrobat", "adobe", "Éclair", "Finder".
 std::weak_ordering compareInLocale(QStringView a, QStringView b);
 inline constexpr auto lessInLocale = [](QStringView a, QStringView b) { return compareInLocale(a, b) < 0; };
+/// The places of `texts` in that order, equal texts in the order they come. Each text is collated once, where a sort by
+/// `lessInLocale` collates two texts at every comparison.
+std::vector<size_t> orderInLocale(const QStringList& texts);
 
 /// The first character in upper case, the rest as it is.
 QString capitalizingFirst(const QString& text);

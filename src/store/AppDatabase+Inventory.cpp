@@ -30,10 +30,16 @@ std::optional<AppRecord> AppDatabase::app(const Connection& db, const QString& b
 
 std::vector<AppRecord> AppDatabase::allApps(const Connection& db)
 {
-    // SQLite would hand the collation each pair of names anew in UTF-16, which costs more than the comparison itself.
+    // SQLite would hand a collation each pair of names anew in UTF-16, which costs more than the comparison itself.
     auto apps = Rows::fetchAll<AppRecord>(db, "");
-    std::ranges::stable_sort(apps, Unicode::lessInLocale, &AppRecord::name);
-    return apps;
+    QStringList names;
+    for (const AppRecord& app : apps)
+        names.append(app.name);
+    std::vector<AppRecord> sorted;
+    sorted.reserve(apps.size());
+    for (const size_t place : Unicode::orderInLocale(names))
+        sorted.push_back(std::move(apps[place]));
+    return sorted;
 }
 
 qint64 AppDatabase::appCount(const Connection& db)

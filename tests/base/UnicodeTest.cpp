@@ -21,6 +21,8 @@ TEST(Unicode, OrdersByCodePointOrAsPeopleExpect)
     names.resize(4);
     std::ranges::sort(names, Unicode::lessInLocale);
     EXPECT_THAT(names, ElementsAre("Acrobat", "adobe", "Éclair", "Finder"));
+    // Names that differ only in case keep their places.
+    EXPECT_THAT(Unicode::orderInLocale({"Finder", "ADOBE", "Éclair", "Acrobat", "adobe"}), ElementsAre(3, 1, 4, 2, 0));
 }
 
 TEST(Unicode, CapitalizesOnlyTheFirstCharacter)
