@@ -56,6 +56,12 @@ class Element:
             return self.has_state("showing")
         return False
 
+    def is_focused(self):
+        """False also for an element that no longer exists."""
+        with suppress(BusError):
+            return self.has_state("focused")
+        return False
+
     def descendants(self):
         """In reading order, with those that are scrolled out of view. One that goes away meanwhile is left out."""
         with suppress(BusError):
@@ -64,8 +70,9 @@ class Element:
                 yield from child.descendants()
 
     def matches(self, name, role=None):
+        """Any name matches None."""
         with suppress(BusError):
-            named = name.search(self.name) if isinstance(name, re.Pattern) else name == self.name
+            named = name.search(self.name) if isinstance(name, re.Pattern) else name in (None, self.name)
             return bool(named) and role in (None, self.role)
         return False
 
