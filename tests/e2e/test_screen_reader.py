@@ -20,6 +20,9 @@ _STATES = ("checked", "not checked", "collapsed", "expanded", "selected", "press
 _NAMED_CONTROL = re.compile(rf"^(?P<name>.*?) ?(?P<role>{'|'.join(_ROLES)})(?: (?:{'|'.join(_STATES)}))*\.?$",
                             re.MULTILINE)
 
+# Orca's words for the AT-SPI roles whose names it does not say as they are.
+_SPOKEN_ROLES = {"button menu": "push button"}
+
 ALERT_FACE = ("Review", "It's fine")
 REVIEW_FACE = ("Open System Settings", "Back")
 
@@ -187,15 +190,16 @@ class ScreenReaderJourney(DesktopTest):
         self.notifications.wait_for("Meet got Screen Recording")
 
     def open_window(self, action, what, title, first_control, role="push button"):
-        """A window that opens reads its title, and its first control has the focus."""
-        self.hear(action, what, said(title), control(first_control, role), focus=(first_control, role))
+        """A window that opens reads its title, and its first control, of that AT-SPI role, has the focus."""
+        self.hear(action, what, said(title), control(first_control, _SPOKEN_ROLES.get(role, role)),
+                  focus=(first_control, role))
         window = self.desktop.window(title)
         self.assertEqual(window.role, "frame")
         return window
 
     def open_report(self):
         opener = self.open_tray().wait_for(OPEN_REPORT, "push button")
-        return self.open_window(opener.click, "a click on Open Weekly Report", "Weekly Report", "Export")
+        return self.open_window(opener.click, "a click on Open Weekly Report", "Weekly Report", "Export", "button menu")
 
     def choose_section(self, report, section):
         """The sections are one stop for Tab, whose arrow keys move the choice; then on to the section's content."""
