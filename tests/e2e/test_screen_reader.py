@@ -98,7 +98,7 @@ class ScreenReaderJourney(DesktopTest):
 
     def open_tray(self):
         """With the pointer: nothing on this desktop reaches the tray icon from the keyboard."""
-        self.reader.hear(self.desktop.click_tray_icon, "a click on the tray icon", re.compile("Today since"))
+        self.reader.hear(self.desktop.click_tray_icon, "a click on the tray icon", re.compile("Halvorin label"))
         return self.desktop.window_with(OPEN_REPORT)
 
     def _named_controls(self, said):
@@ -126,8 +126,8 @@ class ScreenReaderJourney(DesktopTest):
         self.mac.privacy.grant(NOTES, Service.ACCESSIBILITY)
         self.notifications.wait_for(GRANT_TITLE)
         opener = self.open_tray().wait_for(OPEN_REPORT, "push button")
-        # Orca reads the new window's text; its title comes first, unless the window was active before Orca heard.
-        self.reader.hear(opener.click, "a click on Open Weekly Report", re.compile("^2 – 8 Mar Your Mac's week", re.M))
+        # The new window starts on its title, which Orca reads.
+        self.reader.hear(opener.click, "a click on Open Weekly Report", re.compile("^Weekly Report label", re.M))
         report = self.desktop.window("Weekly Report")
 
         self.step("Tab", control("Export"))
@@ -169,7 +169,7 @@ class ScreenReaderJourney(DesktopTest):
     def test_a_settings_switch_says_whether_it_is_on(self):
         self.app.start()
         self.open_tray()
-        self.step("ctrl+comma", re.compile("^Permissions and notifications", re.MULTILINE))
+        self.step("ctrl+comma", re.compile("^Halvorin Settings frame", re.MULTILINE))
         self.desktop.window("Halvorin Settings")
         for tab in SETTINGS_TABS:
             self.step("Tab", control(tab, "page tab"))

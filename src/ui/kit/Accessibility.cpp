@@ -4,6 +4,7 @@
 #include "ui/kit/Scene.h"
 
 #include <QAccessibleWidget>
+#include <QPointer>
 
 namespace halvorin::kit {
 
@@ -251,6 +252,14 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override { return isValid() ? m_children.under(x, y) : nullptr; }
 
+    /// What has the focus is always an element inside.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        return state;
+    }
+
     QAccessibleInterface* focusChild() const override
     {
         Node* focus = isValid() ? m_scene.focus() : nullptr;
@@ -262,10 +271,43 @@ private:
     Children m_children;
 };
 
-QAccessibleInterface* makeRoot(const QString&, QObject* object)
+/// Something said once, that stands nowhere on screen.
+class Announcement : public QAccessibleInterface {
+public:
+    Announcement(QWidget& widget, QString text)
+        : m_widget(&widget)
+        , m_text(std::move(text))
+    {
+    }
+
+    bool isValid() const override { return m_widget; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_widget ? m_widget->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_widget.data()); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? m_text : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> m_widget;
+    QString m_text;
+};
+
+QAccessibleInterface* makeRoot(const QString& className, QObject* object)
 {
-    auto* view = dynamic_cast<RootView*>(object);
-    return view ? new Root(*view) : nullptr;
+    if (auto* view = dynamic_cast<RootView*>(object))
+        return new Root(*view);
+    // A plain widget that holds a view in a window of its own is that window.
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (className == "QWidget" && widget && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
 }
 
 void notify(const Node& node, QAccessible::Event kind)
@@ -426,7 +468,24 @@ void AccessibleTree::update()
             QAccessibleStateChangeEvent event(node->accessible(), changed);
             QAccessible::updateAccessibility(&event);
         }
+        // What the user opened or closed is said, as nothing else of it reaches a screen reader.
+        if (was.state.expanded != record.state.expanded && m_scene.focus() == node)
+            announce(record.state.expanded ? "expanded" : "collapsed");
     }
+}
+
+void AccessibleTree::announce(const QString& text)
+{
+    if (!QAccessible::isActive() || !isOpen(m_scene) || text.isEmpty())
+        return;
+    auto* announcement = new Announcement(*m_scene.widget(), text);
+    m_announcements.push_back(QAccessible::registerAccessibleInterface(announcement));
+    if (m_announcements.size() > 2) {
+        QAccessible::deleteAccessibleInterface(m_announcements.front());
+        m_announcements.erase(m_announcements.begin());
+    }
+    QAccessibleEvent event(announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
 }
 
 void AccessibleTree::willRemove(Node& node)
@@ -456,6 +515,8 @@ void AccessibleTree::forget(const Node& node)
 
 void AccessibleTree::reset()
 {
+    for (const QAccessible::Id id : std::exchange(m_announcements, {}))
+        QAccessible::deleteAccessibleInterface(id);
     m_records.clear();
     m_primed = false;
 }

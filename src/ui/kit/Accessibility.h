@@ -38,6 +38,9 @@ public:
     void forget(const Node& node);
     /// When the window is hidden, together with all it shows.
     void reset();
+    /// Has screen readers speak `text` now, without moving the focus. Orca 43 hears a notification that appears,
+    /// where Qt 6.4's bridge passes on no change of a name or of the expanded state in a form that it takes.
+    void announce(const QString& text);
 
 private:
     struct Record {
@@ -51,6 +54,8 @@ private:
     void remove(const Node& node);
 
     Scene& m_scene;
+    /// The latest announcements, kept a while for screen readers that ask after them.
+    std::vector<QAccessible::Id> m_announcements;
     bool m_primed = false;
     std::unordered_map<const Node*, Record> m_records;
 };

@@ -51,6 +51,24 @@ bool Node::contains(const Node* descendant) const
     return descendant;
 }
 
+Node::Address Node::address() const
+{
+    Address address;
+    for (const Node* node = this; node->m_parent; node = node->m_parent)
+        address.emplace_back(node->m_identity.position, node->m_identity.key);
+    std::ranges::reverse(address);
+    return address;
+}
+
+Node* Node::nodeAt(const Address& address, size_t depth)
+{
+    if (depth == address.size())
+        return this;
+    const Identity wanted{address[depth].first, address[depth].second};
+    const auto child = std::ranges::find(m_children, wanted, [](const auto& node) { return node->m_identity; });
+    return child == m_children.end() ? nullptr : (*child)->nodeAt(address, depth + 1);
+}
+
 bool Node::isEmpty() const
 {
     const Node* inner = content();
@@ -136,6 +154,7 @@ void Node::setChildren(const std::vector<View>& views, const ViewContext& contex
     };
     if (!std::ranges::equal(wanted, m_children, suits)) {
         // Siblings that share a key are matched in their order.
+        m_scene->willChangeChildren(*this);
         std::multimap<Identity, std::unique_ptr<Node>> former;
         for (auto& child : std::exchange(m_children, {}))
             former.emplace(child->m_identity, std::move(child));

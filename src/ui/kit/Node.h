@@ -72,7 +72,12 @@ struct Semantics {
 /// as each redraw brings a view of the same kind and identity. Unless it overrides something, a node wraps its first
 /// child and changes nothing about it.
 class Node {
+    struct Identity;
+
 public:
+    /// Where a node stands, from the top of its tree down. A node made again in the same place has the same address.
+    using Address = std::vector<std::pair<size_t, QString>>;
+
     Node() = default;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -87,6 +92,9 @@ public:
     const std::vector<std::unique_ptr<Node>>& children() const { return m_children; }
     const ViewContext& context() const { return m_context; }
     const QString& key() const { return m_view.key(); }
+    Address address() const;
+    /// The node below this one at `address`, as far as it exists now.
+    Node* nodeAt(const Address& address, size_t depth = 0);
     /// The number of the redraw that made this node.
     quint64 born() const { return m_born; }
     /// The child that this node merely modifies; none for containers, controls and leaves.

@@ -184,6 +184,11 @@ void RootView::keyPressEvent(QKeyEvent* event)
 void RootView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    // The window itself is never what has the focus: it starts on its first text or control.
+    if (!m_scene->focus()) {
+        redrawIfNeeded();
+        m_scene->setFocusAtStart();
+    }
     // After Qt has told of the widget, so that screen readers land on the control within it.
     m_scene->afterRedraw([this] {
         if (Node* focus = m_scene->focus(); focus && hasFocus())

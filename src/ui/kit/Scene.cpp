@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <ranges>
 
 namespace halvorin::kit {
 
@@ -48,6 +49,7 @@ Scene::~Scene() = default;
 void Scene::clear()
 {
     m_focus = m_hovered = m_pressed = nullptr;
+    m_lostFocus.reset();
     m_focusReturns.clear();
     m_accessibleTree.reset();
     m_top->update(Reader([](const ViewContext&) { return View(); }), {});
@@ -119,6 +121,8 @@ void Scene::setOnScreen(bool onScreen)
     };
     tell(tell, *m_top);
     if (!onScreen) {
+        for (FocusScope& scope : m_focusScopes)
+            scope.present = false;
         m_accessibleTree.reset();
         pointerMoved(std::nullopt);
         cancelPress();
@@ -147,6 +151,14 @@ bool Scene::showsFocus(const Node& node) const
     return m_focus == &node && m_focusByKeyboard && m_widget->hasFocus();
 }
 
+void Scene::setFocusAtStart()
+{
+    // A control stays for the first Tab to reach, which a screen reader then tells of.
+    Node* start = m_focus ? nullptr : firstReadableElement(*m_top, [](const Node&) { return true; });
+    if (start && !start->isTabStop())
+        setFocus(start, false);
+}
+
 void Scene::setFocus(Node* node, bool byKeyboard)
 {
     m_focusByKeyboard = byKeyboard;
@@ -165,43 +177,124 @@ void Scene::setFocus(Node* node, bool byKeyboard)
 
 void Scene::repairFocus()
 {
-    const auto destroyed = std::exchange(m_lostFocus, std::nullopt);
-    if (!destroyed && (!m_focus || isReachable(m_focus)))
+    if (giveFocusToNewScope()) {
+        m_lostFocus.reset();
         return;
-    // Back to the control that showed what is now going away.
-    while (!m_focusReturns.empty()) {
-        Node* control = m_focusReturns.back();
-        m_focusReturns.pop_back();
-        if (isReachable(control))
-            return setFocus(control, m_focusByKeyboard);
     }
-    // Else to what now stands in the lost one's place: what this redraw made there, or what a hidden part of it
-    // gave way to.
-    Node* hidden = destroyed ? nullptr : m_focus;
-    Node* anchor = destroyed ? destroyed->parent : hidden->parent();
-    const Node* branch = hidden;
-    while (anchor && !isReachable(anchor)) {
-        branch = anchor;
-        anchor = anchor->parent();
-    }
-    const auto isNew = [this](const Node& node) { return node.born() == m_redraws; };
-    const auto isElsewhere = [branch](const Node& node) { return !branch->contains(&node); };
-    if (Node* next = anchor ? firstReadableElement(*anchor, hidden ? std::function(isElsewhere) : isNew) : nullptr) {
-        if (hidden)
-            m_focusReturns.push_back(hidden);
-        // Only the latest few ways back are of use.
-        if (m_focusReturns.size() > 8)
-            m_focusReturns.erase(m_focusReturns.begin());
-        return setFocus(next, m_focusByKeyboard);
-    }
-    if (hidden)
-        return moveFocus(true);
-    // As a window does when its focused control goes: on to the next one.
-    const auto after = [&](Node& node) {
-        return node.isTabStop() && isReachable(&node) && node.frame().top() >= destroyed->frame.top();
-    };
-    if (Node* next = m_top->find(after))
+    auto lost = std::exchange(m_lostFocus, std::nullopt);
+    if (m_focus && isReachable(m_focus))
+        return;
+    if (!lost && m_focus)
+        lost = lostFocusAt(*m_focus);
+    if (!lost)
+        return;
+    Node* next = focusReturn(*lost);
+    if (!next)
+        next = movedFocus(*lost);
+    if (!next)
+        next = nextInTabOrder(*lost);
+    if (next)
         setFocus(next, m_focusByKeyboard);
+}
+
+bool Scene::giveFocusToNewScope()
+{
+    bool given = false;
+    for (FocusScope& scope : m_focusScopes) {
+        if (!isReachable(scope.node)) {
+            scope.present = false;
+            continue;
+        }
+        if (scope.present || given) {
+            scope.present = true;
+            continue;
+        }
+        // Until its window is on screen, nothing in it can be read.
+        Node* target = firstReadableElement(*scope.node, [](const Node& node) { return !node.isTabStop(); });
+        if (!target)
+            target = firstReadableElement(*scope.node, [](const Node&) { return true; });
+        if (!target)
+            continue;
+        scope.present = true;
+        const Node::Address opener = m_focus ? m_focus->address()
+            : m_lostFocus                    ? m_lostFocus->address
+                                             : Node::Address();
+        m_focusReturns.push_back({scope.node, opener});
+        setFocus(target, m_focusByKeyboard);
+        given = true;
+    }
+    return given;
+}
+
+Scene::LostFocus Scene::lostFocusAt(Node& focus) const
+{
+    LostFocus lost{.address = focus.address()};
+    for (Node* node = &focus; node; node = node->parent())
+        lost.around.emplace_back(node, node->key());
+    for (const FocusReturn& way : m_focusReturns | std::views::reverse) {
+        if (way.scope && way.scope->contains(&focus))
+            lost.returns.push_back(way);
+    }
+    m_top->find([&](Node& node) {
+        if (&node == &focus)
+            lost.place = lost.stops.size();
+        if (&node == &focus || (node.isTabStop() && isReachable(&node)))
+            lost.stops.emplace(&node, lost.stops.size());
+        return false;
+    });
+    return lost;
+}
+
+Node* Scene::focusReturn(const LostFocus& lost)
+{
+    std::erase_if(m_focusReturns, [](const FocusReturn& way) { return !way.scope || !isReachable(way.scope); });
+    for (const FocusReturn& way : lost.returns) {
+        if (std::ranges::find(m_focusReturns, way.scope, &FocusReturn::scope) != m_focusReturns.end())
+            return nullptr;
+        if (Node* opener = m_top->nodeAt(way.opener); opener && isReachable(opener))
+            return opener;
+    }
+    return nullptr;
+}
+
+Node* Scene::movedFocus(const LostFocus& lost) const
+{
+    for (const auto& [node, key] : lost.around) {
+        if (node || key.isEmpty())
+            continue;
+        const auto isMoved = [&](Node& candidate) { return candidate.born() == m_redraws && candidate.key() == key; };
+        if (Node* moved = m_top->find(isMoved)) {
+            if (Node* stop = moved->find([](Node& inside) { return inside.isTabStop() && isReachable(&inside); }))
+                return stop;
+        }
+    }
+    return nullptr;
+}
+
+Node* Scene::nextInTabOrder(const LostFocus& lost) const
+{
+    for (const auto& [around, key] : lost.around) {
+        if (!around || !isReachable(around) || around == m_focus)
+            continue;
+        // A control made in this redraw stands where it appears among the former ones.
+        std::optional<size_t> lastFormer;
+        Node* previous = nullptr;
+        Node* next = around->find([&](Node& node) {
+            if (!node.isTabStop() || !isReachable(&node))
+                return false;
+            const auto former = lost.stops.find(&node);
+            if (former == lost.stops.end())
+                return !lastFormer || *lastFormer < lost.place;
+            lastFormer = former->second;
+            if (former->second > lost.place)
+                return true;
+            previous = &node;
+            return false;
+        });
+        if (next || previous)
+            return next ? next : previous;
+    }
+    return nullptr;
 }
 
 void Scene::moveFocus(bool forward)
@@ -311,19 +404,40 @@ void Scene::cancelPress()
 void Scene::willRemove(Node& node)
 {
     m_accessibleTree.willRemove(node);
-    if (m_focus && node.contains(m_focus))
-        m_lostFocus = {node.parent(), m_focus->frame()};
-    else if (m_lostFocus && node.contains(m_lostFocus->parent))
-        m_lostFocus->parent = node.parent();
+}
+
+void Scene::willChangeChildren(Node& parent)
+{
+    // Taken while the tree is still whole, in case the focused control goes.
+    if (m_focus && !m_lostFocus && parent.contains(m_focus))
+        m_lostFocus = lostFocusAt(*m_focus);
+}
+
+void Scene::addFocusScope(Node& node)
+{
+    m_focusScopes.push_back({&node});
 }
 
 void Scene::forget(const Node& node)
 {
     ++m_revision;
     m_accessibleTree.forget(node);
-    std::erase(m_focusReturns, &node);
-    if (m_lostFocus && m_lostFocus->parent == &node)
-        m_lostFocus->parent = nullptr;
+    std::erase_if(m_focusScopes, [&](const FocusScope& scope) { return scope.node == &node; });
+    for (FocusReturn& way : m_focusReturns) {
+        if (way.scope == &node)
+            way.scope = nullptr;
+    }
+    if (m_lostFocus) {
+        m_lostFocus->stops.erase(&node);
+        for (auto& [around, key] : m_lostFocus->around) {
+            if (around == &node)
+                around = nullptr;
+        }
+        for (FocusReturn& way : m_lostFocus->returns) {
+            if (way.scope == &node)
+                way.scope = nullptr;
+        }
+    }
     if (m_hovered == &node)
         m_widget->unsetCursor();
     for (Node** reference : {&m_focus, &m_hovered, &m_pressed}) {

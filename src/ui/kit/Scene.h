@@ -5,6 +5,8 @@
 #include "ui/kit/AppIcons.h"
 #include "ui/kit/Node.h"
 
+#include <unordered_map>
+
 class QWidget;
 
 namespace halvorin::kit {
@@ -47,6 +49,9 @@ public:
     /// The focus shows only after the keyboard has moved it.
     bool showsFocus(const Node& node) const;
     void setFocus(Node* node, bool byKeyboard);
+    /// A window starts on its first text, such as its title, when that comes before its first control. Its root,
+    /// which screen readers see as the window, never has the focus itself.
+    void setFocusAtStart();
     void moveFocus(bool forward);
     /// False when nothing had a use for the keys.
     bool keyPressed(QKeyCombination keys);
@@ -58,8 +63,14 @@ public:
     /// Ends a press whose release will never come, without acting on it.
     void cancelPress();
 
+    /// For a node that is about to put new children in place of the ones it has.
+    void willChangeChildren(Node& parent);
+    /// Has screen readers speak `text` without moving the focus; nothing while none listens.
+    void announce(const QString& text) { m_accessibleTree.announce(text); }
     /// For a node whose parent is about to destroy it, together with all below it.
     void willRemove(Node& node);
+    /// For a view that declared where the focus goes when it appears.
+    void addFocusScope(Node& node);
     /// For a node that is being destroyed.
     void forget(const Node& node);
 
@@ -86,14 +97,36 @@ private:
 
     Node* m_focus = nullptr;
     bool m_focusByKeyboard = false;
-    /// Where the focused node was when a redraw destroyed it: the parent that dropped it, and its frame.
+    /// The views that declared where the focus goes when they appear, and whether they could be reached when last
+    /// seen.
+    struct FocusScope {
+        Node* node = nullptr;
+        bool present = false;
+    };
+    std::vector<FocusScope> m_focusScopes;
+    /// A view that took the focus when it appeared, and where the control that had it then stood.
+    struct FocusReturn {
+        const Node* scope = nullptr;
+        Node::Address opener;
+    };
+    std::vector<FocusReturn> m_focusReturns;
+    /// What a focused control that a redraw destroyed or hid leaves behind to find its successor by.
     struct LostFocus {
-        Node* parent = nullptr;
-        QRectF frame;
+        Node::Address address;
+        /// The views around it, innermost first, with their keys; those destroyed since are null.
+        std::vector<std::pair<Node*, QString>> around;
+        /// The ways back of the views it was inside, innermost first.
+        std::vector<FocusReturn> returns;
+        /// The controls in Tab order as they were, by their place.
+        std::unordered_map<const Node*, size_t> stops;
+        size_t place = 0;
     };
     std::optional<LostFocus> m_lostFocus;
-    /// The controls that the focus left when what they showed took their place, the latest last.
-    std::vector<Node*> m_focusReturns;
+    bool giveFocusToNewScope();
+    LostFocus lostFocusAt(Node& focus) const;
+    Node* focusReturn(const LostFocus& lost);
+    Node* movedFocus(const LostFocus& lost) const;
+    Node* nextInTabOrder(const LostFocus& lost) const;
     std::optional<QPointF> m_pointer;
     Node* m_hovered = nullptr;
     Node* m_pressed = nullptr;

@@ -43,6 +43,17 @@ class KeyNode : public NodeOf<KeyBinding> {
     }
 };
 
+class DefaultFocusNode : public NodeOf<NoProperties> {
+    void rebuild() override
+    {
+        if (!std::exchange(m_known, true))
+            scene().addFocusScope(*this);
+        Node::rebuild();
+    }
+
+    bool m_known = false;
+};
+
 struct Task {
     QString id;
     std::function<Subscription()> start;
@@ -78,6 +89,17 @@ class SemanticsNode : public NodeOf<std::function<void(Semantics&)>> {
     void describe(Semantics& semantics) const override { properties()(semantics); }
 };
 
+class StatusNode : public NodeOf<QString> {
+    void rebuild() override
+    {
+        if (const auto former = std::exchange(m_message, properties()); former && *former != properties())
+            scene().announce(properties());
+        Node::rebuild();
+    }
+
+    std::optional<QString> m_message;
+};
+
 template <typename Member, typename Value>
 View described(const View& view, Member Semantics::*member, Value value)
 {
@@ -109,6 +131,11 @@ View View::onShortcut(QKeyCombination keys, Action action) const
 View View::onKey(QKeyCombination keys, Action action) const
 {
     return modified<KeyNode>(*this, {keys, std::move(action)});
+}
+
+View View::defaultFocus() const
+{
+    return modified<DefaultFocusNode>(*this, {});
 }
 
 View View::onAppear(Action action) const
@@ -172,6 +199,11 @@ View View::accessibilityGroup(QString label) const
         semantics.label = label;
         semantics.group = true;
     });
+}
+
+View View::accessibilityStatus(QString message) const
+{
+    return modified<StatusNode>(*this, std::move(message));
 }
 
 } // namespace halvorin

@@ -158,6 +158,13 @@ public:
     View onShortcut(QKeyCombination keys, Action action) const;
     /// Runs `action` for `keys` while the keyboard focus is inside this view.
     View onKey(QKeyCombination keys, Action action) const;
+    /// Takes the keyboard focus when this view appears or is shown again: onto its first text, such as a title, or
+    /// its first control when it has no text. When the view goes with the focus inside, the focus returns to the
+    /// control that had it before, or to one made again in that place, as after Escape on a page or a sheet. A
+    /// focused control that goes otherwise leaves the focus to a control with the key of one of its enclosing views
+    /// (a row that moved to another list), or else to the next control after it in the Tab order, within the
+    /// innermost view around it that has one.
+    View defaultFocus() const;
     /// Runs `action` when the view joins a visible window, and each time its window is shown.
     View onAppear(Action action) const;
     /// Calls `start` as `onAppear` does, and again when `id` changes. What it returns is cancelled before the next
@@ -181,6 +188,9 @@ public:
     /// A group whose children can still be reached.
     View accessibilityGroup(QString label = {}) const;
     View accessibilityHidden(bool hidden = true) const;
+    /// A status message, such as what a filter left of a list: screen readers speak it whenever it changes to a
+    /// new one that is not empty, without moving the focus.
+    View accessibilityStatus(QString message) const;
 
 private:
     std::shared_ptr<const kit::Description> m_description;

@@ -64,7 +64,7 @@ View AlertCard::reviewFace(Action back) const
         });
     // Read as one, so that the focus that comes to the face hears all of what it says.
     const View texts = VStack(Align::leading, 8, {summary, steps}).accessibilityCombined();
-    return VStack(Align::leading, 8, {texts, Spacer(0), answers}).size(12).lineSpacing(2);
+    return VStack(Align::leading, 8, {texts, Spacer(0), answers}).size(12).lineSpacing(2).defaultFocus();
 }
 
 QString FineLine::sentence(const AlertRecord& alert)

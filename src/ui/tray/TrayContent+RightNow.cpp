@@ -36,7 +36,7 @@ View TrayContent::tileCell(const Tile& tile) const
     return Button(tileFace(tile), TileButtonStyle{}, std::bind_front(&TrayChoices::toggleTile, &choices, tile))
         .tooltip(names)
         .accessibilityLabel(caption)
-        .accessibilityValue(names + (choices.isOpen(tile) ? ", expanded" : ", collapsed"))
+        .accessibilityValue(names)
         .accessibilityExpanded(choices.isOpen(tile))
         .accessibilityHint("Shows which apps");
 }

@@ -134,6 +134,141 @@ TEST(Accessibility, ScreenReadersHearEachChangeOnce)
     EXPECT_THAT(heard.take(), IsEmpty());
 }
 
+TEST(Accessibility, ASubtreeThatComesMovesOrGoesIsToldOfByItsRootAlone)
+{
+    Observed<int> place(0);
+    const auto card = [] {
+        return VStack(0, {Text("Card title"), Button("Open", SecondaryButtonStyle{}, [] {}), Text("Card footer")})
+            .accessibilityGroup("Card")
+            .key("card");
+    };
+    RootView root({}, [&] {
+        return VStack(0,
+            {
+                VStack(0, {Text("Left list"), when(*place == 1, card())}).accessibilityGroup("Left"),
+                VStack(0, {Text("Right list"), when(*place == 2, card())}).accessibilityGroup("Right"),
+            });
+    });
+    Heard heard;
+    User user(root, windowRoom);
+    heard.take();
+
+    const std::pair<int, QStringList> steps[] = {
+        {1, {"ObjectCreated Card"}},
+        {2, {"ObjectHide Card", "ObjectDestroyed Card", "ObjectCreated Card"}},
+        {0, {"ObjectHide Card", "ObjectDestroyed Card"}},
+    };
+    for (const auto& [where, told] : steps) {
+        place.set(where);
+        user.settle();
+        EXPECT_EQ(heard.take(), told) << where;
+    }
+}
+
+TEST(Accessibility, AFocusedRowThatMovesKeepsTheFocusAndOneThatGoesLeavesItToTheNextRow)
+{
+    Observed<std::vector<int>> toReview({1, 2, 3});
+    Observed<std::vector<int>> fine(std::vector<int>{});
+    RootView root({}, [&] {
+        const auto list = [](const std::vector<int>& rows) {
+            return VStack(0, {forEach(rows, [](int row) {
+                return VStack(0,
+                    {Text("Row " + QString::number(row)),
+                        Button("Open " + QString::number(row), SecondaryButtonStyle{}, [] {})})
+                    .key(row);
+            })});
+        };
+        return HStack(0,
+            {Button("Sidebar", SecondaryButtonStyle{}, [] {}),
+                VStack(0, {list(*toReview), list(*fine), Button("Footer", SecondaryButtonStyle{}, [] {})})});
+    });
+    User user(root, windowRoom);
+    for (int stop = 0; stop < 3; ++stop)
+        user.press(Qt::Key_Tab);
+    ASSERT_EQ(user.focused(), "Open 2");
+
+    // Moved to the other list, the row keeps its key and the focus.
+    toReview.set({1, 3});
+    fine.set({2});
+    user.settle();
+    EXPECT_EQ(user.focused(), "Open 2");
+
+    // Gone, it leaves the focus to the next row of its list, or to the one before when it was the last.
+    fine.set({2, 4});
+    user.settle();
+    fine.set({4});
+    user.settle();
+    EXPECT_EQ(user.focused(), "Open 4");
+    fine.set({});
+    user.settle();
+    EXPECT_EQ(user.focused(), "Footer");
+    user.press(Qt::SHIFT | Qt::Key_Backtab);
+    ASSERT_EQ(user.focused(), "Open 3");
+    toReview.set({1});
+    user.settle();
+    EXPECT_EQ(user.focused(), "Open 1");
+}
+
+TEST(Accessibility, APageTakesTheFocusAndGivesItBackToTheRowThatOpenedIt)
+{
+    Observed<std::optional<int>> page;
+    RootView root({}, [&] {
+        if (*page)
+            return VStack(0,
+                {Button("All rows", SecondaryButtonStyle{}, [&] { page.set(std::nullopt); }).shortcut(Qt::Key_Escape),
+                    Text("Page " + QString::number(**page))})
+                .defaultFocus();
+        return VStack(0, {forEach(std::vector{1, 2, 3}, [&](int row) {
+            return Button("Row " + QString::number(row), SecondaryButtonStyle{}, [&, row] { page.set(row); }).key(row);
+        })});
+    });
+    User user(root, windowRoom);
+    user.press(Qt::Key_Tab);
+    user.press(Qt::Key_Tab);
+    for (const QKeyCombination back : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::Key_Space)}) {
+        ASSERT_EQ(user.focused(), "Row 2");
+        user.press(Qt::Key_Space);
+        EXPECT_EQ(user.focused(), "Page 2");
+        if (back != Qt::Key_Escape)
+            user.press(Qt::SHIFT | Qt::Key_Backtab);
+        user.press(back);
+        EXPECT_EQ(user.focused(), "Row 2");
+    }
+}
+
+TEST(Accessibility, WhatOpensClosesOrNarrowsIsSaid)
+{
+    Observed<bool> open(false);
+    Observed<int> matches(3);
+    RootView root({}, [&] {
+        const QString status = *matches == 0 ? "Nothing matches." : QString::number(*matches) + " match";
+        return VStack(0,
+            {
+                Button("Details", SecondaryButtonStyle{}, [&] { open.set(!*open); }).accessibilityExpanded(*open),
+                Button("Other", SecondaryButtonStyle{}, [] {}).accessibilityExpanded(!*open),
+                Text("List").accessibilityStatus(status),
+            });
+    });
+    Heard heard;
+    User user(root, windowRoom);
+    user.press(Qt::Key_Tab);
+    heard.take();
+
+    // Only the focused control's new state is said, and a status only when it changes.
+    for (const QString said : {"expanded", "collapsed"}) {
+        user.press(Qt::Key_Space);
+        EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre("ObjectShow " + said));
+    }
+    for (const auto& [count, said] : {std::pair(1, "1 match"), std::pair(0, "Nothing matches.")}) {
+        matches.set(count);
+        user.settle();
+        EXPECT_THAT(heard.take(), ElementsAre(QString("ObjectShow ") + said));
+    }
+    root.update();
+    user.settle();
+    EXPECT_THAT(heard.take(), IsEmpty());
+}
+
 TEST(Accessibility, OnlyWhatIsDrawnCanBeReachedOrPressed)
 {
     int presses = 0;
@@ -187,8 +322,8 @@ View turningCard(State<bool> turned, Observed<bool>& answered)
                      Button("Review", SecondaryButtonStyle{}, [turned] { turned.set(true); }),
                      Button("It's fine", SecondaryButtonStyle{}, [&answered] { answered.set(true); })}),
             !*turned),
-        face(
-            VStack(0, {Text("What it means"), Button("Back", SecondaryButtonStyle{}, [turned] { turned.set(false); })}),
+        face(VStack(0, {Text("What it means"), Button("Back", SecondaryButtonStyle{}, [turned] { turned.set(false); })})
+                 .defaultFocus(),
             *turned),
     });
 }
