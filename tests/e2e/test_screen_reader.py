@@ -189,17 +189,25 @@ class ScreenReaderJourney(DesktopTest):
         self.notifications.wait_for(GRANT_TITLE)
         self.notifications.wait_for("Meet got Screen Recording")
 
-    def open_window(self, action, what, title, first_control, role="push button"):
-        """A window that opens reads its title, and its first control, of that AT-SPI role, has the focus."""
-        self.hear(action, what, said(title), control(first_control, _SPOKEN_ROLES.get(role, role)),
-                  focus=(first_control, role))
+    def open_window(self, action, what, title, start=None):
+        """A window that opens reads its title and starts on it, or on `start`, the name and AT-SPI role of its first
+        control; never on the window itself."""
+        name, role = start or (title, "label")
+        self.hear(action, what, said(title), control(name, _SPOKEN_ROLES.get(role, role)), focus=(name, role))
         window = self.desktop.window(title)
         self.assertEqual(window.role, "frame")
         return window
 
     def open_report(self):
         opener = self.open_tray().wait_for(OPEN_REPORT, "push button")
-        return self.open_window(opener.click, "a click on Open Weekly Report", "Weekly Report", "Export", "button menu")
+        report = self.open_window(opener.click, "a click on Open Weekly Report", "Weekly Report")
+        self.step("Tab", control("Export"), focus=("Export", "button menu"))
+        return report
+
+    def open_settings(self):
+        """From the tray, which has to be open."""
+        return self.open_window(lambda: self.desktop.key("ctrl+comma"), "ctrl+comma", "Halvorin Settings",
+                                ("General", "page tab"))
 
     def choose_section(self, report, section):
         """The sections are one stop for Tab, whose arrow keys move the choice; then on to the section's content."""
@@ -250,8 +258,7 @@ class ScreenReaderJourney(DesktopTest):
     def test_the_acknowledgements_are_read_as_they_open_and_then_line_by_line(self):
         self.app.start()
         self.open_tray()
-        self.open_window(lambda: self.desktop.key("ctrl+comma"), "ctrl+comma", "Halvorin Settings", "General",
-                         "page tab")
+        self.open_settings()
         for tab in SETTINGS_TABS[1:]:
             self.step("Right", control(tab, "page tab"), focus=(tab, "page tab"))
         for name in ("Copy diagnostics", "Send feedback…", "Acknowledgements…"):
@@ -263,12 +270,13 @@ class ScreenReaderJourney(DesktopTest):
         # It gives the focus back to what opened it.
         self.step("Escape", control("Acknowledgements…"), focus=("Acknowledgements…", "push button"))
 
-    def test_each_window_opens_with_its_title_read_and_the_focus_on_its_first_control(self):
+    def test_each_window_opens_on_its_title_or_its_first_control(self):
         self.app.start()
-        self.hear(self.desktop.click_tray_icon, "a click on the tray icon", control("Watching 0 apps"),
-                  focus=("Watching 0 apps", "push button"))
-        self.open_window(lambda: self.desktop.key("ctrl+comma"), "ctrl+comma", "Halvorin Settings", "General",
-                         "page tab")
+        self.hear(self.desktop.click_tray_icon, "a click on the tray icon", control("Halvorin", "label"),
+                  focus=("Halvorin", "label"))
+        self.step("Tab", control("Watching 0 apps"), focus=("Watching 0 apps", "push button"))
+        self.open_settings()
         self.open_report()
         ai_apps = self.open_tray().wait_for(starting("AI apps"), "push button")
-        self.open_window(ai_apps.click, "a click on AI apps", "AI apps", "Weekly Report")
+        self.open_window(ai_apps.click, "a click on AI apps", "AI apps")
+        self.step("Tab", control("Weekly Report"), focus=("Weekly Report", "push button"))
