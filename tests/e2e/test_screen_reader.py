@@ -131,14 +131,12 @@ class ScreenReaderJourney(DesktopTest):
         report = self.desktop.window("Weekly Report")
 
         self.step("Tab", control("Export"))
-        for section in REPORT_SECTIONS:
-            self.step("Tab", choice(section))
-        self.step("space", re.compile(r"^selected$", re.MULTILINE))
+        self.step("Tab", choice(REPORT_SECTIONS[0]))
+        # The sections are one stop, whose arrow keys move the choice.
+        for section in REPORT_SECTIONS[1:]:
+            self.step("Down", choice(section))
         self.assertTrue(report.wait_for("Permissions", "radio button").has_state("checked"))
-        # The choice keeps the focus where it was.
-        self.step("shift+Tab", choice("Apps, 1"))
         # On into the section that it shows, whose filter is heard as the field that it is.
-        self.step("Tab", choice("Permissions"))
         self.step("Tab", control("Beta · Send feedback"))
         self.step("Tab", re.compile(r"^Filter by app or item text\.$", re.MULTILINE))
 

@@ -1,6 +1,7 @@
 #include "ui/aiapps/AIAppsContent.h"
 
 #include "base/Unicode.h"
+#include "engine/Fmt.h"
 #include "ui/kit/Kit.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 namespace halvorin {
 
 namespace {
+
+const QString noMatch = QStringLiteral("No app matches the filter");
 
 View header(AIAppsChoice& choice, const Action& openReport)
 {
@@ -57,7 +60,7 @@ View emptyState(bool hasApps)
              "and Gemini CLI. When one is installed, it appears here with what it can do.");
     return VStack(6,
         {
-            Text(hasApps ? "No app matches the filter" : "No AI apps found on this Mac").size(15).semibold(),
+            Text(hasApps ? noMatch : "No AI apps found on this Mac").size(15).semibold(),
             when(!hasApps, explanation.color(Brand::textSecondary).maxWidth(340, Align::center)),
         })
         .textAlignment(TextAlignment::center)
@@ -90,8 +93,12 @@ View AIAppsContent::body() const
         return appRow(app, &app == shown, [&choice = choice, key = app.bundleID] { choice.selection.set(key); });
     });
     const View pane = shown ? AIAppDetail{*shown, review, reveal} : emptyState(!apps.empty());
+    const QString status = choice.filter->isEmpty() ? QString()
+        : visible.empty()                           ? noMatch
+                                                    : counted(std::ssize(visible), "app");
     return VStack(0, {header(choice, openReport), HStack(0, {listColumn(apps.size(), rows), VerticalDivider(), pane})})
-        .background(Brand::windowBackground);
+        .background(Brand::windowBackground)
+        .accessibilityStatus(status);
 }
 
 } // namespace halvorin

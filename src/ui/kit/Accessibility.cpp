@@ -108,7 +108,7 @@ private:
     mutable std::vector<Node*> m_nodes;
 };
 
-class Element : public QAccessibleInterface, QAccessibleActionInterface {
+class Element : public QAccessibleInterface, QAccessibleActionInterface, QAccessibleTextInterface {
 public:
     explicit Element(Node& node)
         : m_node(node)
@@ -178,6 +178,9 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
+        // A text that can be read by line is read as Qt's read-only text view is.
+        if (type == QAccessible::TextInterface)
+            return m_node.caret() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
         // A text or a picture has nothing to do.
         const bool acts = m_node.isTabStop() || m_node.pressAction();
         return type == QAccessible::ActionInterface && acts ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
@@ -215,6 +218,26 @@ private:
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // Only the caret moves; the lines are told apart by their line breaks.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return m_node.caret().value_or(0); }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return m_node.text().mid(start, end - start); }
+    int characterCount() const override { return int(m_node.text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
 
     QWidget& widget() const { return *m_node.scene().widget(); }
     bool isGroup() const { return semanticsOf(m_node).group; }
@@ -394,11 +417,29 @@ Node* firstReadableElement(Node& node, const std::function<bool(const Node&)>& w
     return nullptr;
 }
 
+bool isChoice(const Node& node)
+{
+    return isAccessibleElement(node) && isChoiceButton(semanticsOf(node));
+}
+
+bool isChosen(const Node& node)
+{
+    return semanticsOf(node).selected.value_or(false);
+}
+
 void notifyAccessibleFocus(Node& node)
 {
     // A widget reports its own focus.
     if (QAccessible::isActive() && isAccessibleElement(node) && isOurs(node))
         notify(node, QAccessible::Focus);
+}
+
+void notifyCaretMoved(Node& node)
+{
+    if (!QAccessible::isActive() || !isAccessibleElement(node) || !node.caret())
+        return;
+    QAccessibleTextCursorEvent event(node.accessible(), *node.caret());
+    QAccessible::updateAccessibility(&event);
 }
 
 AccessibleTree::AccessibleTree(Scene& scene)

@@ -21,7 +21,14 @@ bool isPresent(const Node& node);
 /// notification, and not a group.
 Node* firstReadableElement(Node& node, const std::function<bool(const Node&)>& wanted);
 
+/// A button that is one choice of several, which screen readers hear as a radio button.
+bool isChoice(const Node& node);
+/// Whether that choice is the chosen one.
+bool isChosen(const Node& node);
+
 void notifyAccessibleFocus(Node& node);
+/// For a node whose `caret()` has moved.
+void notifyCaretMoved(Node& node);
 
 /// Tells screen readers what a redraw changed, as Qt's widgets tell them: elements that come and go, and names,
 /// descriptions and states that change. An element that appears with the role Notification is spoken once. All of it

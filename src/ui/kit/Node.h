@@ -162,6 +162,8 @@ public:
     virtual void describe(Semantics& /*semantics*/) const {}
     /// The whole text that the node draws.
     virtual QString text() const { return {}; }
+    /// Where the caret stands in `text()`, for a text that screen readers can read line by line.
+    virtual std::optional<int> caret() const { return std::nullopt; }
     /// The node as assistive technology sees it; made on first use.
     virtual QAccessibleInterface* accessible();
 

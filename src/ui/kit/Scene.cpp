@@ -308,6 +308,17 @@ void Scene::moveFocus(bool forward)
             self(self, *child);
     };
     collect(collect, *m_top);
+    // A group of choices is one stop: the focused choice, else the chosen one, else the first.
+    const std::vector<Node*> choices = choicesAmong(stops);
+    std::erase_if(stops, [&](Node* stop) {
+        if (stop == m_focus || std::ranges::find(choices, stop) == choices.end())
+            return false;
+        const std::vector<Node*> group = choiceGroup(*stop, choices);
+        if (std::ranges::find(group, m_focus) != group.end())
+            return true;
+        const auto chosen = std::ranges::find_if(group, [](Node* choice) { return isChosen(*choice); });
+        return stop != (chosen == group.end() ? group.front() : *chosen);
+    });
     if (stops.empty())
         return;
     if (!forward)
@@ -326,10 +337,54 @@ bool Scene::keyPressed(QKeyCombination keys)
         action();
         return true;
     }
-    if (offerToFocus(keys))
+    if (moveChoice(keys) || offerToFocus(keys))
         return true;
     Node* scrollView = mainScrollView();
     return scrollView && scrollView->keyPressed(keys);
+}
+
+std::vector<Node*> Scene::choicesAmong(const std::vector<Node*>& stops)
+{
+    std::vector<Node*> choices;
+    std::ranges::copy_if(stops, std::back_inserter(choices), [](Node* stop) { return isChoice(*stop); });
+    return choices;
+}
+
+std::vector<Node*> Scene::choiceGroup(Node& choice, const std::vector<Node*>& choices)
+{
+    // The choices that share the innermost view around this one that holds another.
+    for (Node* around = choice.parent(); around; around = around->parent()) {
+        std::vector<Node*> group;
+        std::ranges::copy_if(choices, std::back_inserter(group), [&](Node* other) { return around->contains(other); });
+        if (group.size() > 1)
+            return group;
+    }
+    return {&choice};
+}
+
+bool Scene::moveChoice(QKeyCombination keys)
+{
+    const bool next = keys == Qt::Key_Right || keys == Qt::Key_Down;
+    if ((!next && keys != Qt::Key_Left && keys != Qt::Key_Up) || !m_focus || !isReachable(m_focus)
+        || !isChoice(*m_focus))
+        return false;
+    std::vector<Node*> stops;
+    m_top->find([&](Node& node) {
+        if (node.isTabStop() && isReachable(&node))
+            stops.push_back(&node);
+        return false;
+    });
+    std::vector<Node*> group = choiceGroup(*m_focus, choicesAmong(stops));
+    if (group.size() < 2)
+        return false;
+    if (!next)
+        std::ranges::reverse(group);
+    const auto current = std::ranges::find(group, m_focus);
+    Node* target = group.end() - current > 1 ? *std::next(current) : group.front();
+    setFocus(target, true);
+    if (const Action choose = target->pressAction())
+        choose();
+    return true;
 }
 
 bool Scene::offerToFocus(QKeyCombination keys)

@@ -78,6 +78,10 @@ private:
     void updateHover();
     void repairFocus();
     bool offerToFocus(QKeyCombination keys);
+    /// Arrow keys step through the choices of a group, and choose as they go.
+    bool moveChoice(QKeyCombination keys);
+    static std::vector<Node*> choicesAmong(const std::vector<Node*>& stops);
+    static std::vector<Node*> choiceGroup(Node& choice, const std::vector<Node*>& choices);
     Node* mainScrollView() const;
 
     Surroundings m_surroundings;

@@ -58,7 +58,11 @@ public:
         moveWithinScreen(*this, rect, *window->screen());
         show();
         activateWindow();
-        scene().setFocus(scene().top().find(&Node::isTabStop), false);
+        // Shown, its content can take the focus where it says; else the first control has it.
+        scene().requestRedraw();
+        redrawIfNeeded();
+        if (!scene().focus())
+            scene().setFocus(scene().top().find(&Node::isTabStop), false);
     }
 
     void describe(const Sheet& sheet)

@@ -1,5 +1,6 @@
 #include "ui/kit/Text.h"
 
+#include "ui/kit/Accessibility.h"
 #include "ui/kit/Scene.h"
 #include "ui/kit/TextLayout.h"
 
@@ -72,9 +73,30 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
             select(m_layout->all(m_width));
         else if (keys == (Qt::CTRL | Qt::Key_C) && hasSelection())
             QGuiApplication::clipboard()->setText(m_layout->selected(m_selection, m_width));
+        else if (keys == Qt::Key_Up || keys == Qt::Key_Down)
+            return stepLine(keys == Qt::Key_Down);
         else
             return false;
         return true;
+    }
+
+    std::optional<int> caret() const override { return context().selectable ? std::optional(m_caret) : std::nullopt; }
+
+    /// Moves the caret to the start of the next or the previous line, and lets the view around scroll on.
+    bool stepLine(bool down)
+    {
+        const QString& whole = text();
+        const qsizetype lineStart = m_caret == 0 ? 0 : whole.lastIndexOf('\n', m_caret - 1) + 1;
+        std::optional<qsizetype> next;
+        if (const qsizetype end = whole.indexOf('\n', m_caret); down && end >= 0 && end + 1 < whole.size())
+            next = end + 1;
+        else if (!down && lineStart > 0)
+            next = lineStart == 1 ? 0 : whole.lastIndexOf('\n', lineStart - 2) + 1;
+        if (context().selectable && next) {
+            m_caret = int(*next);
+            notifyCaretMoved(*this);
+        }
+        return false;
     }
 
     std::vector<MenuItem> contextMenu() override
@@ -98,6 +120,7 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
     double m_width = unlimited;
     TextLayout::Selection m_selection;
     bool m_dragging = false;
+    int m_caret = 0;
 };
 
 } // namespace

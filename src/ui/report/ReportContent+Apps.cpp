@@ -9,6 +9,7 @@ namespace {
 using AppListRow = WeeklyReport::AppListRow;
 
 constexpr qsizetype tagLimit = 2;
+const QString noMatch = QStringLiteral("No app matches the filter.");
 
 QString tagHelp(const QString& tag)
 {
@@ -86,10 +87,10 @@ View ReportContent::appList() const
         const View button = Button(appLine(app), HoverStyle{}, std::bind_front(openApp(), app.bundleID));
         return VStack(0, {when(index > 0, Divider(Brand::faintLine)), button.contextMenu(appRowMenu(app, actions()))});
     };
-    const View list = apps.empty()
-        ? emptyNote(report().appList.empty() ? "No apps recorded yet." : "No app matches the filter.")
-        : LazyList(std::move(apps), &AppListRow::bundleID, row).outlinedBox(10);
-    return VStack(Align::leading, 16, {field, list});
+    const QString status = filter.isEmpty() ? QString() : apps.empty() ? noMatch : counted(std::ssize(apps), "app");
+    const View list = apps.empty() ? emptyNote(report().appList.empty() ? "No apps recorded yet." : noMatch)
+                                   : LazyList(std::move(apps), &AppListRow::bundleID, row).outlinedBox(10);
+    return VStack(Align::leading, 16, {field, list}).accessibilityStatus(status);
 }
 
 std::optional<AIAppState> ReportContent::selectedAppPage(const QString& bundleID) const
@@ -108,7 +109,8 @@ View ReportContent::appPageContent(const QString& bundleID) const
             allAppsButton(showSection(Section::apps)),
             page ? appCard(*page, std::nullopt).outlinedBox(10)
                  : emptyNote("Halvorin has nothing recorded about this app yet."),
-        });
+        })
+        .defaultFocus();
 }
 
 } // namespace halvorin

@@ -1,13 +1,10 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/Scene.h"
+#include "ui/support/Heard.h"
 #include "ui/support/User.h"
 
 #include <QAccessible>
-#include <QMetaEnum>
-#include <QtGui/private/qguiapplication_p.h>
-
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
+#include <QApplication>
 
 #include <numeric>
 
@@ -15,62 +12,6 @@ namespace halvorin::testing {
 namespace {
 
 constexpr QSize windowRoom(400, 300);
-
-/// Has Qt act as if a screen reader listened.
-void setListening(bool listening)
-{
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(listening);
-}
-
-/// What Qt's bridge would pass on to a screen reader, one line an event: "Focus Review", "checked Alerts".
-class Heard {
-public:
-    Heard()
-    {
-        lines().clear();
-        m_former = QAccessible::installUpdateHandler(&record);
-        setListening(true);
-    }
-
-    ~Heard()
-    {
-        setListening(false);
-        QAccessible::installUpdateHandler(m_former);
-    }
-
-    /// What was heard since the last call.
-    QStringList take() { return std::exchange(lines(), {}); }
-
-private:
-    static QStringList& lines()
-    {
-        static QStringList heard;
-        return heard;
-    }
-
-    static void record(QAccessibleEvent* event)
-    {
-        const QAccessibleInterface* element = event->accessibleInterface();
-        const QString name = element ? element->text(QAccessible::Name) : QString();
-        const auto kind = [&]() -> QString {
-            if (event->type() != QAccessible::StateChanged)
-                return QMetaEnum::fromType<QAccessible::Event>().valueToKey(event->type());
-            const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
-            return changed.checked  ? "checked"
-                : changed.selected  ? "selected"
-                : changed.disabled  ? "disabled"
-                : changed.expanded  ? "expanded"
-                : changed.collapsed ? "collapsed"
-                                    : "state";
-        };
-        // The window itself is no concern here.
-        if (element && element->object())
-            return;
-        lines().append(kind() + ' ' + name);
-    }
-
-    QAccessible::UpdateHandler m_former;
-};
 
 QAccessibleInterface* elementNamed(QWidget& window, const QString& name)
 {
@@ -267,6 +208,74 @@ TEST(Accessibility, WhatOpensClosesOrNarrowsIsSaid)
     root.update();
     user.settle();
     EXPECT_THAT(heard.take(), IsEmpty());
+}
+
+TEST(Accessibility, AGroupOfChoicesIsOneTabStopWhoseArrowsMoveTheChoice)
+{
+    Observed<QString> chosen("Week");
+    RootView root({}, [&] {
+        const auto choice = [&](const QString& title) {
+            return Button(title, SecondaryButtonStyle{}, [&, title] {
+                chosen.set(title);
+            }).accessibilitySelected(*chosen == title);
+        };
+        return VStack(0,
+            {Button("Before", SecondaryButtonStyle{}, [] {}),
+                HStack(0, {choice("Day"), choice("Week"), choice("Month")}),
+                Button("After", SecondaryButtonStyle{}, [] {})});
+    });
+    User user(root, windowRoom);
+    EXPECT_THAT(user.tabRound(), ElementsAre("Before", "Week", "After"));
+    user.press(Qt::Key_Tab);
+    ASSERT_EQ(user.focused(), "Week");
+    const std::pair<Qt::Key, QString> steps[] = {
+        {Qt::Key_Right, "Month"}, {Qt::Key_Right, "Day"}, {Qt::Key_Up, "Month"}, {Qt::Key_Left, "Week"}};
+    for (const auto& [key, then] : steps) {
+        user.press(key);
+        EXPECT_EQ(user.focused(), then);
+        EXPECT_EQ(*chosen, then);
+    }
+    user.press(Qt::Key_Tab);
+    EXPECT_EQ(user.focused(), "After");
+    user.press(Qt::SHIFT | Qt::Key_Backtab);
+    EXPECT_EQ(user.focused(), "Week");
+}
+
+TEST(Accessibility, ASheetOfTextStartsOnItsTextAndIsReadByLine)
+{
+    Observed<bool> open(false);
+    RootView root({}, [&] {
+        const View text = Text("First line\nSecond line\nLast line").selectable().defaultFocus();
+        const View sheet = VStack(8,
+            {Text("Notices"), ScrollView(text.padding(10)),
+                Button("Done", PrimaryButtonStyle{}, [&] { open.set(false); })});
+        return Button("Notices…", SecondaryButtonStyle{}, [&] {
+            open.set(true);
+        }).overlay(when(*open, Sheet{"Notices", sheet, [&] { open.set(false); }}));
+    });
+    User user(root, windowRoom);
+    user.press(Qt::Key_Tab);
+    user.press(Qt::Key_Space);
+    ASSERT_EQ(user.focused(), "First line\nSecond line\nLast line");
+    Heard heard;
+    QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(QApplication::focusWidget())->focusChild();
+    QAccessibleTextInterface* lines = focus ? focus->textInterface() : nullptr;
+    ASSERT_TRUE(lines);
+    const auto lineAtCaret = [&] {
+        int start = 0;
+        int end = 0;
+        return lines->textAtOffset(lines->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed();
+    };
+    const std::pair<Qt::Key, QString> steps[] = {{Qt::Key_Down, "Second line"}, {Qt::Key_Down, "Last line"},
+        {Qt::Key_Down, "Last line"}, {Qt::Key_Up, "Second line"}, {Qt::Key_Up, "First line"},
+        {Qt::Key_Up, "First line"}};
+    for (const auto& [key, line] : steps) {
+        heard.take();
+        user.press(key);
+        EXPECT_EQ(lineAtCaret(), line);
+    }
+    user.press(Qt::Key_Down);
+    EXPECT_THAT(heard.take(), ElementsAre("TextCaretMoved First line\nSecond line\nLast line"));
 }
 
 TEST(Accessibility, OnlyWhatIsDrawnCanBeReachedOrPressed)

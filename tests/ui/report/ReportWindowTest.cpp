@@ -1,6 +1,7 @@
 #include "ui/report/ReportWindow.h"
 
 #include "app/support/TestHalvorin.h"
+#include "ui/support/Heard.h"
 #include "ui/support/User.h"
 
 namespace halvorin::testing {
@@ -113,7 +114,8 @@ TEST_F(ReportWindowTest, TabReachesANamedControlAfterAnotherInEverySection)
     User user = open();
     for (const char* section : {"Overview", "Alerts", "Activity", "AI apps", "Apps", "Permissions"}) {
         user.click(section);
-        EXPECT_THAT(user.tabRound(), namedStops(8)) << section;
+        // The sidebar's sections are one stop, whose arrow keys move the choice.
+        EXPECT_THAT(user.tabRound(), namedStops(4)) << section;
     }
 }
 
@@ -219,6 +221,54 @@ TEST_F(ReportWindowTest, TheAppListKeepsItsFilterAcrossPagesAndRefreshes)
     user.click("Filter apps");
     user.type("x");
     EXPECT_TRUE(user.sees("No app matches the filter."));
+}
+
+TEST_F(ReportWindowTest, TheKeyboardKeepsItsPlaceAsAnAlertIsAnsweredAndAnAppIsVisited)
+{
+    const AlertRecord first = addAlertAbout("Notes", now - 2h);
+    addAlertAbout("Meet", now - 1h);
+    Heard heard;
+    User user = open(Target::alerts);
+    const auto tabTo = [&](const QString& name) {
+        for (int stop = 0; stop < 40 && !user.focused().startsWith(name); ++stop)
+            user.press(Qt::Key_Tab);
+        ASSERT_TRUE(user.focused().startsWith(name)) << user.focused();
+    };
+
+    tabTo(first.title);
+    heard.take();
+    user.press(Qt::Key_Space);
+    EXPECT_THAT(heard.take(), Contains("ObjectShow expanded"));
+
+    // The row moves to the other list and takes the focus along, which says where it now stands.
+    for (const auto& [answer, status] : {std::pair("It's fine", "Marked as fine"), {"Back to review", "To review"}}) {
+        tabTo(answer);
+        user.press(Qt::Key_Space);
+        EXPECT_TRUE(user.focused().startsWith(first.title)) << user.focused();
+        EXPECT_TRUE(user.focused().endsWith(status)) << user.focused();
+    }
+
+    noteApp(notes);
+    noteApp(meet);
+    model().openReport(Target::apps);
+    user.click("Filter apps");
+    heard.take();
+    user.type("e");
+    user.type("e");
+    EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre("ObjectShow 2 apps", "ObjectShow 1 app"));
+    user.type("x");
+    EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre("ObjectShow No app matches the filter."));
+    user.press(Qt::Key_Backspace);
+    user.press(Qt::Key_Backspace);
+    user.press(Qt::Key_Backspace);
+
+    tabTo("Notes");
+    user.press(Qt::Key_Space);
+    EXPECT_TRUE(user.sees("All apps"));
+    EXPECT_TRUE(user.focused().startsWith("Notes")) << user.focused();
+    user.press(Qt::Key_Escape);
+    EXPECT_FALSE(user.sees("All apps"));
+    EXPECT_TRUE(user.focused().startsWith("Notes")) << user.focused();
 }
 
 TEST_F(ReportWindowTest, AnAppsPageListsAllItsChangesAndLeadsToItsAlert)
