@@ -13,12 +13,13 @@ GRANT_TITLE = "Notes got Accessibility"
 MEET_ALERT = re.compile("^Meet got Screen Recording, ")
 OPEN_REPORT = re.compile("^Open Weekly Report")
 
-# How Orca names a control it comes to: "Review push button." or "Open Halvorin at login check box checked."
+# How Orca names a control it comes to: "Review push button.", "Open Halvorin at login check box checked." or, for a
+# row that opens, "Notes got Accessibility, To review collapsed push button."
 _ROLES = ("push button", "check box", "toggle button", "radio button", "page tab", "menu item", "list item",
           "combo box", "slider", "spin button")
 _STATES = ("checked", "not checked", "collapsed", "expanded", "selected", "pressed", "not pressed", "unavailable")
-_NAMED_CONTROL = re.compile(rf"^(?P<name>.*?) ?(?P<role>{'|'.join(_ROLES)})(?: (?:{'|'.join(_STATES)}))*\.?$",
-                            re.MULTILINE)
+_STATE = rf"(?: (?:{'|'.join(_STATES)}))"
+_NAMED_CONTROL = re.compile(rf"^(?P<name>.*?){_STATE}* ?(?P<role>{'|'.join(_ROLES)}){_STATE}*\.?$", re.MULTILINE)
 
 # Orca's words for the AT-SPI roles whose names it does not say as they are.
 _SPOKEN_ROLES = {"button menu": "push button"}
@@ -225,14 +226,16 @@ class ScreenReaderJourney(DesktopTest):
         self.step("space", re.compile(r"\bexpanded\b"), focus=(MEET_ALERT, "push button"))
         for name in ("Show in Finder", "Open System Settings", "It's fine"):
             self.step("Tab", control(name), focus=(name, "push button"))
-        # The row moves to the list of those marked as fine and keeps the focus, and Orca says where it went.
-        self.step("space", said("Meet marked as fine"), hidden=("It's fine",), focus=(MEET_ALERT, "push button"))
+        # The row moves to the list of those marked as fine and keeps the focus, so Orca reads it with its new state.
+        self.step("space", alert_row("Meet", "Marked as fine", "expanded"), hidden=("It's fine",),
+                  focus=(MEET_ALERT, "push button"))
         self.wait_for_alert(bundleID=MEET.bundle_id, state="fine")
         self.assertTrue(report.find("Marked as fine · 1", "label"))
 
         for name in ("Show in Finder", "Open System Settings", "Back to review"):
             self.step("Tab", control(name), focus=(name, "push button"))
-        self.step("space", said("Meet back to review"), hidden=("Back to review",), focus=(MEET_ALERT, "push button"))
+        self.step("space", alert_row("Meet", "To review", "expanded"), hidden=("Back to review",),
+                  focus=(MEET_ALERT, "push button"))
         self.wait_for_alert(bundleID=MEET.bundle_id, state="new")
 
     def test_a_filter_says_how_many_apps_it_leaves_and_when_it_leaves_none(self):
