@@ -43,7 +43,7 @@ def choice(name):
 
 def starting(name):
     """A name that goes on after its first words, as a row's does with its date and state."""
-    return re.compile(rf"^{re.escape(name)}\b")
+    return re.compile(f"^{re.escape(name)}")
 
 
 def alert_row(app, state, shown):
@@ -99,7 +99,9 @@ class ScreenReaderJourney(DesktopTest):
 
     def open_tray(self):
         """With the pointer: nothing on this desktop reaches the tray icon from the keyboard."""
-        self.reader.hear(self.desktop.click_tray_icon, "a click on the tray icon", re.compile("Halvorin label"))
+        # It reads its title, and starts on it the first time, later on what had the focus when it closed.
+        self.reader.hear(self.desktop.click_tray_icon, "a click on the tray icon",
+                         re.compile(r"^Halvorin( label\.)?$", re.MULTILINE))
         return self.desktop.window_with(OPEN_REPORT)
 
     def _named_controls(self, said):
@@ -264,10 +266,11 @@ class ScreenReaderJourney(DesktopTest):
             self.step("Right", control(tab, "page tab"), focus=(tab, "page tab"))
         for name in ("Copy diagnostics", "Send feedback…", "Acknowledgements…"):
             self.step("Tab", control(name), focus=(name, "push button"))
-        self.step("space", said("Acknowledgements"), said("Halvorin is built with the open-source software below."),
-                  focus=(None, "text"))
-        self.step("Down", said("who make it."), focus=(None, "text"))
-        self.step("Up", said("Halvorin is built with"), focus=(None, "text"))
+        # The focus is on their text, in which the arrow keys move by line.
+        text = starting("Halvorin is built with the open-source software below.")
+        self.step("space", said("Acknowledgements"), text, focus=(text, None))
+        self.step("Down", re.compile("^who make it.$", re.MULTILINE), focus=(text, None))
+        self.step("Up", text, focus=(text, None))
         # It gives the focus back to what opened it.
         self.step("Escape", control("Acknowledgements…"), focus=("Acknowledgements…", "push button"))
 
