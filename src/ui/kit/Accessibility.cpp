@@ -251,6 +251,8 @@ QAccessible::Role roleOf(const RootView& view)
     switch (view.windowType()) {
     case Qt::ToolTip: return QAccessible::ToolTip;
     case Qt::Sheet: return QAccessible::Dialog;
+    // The kit's only popups are menus.
+    case Qt::Popup: return QAccessible::PopupMenu;
     default: return QAccessible::Pane;
     }
 }

@@ -48,8 +48,6 @@ private:
     View body()
     {
         return onPanel(VStack(0, {forEach(m_items, std::bind_front(&Menu::row, this))}).padding(4))
-            .accessibilityGroup()
-            .accessibilityRole(QAccessible::PopupMenu)
             .onShortcut(Qt::Key_Down, [this] { focusNextChild(); })
             .onShortcut(Qt::Key_Up, [this] { focusPreviousChild(); });
     }
@@ -64,8 +62,10 @@ private:
             if (action)
                 action();
         };
-        const View button = Button(label, MenuRowStyle{}, choose).accessibilityRole(QAccessible::MenuItem);
-        return hasMarks ? button.accessibilityChecked(item.checked) : button;
+        // Screen readers say whether a radio button is chosen, chosen or not, and of a menu item only when it is.
+        const View button = Button(label, MenuRowStyle{}, choose);
+        return hasMarks ? button.accessibilityRole(QAccessible::RadioButton).accessibilityChecked(item.checked)
+                        : button.accessibilityRole(QAccessible::MenuItem);
     }
 
     std::vector<MenuItem> m_items;

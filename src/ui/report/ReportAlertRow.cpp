@@ -57,7 +57,6 @@ View header(const ReportAlertRow& row)
             Symbol(row.isOpen ? "chevron.up" : "chevron.down").size(9).bold().color(Brand::textMuted),
         });
     return Button(label.padding(16, 11), HoverStyle{}, row.toggle)
-        .accessibilityValue(row.isOpen ? "expanded" : "collapsed")
         .accessibilityExpanded(row.isOpen)
         .accessibilityHint(row.isOpen ? "Closes the details" : "Shows details and what you can do");
 }

@@ -35,6 +35,9 @@ View newOnlyChip(Filter* filter, qint64 count)
     const bool on = filter->get().newOnly;
     const bool useless = count == 0 && !on;
     return FilterChip("New this week", count, on, [=] { change(filter, &AccessFilter::newOnly, !on); })
+        // A switch of its own, not one of the kinds to choose from.
+        .accessibilityRole(QAccessible::CheckBox)
+        .accessibilityChecked(on)
         .disabled(useless)
         .opacity(useless ? 0.5 : 1);
 }

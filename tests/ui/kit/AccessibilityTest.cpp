@@ -419,6 +419,11 @@ TEST(Accessibility, AMenuStartsOnItsChosenItemAndEscapeClosesIt)
     user.press(Qt::Key_Tab);
     user.press(Qt::Key_Space);
     EXPECT_EQ(user.focused(), "Week");
+    // Each row says whether it is the chosen one.
+    for (const auto& [row, isChosen] : {std::pair("Day", false), {"Week", true}}) {
+        EXPECT_EQ(user.control(row).role, QAccessible::RadioButton) << row;
+        EXPECT_EQ(user.control(row).checked, isChosen) << row;
+    }
     user.press(Qt::Key_Down);
     EXPECT_EQ(user.focused(), "Month");
     user.press(Qt::Key_Escape);

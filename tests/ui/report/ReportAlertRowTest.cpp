@@ -62,11 +62,11 @@ TEST_F(AlertRow, OpensAndClosesAndWrapsItsTitleOnlyWhileOpen)
     alert.title = QString("Long title ").repeated(30);
     redraw();
     const Control open = user.control(alert.title);
-    EXPECT_EQ(open.value, "expanded");
+    EXPECT_TRUE(open.expanded);
 
     user.click(alert.title);
     const Control closed = user.control(alert.title);
-    EXPECT_EQ(closed.value, "collapsed");
+    EXPECT_FALSE(closed.expanded);
     EXPECT_EQ(closed.hint, "Shows details and what you can do");
     EXPECT_THAT(user.texts(), ElementsAre(alert.title, "Tue 14:02 · Through Helper", "To review"));
     EXPECT_EQ(closed.rect.width(), 720);

@@ -90,7 +90,7 @@ TEST_F(ReportWindowTest, EveryLinkShowsItsPlaceAlsoWhenItIsRepeated)
     const auto linkShowsAlert = [&] {
         model().openAlertInReport(*alerts[40].id);
         const Control row = user.control("An alert about App40");
-        return row.value == "expanded" && QRect(0, 300, 1048, 250).contains(row.rect);
+        return row.expanded && QRect(0, 300, 1048, 250).contains(row.rect);
     };
 
     user.click("Activity");
@@ -130,13 +130,13 @@ TEST_F(ReportWindowTest, OpensOnAnAlertInItsWeekWithItsRowOpenAndInView)
     EXPECT_TRUE(user.sees("16 – 22 Feb"));
     EXPECT_TRUE(user.control("Alerts, 60 to review").selected);
     const Control row = user.control("An alert about App20");
-    EXPECT_EQ(row.value, "expanded");
+    EXPECT_TRUE(row.expanded);
     EXPECT_TRUE(QRect(0, 300, 1048, 250).contains(row.rect)) << row.rect.top();
     EXPECT_FALSE(user.sees("An alert about App59"));
 
     user.click("An alert about App20");
     model().refresh();
-    EXPECT_EQ(user.control("An alert about App20").value, "collapsed");
+    EXPECT_FALSE(user.control("An alert about App20").expanded);
 }
 
 TEST_F(ReportWindowTest, AnAnsweredAlertMovesBetweenTheGroups)
@@ -283,7 +283,7 @@ TEST_F(ReportWindowTest, AnAppsPageListsAllItsChangesAndLeadsToItsAlert)
     model().openReport(Target::app, notes.bundleID);
     user.scrollTo("Event 12");
     user.click("Review this change");
-    EXPECT_EQ(user.control(alert.title).value, "expanded");
+    EXPECT_TRUE(user.control(alert.title).expanded);
 }
 
 TEST_F(ReportWindowTest, PermissionsLeadToSystemSettingsAndToTheApp)

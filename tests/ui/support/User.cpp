@@ -160,6 +160,7 @@ Control User::control(const QString& name, int nth)
         .enabled = !state.disabled,
         .selected = bool(state.selected),
         .checked = bool(state.checked),
+        .expanded = bool(state.expanded),
         .focused = bool(state.focused),
         .rect = accessible.rect().translated(-front()->mapToGlobal(QPoint()))};
 }

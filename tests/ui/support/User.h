@@ -26,6 +26,7 @@ struct Control {
     bool enabled = false;
     bool selected = false;
     bool checked = false;
+    bool expanded = false;
     bool focused = false;
     /// In the window's coordinates.
     QRect rect;
