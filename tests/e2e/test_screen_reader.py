@@ -170,9 +170,10 @@ class ScreenReaderJourney(DesktopTest):
     def test_a_settings_switch_says_whether_it_is_on(self):
         self.app.start()
         self.open_tray()
-        self.step("ctrl+comma", re.compile("^Halvorin Settings frame", re.MULTILINE))
+        # The window starts on its first tab.
+        self.step("ctrl+comma", re.compile("^Halvorin Settings frame", re.MULTILINE), control(SETTINGS_TABS[0], "page tab"))
         self.desktop.window("Halvorin Settings")
-        for tab in SETTINGS_TABS:
+        for tab in SETTINGS_TABS[1:]:
             self.step("Tab", control(tab, "page tab"))
         login_item = self.mac.file(LOGIN_ITEM)
         self.step("Tab", control("Open Halvorin at login", "check box checked"))

@@ -153,8 +153,10 @@ bool Scene::showsFocus(const Node& node) const
 
 void Scene::setFocusAtStart()
 {
+    if (m_focus || giveFocusToNewScope())
+        return;
     // A control stays for the first Tab to reach, which a screen reader then tells of.
-    Node* start = m_focus ? nullptr : firstReadableElement(*m_top, [](const Node&) { return true; });
+    Node* start = firstReadableElement(*m_top, [](const Node&) { return true; });
     if (start && !start->isTabStop())
         setFocus(start, false);
 }

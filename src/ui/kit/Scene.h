@@ -49,8 +49,8 @@ public:
     /// The focus shows only after the keyboard has moved it.
     bool showsFocus(const Node& node) const;
     void setFocus(Node* node, bool byKeyboard);
-    /// A window starts on its first text, such as its title, when that comes before its first control. Its root,
-    /// which screen readers see as the window, never has the focus itself.
+    /// A window starts where a view in it declares, else on its first text, such as its title, when that comes
+    /// before its first control. Its root, which screen readers see as the window, never has the focus itself.
     void setFocusAtStart();
     void moveFocus(bool forward);
     /// False when nothing had a use for the keys.

@@ -54,7 +54,9 @@ View TabView(std::vector<Tab> tabs)
         const View buttons = forEach(tabs, [&selection](const Tab& tab, size_t index) {
             return tabButton(tab, index == *selection, [selection, index] { selection.set(index); });
         });
-        const View bar = HStack(4, {buttons}).accessibilityGroup().accessibilityRole(QAccessible::PageTabList);
+        // A window of tabs starts on them.
+        const View bar =
+            HStack(4, {buttons}).accessibilityGroup().accessibilityRole(QAccessible::PageTabList).defaultFocus();
         const Tab& tab = tabs.at(*selection);
         const View page = Reader([content = tab.content](const ViewContext&) { return content(); });
         return VStack(0,

@@ -68,8 +68,10 @@ TEST(TabView, ArrowsStepRoundTheTabsAndEachAppearsAnew)
     };
     RootView window({}, [&] { return TabView({tab("A"), tab("B"), tab("C")}); });
     User user(window, QSize(400, 200));
+    // The window starts on its tabs.
+    EXPECT_EQ(user.focused(), "A");
 
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Left, Qt::Key_Right, Qt::Key_Right})
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Right})
         user.press(key);
 
     EXPECT_THAT(appeared, ElementsAre("A", "C", "A", "B"));
