@@ -43,7 +43,7 @@ def choice(name):
 
 def starting(name):
     """A name that goes on after its first words, as a row's does with its date and state."""
-    return re.compile(f"^{re.escape(name)}")
+    return re.compile(f"^{re.escape(name)}", re.MULTILINE)
 
 
 def alert_row(app, state, shown):
