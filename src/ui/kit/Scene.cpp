@@ -221,6 +221,8 @@ bool Scene::giveFocusToNewScope()
         const Node::Address opener = m_focus ? m_focus->address()
             : m_lostFocus                    ? m_lostFocus->address
                                              : Node::Address();
+        // A view shown again has one way back, the latest.
+        std::erase_if(m_focusReturns, [&](const FocusReturn& way) { return way.scope == scope.node; });
         m_focusReturns.push_back({scope.node, opener});
         setFocus(target, m_focusByKeyboard);
         given = true;

@@ -9,7 +9,7 @@ namespace {
 using AppListRow = WeeklyReport::AppListRow;
 
 constexpr qsizetype tagLimit = 2;
-const QString noMatch = QStringLiteral("No app matches the filter.");
+const QString noAppMatches = QStringLiteral("No app matches the filter.");
 
 QString tagHelp(const QString& tag)
 {
@@ -87,8 +87,10 @@ View ReportContent::appList() const
         const View button = Button(appLine(app), HoverStyle{}, std::bind_front(openApp(), app.bundleID));
         return VStack(0, {when(index > 0, Divider(Brand::faintLine)), button.contextMenu(appRowMenu(app, actions()))});
     };
-    const QString status = filter.isEmpty() ? QString() : apps.empty() ? noMatch : counted(std::ssize(apps), "app");
-    const View list = apps.empty() ? emptyNote(report().appList.empty() ? "No apps recorded yet." : noMatch)
+    const QString status = filter.isEmpty() ? QString()
+        : apps.empty()                      ? noAppMatches
+                                            : counted(std::ssize(apps), "app");
+    const View list = apps.empty() ? emptyNote(report().appList.empty() ? "No apps recorded yet." : noAppMatches)
                                    : LazyList(std::move(apps), &AppListRow::bundleID, row).outlinedBox(10);
     return VStack(Align::leading, 16, {field, list}).accessibilityStatus(status);
 }

@@ -10,7 +10,7 @@ namespace {
 using AccessGroup = WeeklyReport::AccessGroup;
 using AccessRow = WeeklyReport::AccessRow;
 
-const QString noMatch = QStringLiteral("Nothing matches these filters.");
+const QString nothingMatches = QStringLiteral("Nothing matches these filters.");
 using Filter = Observed<AccessFilter>;
 
 constexpr size_t rowLimit = 12;
@@ -154,13 +154,13 @@ View ReportContent::permissionGroups() const
 
     const auto nothingShown = [&] {
         if (filtered)
-            return noteBox(HStack(10, {EmptyNote(noMatch), clearFiltersButton(filter, {})}));
+            return noteBox(HStack(10, {EmptyNote(nothingMatches), clearFiltersButton(filter, {})}));
         return emptyNote(
             focus == Focus{Focus::Kind::newAccess} ? "No new access this week." : "No app can read what you type.");
     };
     const auto rows = std::accumulate(shown.begin(), shown.end(), qint64(0),
         [](qint64 sum, const AccessGroup& group) { return sum + std::ssize(group.rows); });
-    const QString status = !filtered ? QString() : shown.empty() ? noMatch : counted(rows, "item");
+    const QString status = !filtered ? QString() : shown.empty() ? nothingMatches : counted(rows, "item");
     return VStack(Align::leading, 16,
         {
             filterBar(filter, focused),

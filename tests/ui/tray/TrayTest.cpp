@@ -3,6 +3,7 @@
 #include "insights/Insights.h"
 #include "ui/Views.h"
 #include "ui/kit/Kit.h"
+#include "ui/support/Heard.h"
 #include "ui/support/User.h"
 #include "ui/support/WorldNames.h"
 #include "ui/tray/TimelineTrack.h"
@@ -245,6 +246,23 @@ TEST_F(Tray, TimePassesWhileItIsOpenAndCostsNothingWhileItIsClosed)
     mac.time.advance(5min);
     EXPECT_EQ(mac.time.timerCount(), idleTimers);
     EXPECT_TRUE(open().sees("6 minutes ago"));
+}
+
+TEST_F(Tray, TheKeyboardTileSaysWhetherSpaceOpenedOrClosedIt)
+{
+    mac.startApp(300, {"com.acme.keys", "Keys"});
+    mac.setEventTaps({{300, true, 3072}});
+    Heard heard;
+    User& user = open();
+    for (int stop = 0; stop < 12 && !user.focused().startsWith("Keyboard"); ++stop)
+        user.press(Qt::Key_Tab);
+    ASSERT_TRUE(user.focused().startsWith("Keyboard")) << user.focused();
+    for (const auto& [said, shows] : {std::pair("expanded", true), {"collapsed", false}}) {
+        heard.take();
+        user.press(Qt::Key_Space);
+        EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre(QString("ObjectShow ") + said));
+        EXPECT_EQ(user.sees("Apps that can read your keystrokes"), shows);
+    }
 }
 
 TEST_F(Tray, OneTileIsOpenAtATimeAndOnlyWhileAppsAreBehindIt)
