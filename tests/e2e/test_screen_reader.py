@@ -1,6 +1,7 @@
 """What a screen-reader user hears: Orca on the desktop, Halvorin driven with real keys only."""
 
 import re
+import sys
 from contextlib import suppress
 
 from harness import MEET, NOTES, DesktopTest
@@ -93,6 +94,7 @@ class ScreenReaderJourney(DesktopTest):
         """Exactly one element has the focus: neither a window's root beside it nor nothing at all."""
         focused = self.desktop.focused()
         described = [(element.role, element.name) for element in focused]
+        print(f"Focus after {after}:", *(f"{role} {name!r}" for role, name in described), file=sys.stderr)
         self.assertEqual(len(focused), 1, f"After {after} the focus is on {described}, not on {role} {name!r} alone")
         self.assertTrue(focused[0].matches(name, role),
                         f"After {after} the focus is on {described}, not on {role} {name!r}")
