@@ -173,7 +173,8 @@ class ScreenReaderJourney(DesktopTest):
         self.app.start()
         self.open_tray()
         # The window starts on its first tab.
-        self.step("ctrl+comma", re.compile("^Halvorin Settings frame", re.MULTILINE), control(SETTINGS_TABS[0], "page tab"))
+        self.step("ctrl+comma", re.compile("^Halvorin Settings frame", re.MULTILINE),
+                  control(SETTINGS_TABS[0], "page tab"))
         self.desktop.window("Halvorin Settings")
         for tab in SETTINGS_TABS[1:]:
             self.step("Tab", control(tab, "page tab"))
