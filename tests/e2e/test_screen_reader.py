@@ -99,11 +99,12 @@ class ScreenReaderJourney(DesktopTest):
         self.assertTrue(focused[0].matches(name, role),
                         f"After {after} the focus is on {described}, not on {role} {name!r}")
 
-    def open_tray(self):
-        """With the pointer: nothing on this desktop reaches the tray icon from the keyboard."""
+    def open_tray(self, focus=(None, None)):
+        """With the pointer: nothing on this desktop reaches the tray icon from the keyboard. One control then has the
+        focus, `focus` if it names one."""
         # It reads its title, and starts on it the first time, later on what had the focus when it closed.
-        self.reader.hear(self.desktop.click_tray_icon, "a click on the tray icon",
-                         re.compile(r"^Halvorin( label\.)?$", re.MULTILINE))
+        self.hear(self.desktop.click_tray_icon, "a click on the tray icon",
+                  re.compile(r"^Halvorin( label\.)?$", re.MULTILINE), focus=focus)
         return self.desktop.window_with(OPEN_REPORT)
 
     def _named_controls(self, said):
@@ -285,6 +286,7 @@ class ScreenReaderJourney(DesktopTest):
         self.step("Tab", control("Watching 0 apps"), focus=("Watching 0 apps", "push button"))
         self.open_settings()
         self.open_report()
-        ai_apps = self.open_tray().wait_for(starting("AI apps"), "push button")
+        # The tray opens again on what had the focus when it closed.
+        ai_apps = self.open_tray(focus=("Watching 0 apps", "push button")).wait_for(starting("AI apps"), "push button")
         self.open_window(ai_apps.click, "a click on AI apps", "AI apps")
         self.step("Tab", control("Weekly Report"), focus=("Weekly Report", "push button"))
