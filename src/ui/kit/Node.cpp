@@ -35,7 +35,6 @@ std::unique_ptr<Node> Node::create(const View& view, Scene& scene, Node* parent)
     auto node = view.description()->makeNode();
     node->m_scene = &scene;
     node->m_parent = parent;
-    node->m_born = scene.redraws();
     return node;
 }
 

@@ -95,8 +95,6 @@ public:
     Address address() const;
     /// The node below this one at `address`, as far as it exists now.
     Node* nodeAt(const Address& address, size_t depth = 0);
-    /// The number of the redraw that made this node.
-    quint64 born() const { return m_born; }
     /// The child that this node merely modifies; none for containers, controls and leaves.
     virtual Node* content() const;
     bool contains(const Node* descendant) const;
@@ -214,7 +212,6 @@ private:
     QRectF m_extent;
     QRectF m_viewport;
     QAccessible::Id m_accessibleID = 0;
-    quint64 m_born = 0;
 };
 
 /// A node whose views carry `Values`.

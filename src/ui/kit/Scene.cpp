@@ -81,7 +81,6 @@ bool Scene::redraw(const Proposal& proposal)
     m_pixelRatio = pixelRatio;
 
     m_redrawing = m_needsRedraw = true;
-    ++m_redraws;
     const ViewContext context{.theme = m_themeObserver.track([this] { return themeOf(m_surroundings.appearance); }),
         .titleBarHeight = m_surroundings.titleBarHeight,
         .files = m_surroundings.files,
@@ -266,11 +265,12 @@ Node* Scene::movedFocus(const LostFocus& lost) const
     for (const auto& [node, key] : lost.around) {
         if (node || key.isEmpty())
             continue;
-        const auto isMoved = [&](Node& candidate) { return candidate.born() == m_redraws && candidate.key() == key; };
-        if (Node* moved = m_top->find(isMoved)) {
-            if (Node* stop = moved->find([](Node& inside) { return inside.isTabStop() && isReachable(&inside); }))
-                return stop;
-        }
+        // The row made again elsewhere with the same key: its controls were not among the former ones.
+        const auto isNewStop = [&](Node& inside) {
+            return inside.isTabStop() && isReachable(&inside) && !lost.stops.contains(&inside);
+        };
+        if (Node* moved = m_top->find([&](Node& node) { return node.key() == key && node.find(isNewStop); }))
+            return moved->find(isNewStop);
     }
     return nullptr;
 }
@@ -280,7 +280,7 @@ Node* Scene::nextInTabOrder(const LostFocus& lost) const
     for (const auto& [around, key] : lost.around) {
         if (!around || !isReachable(around) || around == m_focus)
             continue;
-        // A control made in this redraw stands where it appears among the former ones.
+        // A control that was not there before stands where it appears among the former ones.
         std::optional<size_t> lastFormer;
         Node* previous = nullptr;
         Node* next = around->find([&](Node& node) {

@@ -32,8 +32,6 @@ public:
     bool redraw(const Proposal& proposal);
     /// Changes whenever the tree may have.
     quint64 revision() const { return m_revision; }
-    /// Counts the redraws that have begun.
-    quint64 redraws() const { return m_redraws; }
     void paint(QPainter& painter);
 
     bool isOnScreen() const { return m_onScreen; }
@@ -95,7 +93,6 @@ private:
     bool m_redrawing = false;
     bool m_onScreen = false;
     quint64 m_revision = 0;
-    quint64 m_redraws = 0;
     int m_covers = 0;
     std::vector<Action> m_afterRedraw;
 

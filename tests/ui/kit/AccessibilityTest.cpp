@@ -75,6 +75,28 @@ TEST(Accessibility, ScreenReadersHearEachChangeOnce)
     EXPECT_THAT(heard.take(), IsEmpty());
 }
 
+TEST(Accessibility, AWindowIsAFrameThatStartsOnItsTitleAndNeverHasTheFocusItself)
+{
+    QWidget window;
+    window.setWindowTitle("Weekly Report");
+    auto* root = new RootView({}, [] {
+        return VStack(0, {Text("Weekly Report"), Button("Export", SecondaryButtonStyle{}, [] {})});
+    });
+    root->setParent(&window);
+    root->setGeometry(QRect({}, windowRoom));
+    Heard heard;
+    User user(window, windowRoom);
+    root->setFocus();
+    user.settle();
+
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
+    EXPECT_EQ(user.focused(), "Weekly Report");
+    EXPECT_THAT(heard.take(), Contains("Focus Weekly Report"));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(root)->state().focused);
+    user.press(Qt::Key_Tab);
+    EXPECT_EQ(user.focused(), "Export");
+}
+
 TEST(Accessibility, ASubtreeThatComesMovesOrGoesIsToldOfByItsRootAlone)
 {
     Observed<int> place(0);
@@ -419,6 +441,8 @@ TEST(Accessibility, AMenuStartsOnItsChosenItemAndEscapeClosesIt)
     user.press(Qt::Key_Tab);
     user.press(Qt::Key_Space);
     EXPECT_EQ(user.focused(), "Week");
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(QApplication::activePopupWidget())->role(), QAccessible::PopupMenu);
     // Each row says whether it is the chosen one.
     for (const auto& [row, isChosen] : {std::pair("Day", false), {"Week", true}}) {
         EXPECT_EQ(user.control(row).role, QAccessible::RadioButton) << row;
