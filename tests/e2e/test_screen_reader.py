@@ -271,11 +271,14 @@ class ScreenReaderJourney(DesktopTest):
             self.step("Right", control(tab, "page tab"), focus=(tab, "page tab"))
         for name in ("Copy diagnostics", "Send feedback…", "Acknowledgements…"):
             self.step("Tab", control(name), focus=(name, "push button"))
-        # The focus is on their text, in which the arrow keys move by line.
-        text = starting("Halvorin is built with the open-source software below.")
-        self.step("space", said("Acknowledgements"), text, focus=(text, None))
-        self.step("Down", re.compile("^who make it.$", re.MULTILINE), focus=(text, None))
-        self.step("Up", text, focus=(text, None))
+        # The focus is on their text, which reads as a read-only text view does: the line at its caret, which the
+        # arrow keys move by line, and not the whole of it at once.
+        text = ("", "text")
+        first_line = re.compile(r"^Halvorin is built with the open-source software below\. Thank you to all\.?$", re.M)
+        opening = self.step("space", said("Acknowledgements dialog"), said("read only text"), first_line, focus=text)
+        self.assertNotRegex("\n".join(opening), "SQLite", "Orca read out the whole of the acknowledgements")
+        self.step("Down", re.compile(r"^who make it\.$", re.MULTILINE), focus=text)
+        self.step("Up", first_line, focus=text)
         # It gives the focus back to what opened it.
         self.step("Escape", control("Acknowledgements…"), focus=("Acknowledgements…", "push button"))
 

@@ -267,7 +267,10 @@ TEST(Accessibility, ASheetOfTextStartsOnItsTextAndIsReadByLine)
 {
     Observed<bool> open(false);
     RootView root({}, [&] {
-        const View text = Text("First line\nSecond line\nLast line").selectable().defaultFocus();
+        const View text = Text("First line\nSecond line\nLast line")
+                              .selectable()
+                              .accessibilityRole(QAccessible::EditableText)
+                              .defaultFocus();
         const View sheet = VStack(8,
             {Text("Notices"), ScrollView(text.padding(10)),
                 Button("Done", PrimaryButtonStyle{}, [&] { open.set(false); })});
@@ -283,6 +286,11 @@ TEST(Accessibility, ASheetOfTextStartsOnItsTextAndIsReadByLine)
     QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(QApplication::focusWidget())->focusChild();
     QAccessibleTextInterface* lines = focus ? focus->textInterface() : nullptr;
     ASSERT_TRUE(lines);
+    // It reads as a read-only text view, whose content is its text and not its name, which would be read as a whole.
+    EXPECT_EQ(focus->role(), QAccessible::EditableText);
+    EXPECT_TRUE(focus->state().readOnly);
+    EXPECT_EQ(focus->text(QAccessible::Name), "");
+    EXPECT_EQ(lines->text(0, lines->characterCount()), "First line\nSecond line\nLast line");
     const auto lineAtCaret = [&] {
         int start = 0;
         int end = 0;
@@ -297,7 +305,8 @@ TEST(Accessibility, ASheetOfTextStartsOnItsTextAndIsReadByLine)
         EXPECT_EQ(lineAtCaret(), line);
     }
     user.press(Qt::Key_Down);
-    EXPECT_THAT(heard.take(), ElementsAre("TextCaretMoved First line\nSecond line\nLast line"));
+    // Of the text view, which has no name.
+    EXPECT_THAT(heard.take(), ElementsAre("TextCaretMoved "));
 }
 
 TEST(Accessibility, OnlyWhatIsDrawnCanBeReachedOrPressed)
