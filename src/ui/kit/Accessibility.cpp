@@ -243,8 +243,8 @@ private:
 
     QWidget& widget() const { return *m_node.scene().widget(); }
     bool isGroup() const { return semanticsOf(m_node).group; }
-    /// A text with a caret that reads as Qt's read-only text view.
-    bool isTextView() const { return m_node.caret() && semanticsOf(m_node).role == QAccessible::EditableText; }
+    /// A text with a caret, which reads as Qt's read-only text view.
+    bool isTextView() const { return m_node.caret().has_value(); }
 
     Node& m_node;
     Children m_children;

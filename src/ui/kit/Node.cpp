@@ -238,13 +238,21 @@ std::optional<QRectF> Node::locate(const QString& key) const
 
 void Node::scrollIntoView()
 {
+    scrollIntoView(m_frame);
+}
+
+void Node::scrollIntoView(const QRectF& part)
+{
     Node* scroller = m_parent;
     while (scroller && !scroller->canScroll())
         scroller = scroller->m_parent;
     if (!scroller)
         return;
-    const QRectF wanted = m_frame + overdraw;
+    const QRectF wanted = part + overdraw;
     const QRectF& shown = scroller->m_frame;
+    // What is too tall to be seen whole stays where it is while part of it is in view, as a long text being read.
+    if (wanted.height() > shown.height() && wanted.intersects(shown))
+        return;
     const double down = std::max(0.0, wanted.bottom() - shown.bottom());
     scroller->scrollBy(std::min(down, wanted.top() - shown.top()));
 }

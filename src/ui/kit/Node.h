@@ -148,8 +148,9 @@ public:
 
     virtual bool canScroll() const { return false; }
     virtual void scrollBy(double /*distance*/) {}
-    /// Scrolls the enclosing scroll view just enough to show this node.
+    /// Scrolls the enclosing scroll view just enough to show this node, or a part of it, in the window's coordinates.
     void scrollIntoView();
+    void scrollIntoView(const QRectF& part);
 
     virtual QString tooltip() const { return {}; }
     virtual std::vector<MenuItem> contextMenu() { return {}; }

@@ -6,6 +6,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace halvorin {
 
@@ -37,14 +39,26 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
     void draw(QPainter& painter) override
     {
         m_layout->draw(painter, frame().topLeft(), m_width, context().color.resolved(context().theme), m_selection);
+        if (!scene().showsFocus(*this))
+            return;
+        // Clear of the letters, around the part in view, since the text may run on far beyond it.
+        constexpr double margin = 5;
+        const QRectF around = frame().adjusted(-margin, -margin, margin, margin);
+        const QRectF shown = around.intersected(viewport()).adjusted(1, 1, -1, -1);
+        QPainterPath ring;
+        ring.addRoundedRect(shown, 4, 4);
+        painter.strokePath(ring, QPen(Brand::accent.resolved(context().theme), 2));
     }
+
+    bool isTabStop() const override { return context().readByLine; }
 
     QString text() const override { return m_layout->text(); }
 
     void describe(Semantics& semantics) const override
     {
+        // One read by line is a read-only text view, as Qt's is; any other is a label.
         if (!text().isEmpty())
-            semantics.role = QAccessible::StaticText;
+            semantics.role = context().readByLine ? QAccessible::EditableText : QAccessible::StaticText;
     }
 
     bool takesPointer() const override { return context().selectable; }
@@ -80,11 +94,13 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
         return true;
     }
 
-    std::optional<int> caret() const override { return context().selectable ? std::optional(m_caret) : std::nullopt; }
+    std::optional<int> caret() const override { return context().readByLine ? std::optional(m_caret) : std::nullopt; }
 
-    /// Moves the caret to the start of the next or the previous line, and lets the view around scroll on.
+    /// Moves the caret to the start of the next or the previous line, which the view around then shows.
     bool stepLine(bool down)
     {
+        if (!context().readByLine)
+            return false;
         const QString& whole = text();
         const qsizetype lineStart = m_caret == 0 ? 0 : whole.lastIndexOf('\n', m_caret - 1) + 1;
         std::optional<qsizetype> next;
@@ -92,11 +108,12 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
             next = end + 1;
         else if (!down && lineStart > 0)
             next = lineStart == 1 ? 0 : whole.lastIndexOf('\n', lineStart - 2) + 1;
-        if (context().selectable && next) {
+        if (next) {
             m_caret = int(*next);
             notifyCaretMoved(*this);
         }
-        return false;
+        scrollIntoView(m_layout->lineAt(m_caret, m_width).translated(frame().topLeft()));
+        return true;
     }
 
     std::vector<MenuItem> contextMenu() override

@@ -358,6 +358,14 @@ int TextLayout::positionAt(QPointF point, double width)
     return layout.lineAt(std::clamp(number, 0, layout.lineCount() - 1)).xToCursor(point.x() * zoom);
 }
 
+QRectF TextLayout::lineAt(int position, double width)
+{
+    const Lines& lines = shown(width);
+    const int number = std::max(0, lines.layout.lineForTextPosition(position).lineNumber());
+    const double step = lineHeight(m_source.style) + m_source.style.lineSpacing;
+    return {0, number * step, lines.width, step};
+}
+
 TextLayout::Selection TextLayout::wordAt(QPointF point, double width)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, shown(width).layout.text());

@@ -39,6 +39,8 @@ public:
     void draw(QPainter& painter, QPointF origin, double width, const QColor& color, Selection selection);
 
     int positionAt(QPointF point, double width);
+    /// The line that holds the character at `position`, from the top of the text.
+    QRectF lineAt(int position, double width);
     Selection wordAt(QPointF point, double width);
     Selection all(double width);
     /// The selected part of the whole text: a selected ellipsis stands for all that it replaces.

@@ -106,6 +106,11 @@ View View::selectable() const
     return modified<ContextNode>(*this, [](ViewContext& context) { context.selectable = true; });
 }
 
+View View::readByLine() const
+{
+    return modified<ContextNode>(*this, [](ViewContext& context) { context.selectable = context.readByLine = true; });
+}
+
 View View::disabled(bool disabled) const
 {
     return modified<ContextNode>(*this, [disabled](ViewContext& context) { context.enabled &= !disabled; });

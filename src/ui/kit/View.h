@@ -144,6 +144,8 @@ public:
     View textAlignment(TextAlignment alignment) const;
     /// The user can select and copy the text. Not for the label of a button.
     View selectable() const;
+    /// A selectable text that Tab reaches and whose lines the arrow keys step through, as in a read-only text view.
+    View readByLine() const;
 
     // Behaviour
 

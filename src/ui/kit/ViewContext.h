@@ -47,6 +47,7 @@ struct ViewContext {
     TextStyle text;
     Color color = Brand::textPrimary;
     bool selectable = false;
+    bool readByLine = false;
     bool enabled = true;
     bool accessible = true;
 

@@ -18,14 +18,8 @@ QString Acknowledgements::loadText(const MainBundle& bundle)
 View Acknowledgements::body() const
 {
     const QString title = "Acknowledgements";
-    // Read as a text view: by line from where the focus starts.
-    const View notices = Text(loadText(bundle))
-                             .size(11)
-                             .monospaced()
-                             .color(Brand::textBody)
-                             .selectable()
-                             .accessibilityRole(QAccessible::EditableText)
-                             .defaultFocus();
+    const View notices =
+        Text(loadText(bundle)).size(11).monospaced().color(Brand::textBody).readByLine().defaultFocus();
     const View content = VStack(Align::leading, 12,
         {Text(title).bold(), ScrollView(notices.fillWidth().padding(10)).background(Brand::chromeBackground, 7),
             HStack(0, {Spacer(), Button("Done", PrimaryButtonStyle{}, close).shortcut(Qt::Key_Return)})});

@@ -267,10 +267,7 @@ TEST(Accessibility, ASheetOfTextStartsOnItsTextAndIsReadByLine)
 {
     Observed<bool> open(false);
     RootView root({}, [&] {
-        const View text = Text("First line\nSecond line\nLast line")
-                              .selectable()
-                              .accessibilityRole(QAccessible::EditableText)
-                              .defaultFocus();
+        const View text = Text("First line\nSecond line\nLast line").readByLine().defaultFocus();
         const View sheet = VStack(8,
             {Text("Notices"), ScrollView(text.padding(10)),
                 Button("Done", PrimaryButtonStyle{}, [&] { open.set(false); })});
@@ -307,6 +304,32 @@ TEST(Accessibility, ASheetOfTextStartsOnItsTextAndIsReadByLine)
     user.press(Qt::Key_Down);
     // Of the text view, which has no name.
     EXPECT_THAT(heard.take(), ElementsAre("TextCaretMoved "));
+
+    // Tab leaves the text and comes back to it, on the line where the reading stopped.
+    EXPECT_THAT(user.tabRound(), ElementsAre("Done", "First line\nSecond line\nLast line"));
+    EXPECT_EQ(lineAtCaret(), "Second line");
+}
+
+TEST(Accessibility, ALongTextShowsTheLineThatIsRead)
+{
+    constexpr int lineCount = 60;
+    QStringList lines;
+    for (int line = 1; line <= lineCount; ++line)
+        lines.append("Line " + QString::number(line));
+    const QString whole = lines.join('\n');
+    RootView root({}, [&] { return ScrollView(Text(whole).readByLine().defaultFocus()); });
+    User user(root, windowRoom);
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(&root)->focusChild();
+    ASSERT_TRUE(text && text->textInterface());
+    const QRect window = QAccessible::queryAccessibleInterface(&root)->rect();
+    // Down and up, far enough that the view has to follow.
+    for (const int read : {40, 59, 20, 0}) {
+        const int start = int(whole.indexOf(lines[read]));
+        while (text->textInterface()->cursorPosition() != start)
+            user.press(text->textInterface()->cursorPosition() < start ? Qt::Key_Down : Qt::Key_Up);
+        const double middle = text->rect().top() + (read + 0.5) * text->rect().height() / lineCount;
+        EXPECT_TRUE(window.top() < middle && middle < window.bottom()) << read;
+    }
 }
 
 TEST(Accessibility, OnlyWhatIsDrawnCanBeReachedOrPressed)
