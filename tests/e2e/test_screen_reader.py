@@ -1,23 +1,29 @@
 """What a screen-reader user hears: Orca on the desktop, Halvorin driven with real keys only."""
 
 import re
+import sys
 from contextlib import suppress
 
-from harness import NOTES, DesktopTest
+from harness import MEET, NOTES, DesktopTest
 from macfolder import HOME, Service
 from testbed.bus import BusError
 from testbed.screenreader import ScreenReader
 
 LOGIN_ITEM = f"{HOME}/.config/autostart/app.halvorin.Halvorin.desktop"
 GRANT_TITLE = "Notes got Accessibility"
+MEET_ALERT = re.compile("^Meet got Screen Recording, ")
 OPEN_REPORT = re.compile("^Open Weekly Report")
 
-# How Orca names a control it comes to: "Review push button." or "Open Halvorin at login check box checked."
+# How Orca names a control it comes to: "Review push button.", "Open Halvorin at login check box checked." or, for a
+# row that opens, "Notes got Accessibility, To review collapsed push button."
 _ROLES = ("push button", "check box", "toggle button", "radio button", "page tab", "menu item", "list item",
           "combo box", "slider", "spin button")
 _STATES = ("checked", "not checked", "collapsed", "expanded", "selected", "pressed", "not pressed", "unavailable")
-_NAMED_CONTROL = re.compile(rf"^(?P<name>.*?) ?(?P<role>{'|'.join(_ROLES)})(?: (?:{'|'.join(_STATES)}))*\.?$",
-                            re.MULTILINE)
+_STATE = rf"(?: (?:{'|'.join(_STATES)}))"
+_NAMED_CONTROL = re.compile(rf"^(?P<name>.*?){_STATE}* ?(?P<role>{'|'.join(_ROLES)}){_STATE}*\.?$", re.MULTILINE)
+
+# Orca's words for the AT-SPI roles whose names it does not say as they are.
+_SPOKEN_ROLES = {"button menu": "push button"}
 
 ALERT_FACE = ("Review", "It's fine")
 REVIEW_FACE = ("Open System Settings", "Back")
@@ -36,6 +42,21 @@ def choice(name):
     return re.compile(rf"^{re.escape(name)}\.\n(not )?selected radio button$", re.MULTILINE)
 
 
+def starting(name):
+    """A name that goes on after its first words, as a row's does with its date and state."""
+    return re.compile(f"^{re.escape(name)}", re.MULTILINE)
+
+
+def alert_row(app, state, shown):
+    """What Orca says on reaching the row of an alert about this app: its title, date, text and state."""
+    return re.compile(rf"^{re.escape(app)} got .*, {state} {shown} push button", re.MULTILINE)
+
+
+def said(text):
+    """Words that Orca says within a longer utterance."""
+    return re.compile(re.escape(text))
+
+
 class ScreenReaderJourney(DesktopTest):
     # Slow enough that the line which can undo "It's fine" stays while Orca reads it, also under the sanitizers.
     speed = 2
@@ -45,26 +66,45 @@ class ScreenReaderJourney(DesktopTest):
         self.reader = ScreenReader(self.desktop)
         self.reader.start()
 
-    def step(self, keys, *says, hidden=(), then=None):
+    def step(self, keys, *says, hidden=(), then=None, focus=None):
         """Presses keys; Orca then says each of `says`, in that order, names no control of those `hidden`, and the
-        control it names last is on the screen once `then()`, if given, has returned. Returns what it said."""
-        said = self.reader.press(keys, *says, then=then)
+        control it names last is on the screen once `then()`, if given, has returned. With `focus`, a name and an
+        AT-SPI role, that element alone has the focus then. Returns what it said."""
+        return self.hear(lambda: self.desktop.key(keys), keys, *says, hidden=hidden, then=then, focus=focus)
+
+    def hear(self, action, what, *says, hidden=(), then=None, focus=None):
+        """The same for any action, which `what` names."""
+        said = self.reader.hear(action, what, *says, then=then)
         speech = "\n".join(said)
         for name in hidden:
-            self.assertNotRegex(speech, control(name, "[a-z ]+"), f"After {keys} Orca named {name!r}, not on screen")
+            self.assertNotRegex(speech, control(name, "[a-z ]+"), f"After {what} Orca named {name!r}, not on screen")
         named = self._named_controls(said)
         for name, role in named:
-            self.assertTrue(name, f"After {keys} Orca named a {role} without a name: {said}")
+            self.assertTrue(name, f"After {what} Orca named a {role} without a name: {said}")
         # A control may go away soon after (a line that can be undone for a moment); the one named last is where
         # the focus rests.
         if named:
             self.assertTrue(self._is_shown(named[-1][0]),
-                            f"After {keys} Orca last named {named[-1][0]!r}, which is not on screen: {said}")
+                            f"After {what} Orca last named {named[-1][0]!r}, which is not on screen: {said}")
+        if focus:
+            self.assertFocus(*focus, after=what)
         return said
 
-    def open_tray(self):
-        """With the pointer: nothing on this desktop reaches the tray icon from the keyboard."""
-        self.reader.hear(self.desktop.click_tray_icon, "a click on the tray icon", re.compile("Halvorin label"))
+    def assertFocus(self, name, role, after):
+        """Exactly one element has the focus: neither a window's root beside it nor nothing at all."""
+        focused = self.desktop.focused()
+        described = [(element.role, element.name) for element in focused]
+        print(f"Focus after {after}:", *(f"{role} {name!r}" for role, name in described), file=sys.stderr)
+        self.assertEqual(len(focused), 1, f"After {after} the focus is on {described}, not on {role} {name!r} alone")
+        self.assertTrue(focused[0].matches(name, role),
+                        f"After {after} the focus is on {described}, not on {role} {name!r}")
+
+    def open_tray(self, focus=(None, None)):
+        """With the pointer: nothing on this desktop reaches the tray icon from the keyboard. One control then has the
+        focus, `focus` if it names one."""
+        # It reads its title, and starts on it the first time, later on what had the focus when it closed.
+        self.hear(self.desktop.click_tray_icon, "a click on the tray icon",
+                  re.compile(r"^Halvorin( label\.)?$", re.MULTILINE), focus=focus)
         return self.desktop.window_with(OPEN_REPORT)
 
     def _named_controls(self, said):
@@ -134,7 +174,8 @@ class ScreenReaderJourney(DesktopTest):
         self.app.start()
         self.open_tray()
         # The window starts on its first tab.
-        self.step("ctrl+comma", re.compile("^Halvorin Settings frame", re.MULTILINE), control(SETTINGS_TABS[0], "page tab"))
+        self.step("ctrl+comma", re.compile("^Halvorin Settings frame", re.MULTILINE),
+                  control(SETTINGS_TABS[0], "page tab"))
         self.desktop.window("Halvorin Settings")
         for tab in SETTINGS_TABS[1:]:
             self.step("Tab", control(tab, "page tab"))
@@ -144,3 +185,111 @@ class ScreenReaderJourney(DesktopTest):
         self.app.wait_until(lambda: not login_item.exists(), "the login item to go")
         self.step("space", re.compile("^checked$", re.MULTILINE))
         self.app.wait_until(login_item.exists, "the login item to come back")
+
+    # Journeys through the other windows, with two alerts, which also puts two apps in the report.
+
+    def raise_two_alerts(self):
+        self.app.start()
+        self.mac.privacy.grant(MEET, Service.SCREEN_RECORDING)
+        self.mac.privacy.grant(NOTES, Service.ACCESSIBILITY)
+        self.notifications.wait_for(GRANT_TITLE)
+        self.notifications.wait_for("Meet got Screen Recording")
+
+    def open_window(self, action, what, title, start=None):
+        """A window that opens reads its title and starts on it, or on `start`, the name and AT-SPI role of its first
+        control; never on the window itself."""
+        name, role = start or (title, "label")
+        self.hear(action, what, said(title), control(name, _SPOKEN_ROLES.get(role, role)), focus=(name, role))
+        window = self.desktop.window(title)
+        self.assertEqual(window.role, "frame")
+        return window
+
+    def open_report(self):
+        opener = self.open_tray().wait_for(OPEN_REPORT, "push button")
+        report = self.open_window(opener.click, "a click on Open Weekly Report", "Weekly Report")
+        self.step("Tab", control("Export"), focus=("Export", "button menu"))
+        return report
+
+    def open_settings(self):
+        """From the tray, which has to be open."""
+        return self.open_window(lambda: self.desktop.key("ctrl+comma"), "ctrl+comma", "Halvorin Settings",
+                                ("General", "page tab"))
+
+    def choose_section(self, report, section):
+        """The sections are one stop for Tab, whose arrow keys move the choice; then on to the section's content."""
+        sections = [element.name for element in report.descendants() if element.role == "radio button"]
+        self.step("Tab", choice(sections[0]), focus=(sections[0], "radio button"))
+        for name in sections[1:sections.index(section) + 1]:
+            self.step("Down", choice(name), focus=(name, "radio button"))
+        self.assertTrue(report.find(section, "radio button").has_state("checked"))
+        self.step("Tab", control("Beta · Send feedback"), focus=("Beta · Send feedback", "push button"))
+
+    def test_an_alert_of_the_report_says_that_it_opens_and_where_it_goes(self):
+        self.raise_two_alerts()
+        report = self.open_report()
+        self.choose_section(report, "Alerts, 2 to review")
+
+        self.step("Tab", alert_row("Meet", "To review", "collapsed"), focus=(MEET_ALERT, "push button"))
+        self.step("space", re.compile(r"\bexpanded\b"), focus=(MEET_ALERT, "push button"))
+        for name in ("Show in Finder", "Open System Settings", "It's fine"):
+            self.step("Tab", control(name), focus=(name, "push button"))
+        # The row moves to the list of those marked as fine and keeps the focus, so Orca reads it with its new state.
+        self.step("space", alert_row("Meet", "Marked as fine", "expanded"), hidden=("It's fine",),
+                  focus=(MEET_ALERT, "push button"))
+        self.wait_for_alert(bundleID=MEET.bundle_id, state="fine")
+        self.assertTrue(report.find("Marked as fine · 1", "label"))
+
+        for name in ("Show in Finder", "Open System Settings", "Back to review"):
+            self.step("Tab", control(name), focus=(name, "push button"))
+        self.step("space", alert_row("Meet", "To review", "expanded"), hidden=("Back to review",),
+                  focus=(MEET_ALERT, "push button"))
+        self.wait_for_alert(bundleID=MEET.bundle_id, state="new")
+
+    def test_a_filter_says_how_many_apps_it_leaves_and_when_it_leaves_none(self):
+        self.raise_two_alerts()
+        self.choose_section(self.open_report(), "Apps, 2")
+        self.step("Tab", re.compile(r"^Filter apps text\.$", re.MULTILINE), focus=("Filter apps", "text"))
+        # The filter keeps the focus while the list narrows to Meet, to nothing, and back to Meet.
+        for key, outcome in (("m", "1 app"), ("x", "No app matches the filter."), ("BackSpace", "1 app")):
+            self.step(key, said(outcome), focus=("Filter apps", "text"))
+
+    def test_an_apps_page_reads_its_name_and_escape_returns_to_its_row(self):
+        self.raise_two_alerts()
+        self.choose_section(self.open_report(), "Apps, 2")
+        meet, notes = "Meet, Sensitive access, No use recorded yet", "Notes, Sensitive access, No use recorded yet"
+        self.step("Tab", re.compile(r"^Filter apps text\.$", re.MULTILINE), focus=("Filter apps", "text"))
+        self.step("Tab", control(meet), focus=(meet, "push button"))
+        self.step("Tab", control(notes), focus=(notes, "push button"))
+        self.step("space", re.compile(r"^Notes\b(?!,)", re.MULTILINE), hidden=(meet, notes), focus=("Notes", None))
+        self.step("Escape", control(notes), focus=(notes, "push button"))
+
+    def test_the_acknowledgements_are_read_as_they_open_and_then_line_by_line(self):
+        self.app.start()
+        self.open_tray()
+        self.open_settings()
+        for tab in SETTINGS_TABS[1:]:
+            self.step("Right", control(tab, "page tab"), focus=(tab, "page tab"))
+        for name in ("Copy diagnostics", "Send feedback…", "Acknowledgements…"):
+            self.step("Tab", control(name), focus=(name, "push button"))
+        # The focus is on their text, which reads as a read-only text view does: the line at its caret, which the
+        # arrow keys move by line, and not the whole of it at once.
+        text = ("", "text")
+        first_line = re.compile(r"^Halvorin is built with the open-source software below\. Thank you to all\.?$", re.M)
+        opening = self.step("space", said("Acknowledgements dialog"), said("read only text"), first_line, focus=text)
+        self.assertNotRegex("\n".join(opening), "SQLite", "Orca read out the whole of the acknowledgements")
+        self.step("Down", re.compile(r"^who make it\.$", re.MULTILINE), focus=text)
+        self.step("Up", first_line, focus=text)
+        # It gives the focus back to what opened it.
+        self.step("Escape", control("Acknowledgements…"), focus=("Acknowledgements…", "push button"))
+
+    def test_each_window_opens_on_its_title_or_its_first_control(self):
+        self.app.start()
+        self.hear(self.desktop.click_tray_icon, "a click on the tray icon", control("Halvorin", "label"),
+                  focus=("Halvorin", "label"))
+        self.step("Tab", control("Watching 0 apps"), focus=("Watching 0 apps", "push button"))
+        self.open_settings()
+        self.open_report()
+        # The tray opens again on what had the focus when it closed.
+        ai_apps = self.open_tray(focus=("Watching 0 apps", "push button")).wait_for(starting("AI apps"), "push button")
+        self.open_window(ai_apps.click, "a click on AI apps", "AI apps")
+        self.step("Tab", control("Weekly Report"), focus=("Weekly Report", "push button"))

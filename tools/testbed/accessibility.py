@@ -58,6 +58,12 @@ class Element:
             return self.has_state("showing")
         return False
 
+    def is_focused(self):
+        """False also for an element that no longer exists."""
+        with suppress(BusError):
+            return self.has_state("focused")
+        return False
+
     def descendants(self):
         """In reading order, with those that are scrolled out of view. One that goes away meanwhile is left out."""
         with suppress(BusError):
@@ -66,9 +72,10 @@ class Element:
                 yield from child.descendants()
 
     def matches(self, name, role=None):
+        """Any name matches None."""
         with suppress(BusError):
             seen = as_seen(self.name)
-            named = name.search(seen) if isinstance(name, re.Pattern) else as_seen(name) == seen
+            named = name.search(seen) if isinstance(name, re.Pattern) else name is None or as_seen(name) == seen
             return bool(named) and role in (None, self.role)
         return False
 

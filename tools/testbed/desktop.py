@@ -72,6 +72,11 @@ class Desktop(ExitStack):
                 titles.append(window.name)
         return sorted(titles)
 
+    def focused(self):
+        """Every element of a shown window, the window itself among them, that says it has the focus."""
+        return [element for window in self.windows() for element in (window, *window.descendants())
+                if element.is_focused()]
+
     def find_window(self, title):
         return next((window for window in self.windows() if window.matches(title)), None)
 

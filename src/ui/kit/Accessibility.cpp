@@ -144,7 +144,8 @@ public:
     {
         const Semantics semantics = semanticsOf(m_node);
         switch (kind) {
-        case QAccessible::Name: return accessibleName(m_node);
+        // A text view's content is its text, not its name, so that it is read by line rather than as a whole.
+        case QAccessible::Name: return isTextView() ? semantics.label.value_or(QString()) : accessibleName(m_node);
         case QAccessible::Value: return semantics.value;
         case QAccessible::Help: return semantics.hint;
         // AT-SPI carries neither a textual value nor help.
@@ -170,6 +171,7 @@ public:
         state.selected = semantics.selected.value_or(false);
         state.checkable = semantics.checked.has_value() || isChoiceButton(semantics);
         state.checked = semantics.checked.value_or(state.selected && isChoiceButton(semantics));
+        state.readOnly = isTextView();
         state.expandable = semantics.expanded.has_value();
         state.expanded = semantics.expanded.value_or(false);
         state.collapsed = semantics.expanded == false;
@@ -241,6 +243,8 @@ private:
 
     QWidget& widget() const { return *m_node.scene().widget(); }
     bool isGroup() const { return semanticsOf(m_node).group; }
+    /// A text with a caret, which reads as Qt's read-only text view.
+    bool isTextView() const { return m_node.caret().has_value(); }
 
     Node& m_node;
     Children m_children;

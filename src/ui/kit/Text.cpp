@@ -56,8 +56,9 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
 
     void describe(Semantics& semantics) const override
     {
+        // One read by line is a read-only text view, as Qt's is; any other is a label.
         if (!text().isEmpty())
-            semantics.role = QAccessible::StaticText;
+            semantics.role = context().readByLine ? QAccessible::EditableText : QAccessible::StaticText;
     }
 
     bool takesPointer() const override { return context().selectable; }

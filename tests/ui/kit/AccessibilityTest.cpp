@@ -283,6 +283,11 @@ TEST(Accessibility, ASheetOfTextStartsOnItsTextAndIsReadByLine)
     QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(QApplication::focusWidget())->focusChild();
     QAccessibleTextInterface* lines = focus ? focus->textInterface() : nullptr;
     ASSERT_TRUE(lines);
+    // It reads as a read-only text view, whose content is its text and not its name, which would be read as a whole.
+    EXPECT_EQ(focus->role(), QAccessible::EditableText);
+    EXPECT_TRUE(focus->state().readOnly);
+    EXPECT_EQ(focus->text(QAccessible::Name), "");
+    EXPECT_EQ(lines->text(0, lines->characterCount()), "First line\nSecond line\nLast line");
     const auto lineAtCaret = [&] {
         int start = 0;
         int end = 0;
@@ -297,7 +302,8 @@ TEST(Accessibility, ASheetOfTextStartsOnItsTextAndIsReadByLine)
         EXPECT_EQ(lineAtCaret(), line);
     }
     user.press(Qt::Key_Down);
-    EXPECT_THAT(heard.take(), ElementsAre("TextCaretMoved First line\nSecond line\nLast line"));
+    // Of the text view, which has no name.
+    EXPECT_THAT(heard.take(), ElementsAre("TextCaretMoved "));
 
     // Tab leaves the text and comes back to it, on the line where the reading stopped.
     EXPECT_THAT(user.tabRound(), ElementsAre("Done", "First line\nSecond line\nLast line"));
