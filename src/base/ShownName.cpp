@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace halvorin::ShownName {
@@ -191,6 +192,16 @@ std::vector<bool> closedDirectionControls(const std::vector<char32_t>& points)
     return closed;
 }
 
+/// The last character that is not a mark, a tag or a variation selector: what ZWJ or a modifier acts on.
+std::optional<char32_t> lastBase(const std::vector<char32_t>& text)
+{
+    for (auto at = text.rbegin(); at != text.rend(); ++at) {
+        if (!isTag(*at) && !isVariationSelector(*at) && !(isMark(*at) && QChar::script(*at) == QChar::Script_Inherited))
+            return *at;
+    }
+    return std::nullopt;
+}
+
 /// Whether the tags from `index` on end in a cancel tag, as those of a flag do.
 bool endsTagSequence(const std::vector<char32_t>& points, size_t index)
 {
@@ -206,15 +217,7 @@ QString clean(QStringView text, bool asName)
     std::vector<char32_t> kept;
     kept.reserve(points.size());
 
-    // The last kept character that is not a mark, a tag or a variation selector: what ZWJ or a modifier acts on.
-    const auto base = [&kept]() -> std::optional<char32_t> {
-        for (auto at = kept.rbegin(); at != kept.rend(); ++at) {
-            if (!isTag(*at) && !isVariationSelector(*at)
-                && !(isMark(*at) && QChar::script(*at) == QChar::Script_Inherited))
-                return *at;
-        }
-        return std::nullopt;
-    };
+    const auto base = [&kept] { return lastBase(kept); };
     const auto keepBlank = [&] {
         if (!asName)
             kept.push_back(blank);
@@ -237,8 +240,8 @@ QString clean(QStringView text, bool asName)
             if (closed[index])
                 kept.push_back(c);
         } else if (c == zeroWidthJoiner || c == zeroWidthNonJoiner) {
-            const auto before = base();
-            if (before && index + 1 < points.size() && joins(*before, points[index + 1], c))
+            // Whether it joins is known once what follows it is known to stay.
+            if (base())
                 kept.push_back(c);
         } else if (isVariationSelector(c)) {
             if (base() && !QChar::isSpace(kept.back()))
@@ -254,6 +257,16 @@ QString clean(QStringView text, bool asName)
             kept.push_back(c);
         }
     }
+    std::vector<char32_t> joined;
+    joined.reserve(kept.size());
+    for (size_t index = 0; index < kept.size(); ++index) {
+        const char32_t c = kept[index];
+        const auto before = lastBase(joined);
+        if ((c != zeroWidthJoiner && c != zeroWidthNonJoiner)
+            || (before && index + 1 < kept.size() && joins(*before, kept[index + 1], c)))
+            joined.push_back(c);
+    }
+    kept = std::move(joined);
     if (asName) {
         while (!kept.empty() && kept.back() == blank)
             kept.pop_back();

@@ -18,9 +18,12 @@ TEST(ShownName, KeepsNothingThatCouldDisguiseIt)
         {"\u0301\uFE0Fx", "\u0301x"}, // a variation selector that modifies nothing
         {"a" + QString(QChar(0xD800)) + "b" + QChar(0xDC00), "a\uFFFDb\uFFFD"},
         {"\u200D\u200C\u202C\u202E\u2069\n", ""},
+        {"\u1820\u200D\u180E", "\u1820"}, // a joiner whose next character goes
     };
-    for (const auto& [name, shown] : cases)
+    for (const auto& [name, shown] : cases) {
         EXPECT_EQ(ShownName::cleaned(name), shown) << name.toUcs4().size();
+        EXPECT_EQ(ShownName::cleaned(shown), shown) << "cleaned once is clean";
+    }
 }
 
 TEST(ShownName, KeepsWhatJoinsOrModifies)
