@@ -2,6 +2,8 @@
 // bytes read.
 
 #include "TextInput.h"
+#include "base/ShownName.h"
+#include "platform/Log.h"
 #include "support/Environment.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/TextLayout.h"
@@ -23,12 +25,28 @@ void require(bool condition)
         std::abort();
 }
 
+/// As the windows and the report show it: as it is, as an app's name alone, or as an app's name in an alert's sentence.
 std::vector<TextRun> runsOf(const TextInput& input)
 {
-    if (!input.inSentence)
-        return {{input.text}};
-    return {{input.text, Brand::textPrimary, Weight::semibold}, {" got Screen Recording"}};
+    if (input.inSentence) {
+        const NamedSentence sentence = ShownName::withName(input.text, " got Screen Recording");
+        return {{sentence.name, Brand::textPrimary, Weight::semibold, true}, {sentence.rest}};
+    }
+    if (input.asName)
+        return {{.text = ShownName::isolated(input.text), .isName = true}};
+    return {{input.text}};
 }
+
+/// The document says in the log when it cannot lay its unseen text over its pages, and a page then loses the text
+/// of every line drawn as outlines.
+class FailingLog final : public Log {
+public:
+    void write(Category, Level, const QString& message) override
+    {
+        fprintf(stderr, "%s\n", qPrintable(message));
+        std::abort();
+    }
+};
 
 /// Sized as the text's own node sizes it, drawn with a word selected, and copied whole.
 void drawOnScreen(const TextInput& input)
@@ -42,7 +60,7 @@ void drawOnScreen(const TextInput& input)
     const kit::TextLayout::Selection word = layout.wordAt({size.width() / 2, size.height() / 2}, input.width);
 
     QPainter painter(&image);
-    painter.fillRect(QRectF(QPointF(), image.deviceIndependentSize()), Brand::windowBackground.resolved(theme));
+    painter.fillRect(QRectF({4, 4}, size), Brand::windowBackground.resolved(theme));
     layout.draw(painter, {4, 4}, input.width, Brand::textPrimary.resolved(theme), word);
     // An ellipsis stands for all that it replaces.
     require(layout.selected(layout.all(input.width), input.width) == layout.text());
@@ -64,7 +82,7 @@ public:
             text = text.tabular();
         const Printable printable(text, input.width);
         if (!m_document)
-            m_document.emplace(pageSize);
+            m_document.emplace(pageSize, m_log);
         if (m_top + printable.size().height() > pageSize.height() - margin && m_top > margin) {
             if (++m_pages == pagesPerDocument)
                 finish();
@@ -86,10 +104,11 @@ private:
         const std::optional<QByteArray> bytes = m_document->finish();
         require(bytes && bytes->startsWith("%PDF-"));
         m_document.reset();
-        m_document.emplace(pageSize);
+        m_document.emplace(pageSize, m_log);
         m_pages = 0;
     }
 
+    FailingLog m_log;
     std::optional<PDFDocument> m_document;
     double m_top = margin;
     int m_pages = 0;
@@ -117,15 +136,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static int count = 1;
     static char name[] = "text_fuzzer";
     static char* arguments[] = {name, nullptr};
-    static const QApplication application(count, arguments);
+    // Neither the application nor the document is ever destroyed: at exit, Qt's own statics that they would still use
+    // are gone.
+    new QApplication(count, arguments);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Paper paper;
+    static Paper& paper = *new Paper;
     const TextInput input = TextInput::fromBytes(QByteArrayView(data, qsizetype(size)));
     drawOnScreen(input);
     paper.draw(input);
+    // As between a window's frames: Qt lets go of the fonts that it no longer uses.
+    QCoreApplication::processEvents();
     return 0;
 }

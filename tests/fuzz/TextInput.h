@@ -19,8 +19,10 @@ struct TextInput {
     TextStyle style;
     /// The width offered, in points.
     double width = 0;
-    /// Stands as an app's name does in an alert: semibold, followed by the rest of the sentence.
+    /// Stands as an app's name does in an alert: in its shown form, semibold, followed by the rest of the sentence.
     bool inSentence = false;
+    /// Stands alone as an app's name does in a list, in its shown form; unless it stands in a sentence.
+    bool asName = false;
     bool dark = false;
 
     static TextInput fromBytes(QByteArrayView bytes)
@@ -41,6 +43,7 @@ struct TextInput {
         input.width = 4 + room * 2;
         input.style.alignment = TextAlignment((look & 3) % 3);
         input.style.weight = look & 4 ? Weight::semibold : Weight::regular;
+        input.asName = look & 8;
         for (qsizetype index = 3; index + 1 < bytes.size(); index += 2)
             input.text += QChar(char16_t(byte(index) | byte(index + 1) << 8));
         return input;
@@ -50,7 +53,7 @@ struct TextInput {
     {
         const int shape = style.lineLimit | (style.truncation == Truncation::middle) << 2 | style.monospaced << 3
             | style.tabular << 4 | inSentence << 5 | dark << 6 | (style.size == smallSize) << 7;
-        const int look = int(style.alignment) | (style.weight == Weight::semibold) << 2;
+        const int look = int(style.alignment) | (style.weight == Weight::semibold) << 2 | asName << 3;
         QByteArray bytes;
         bytes += char(shape);
         bytes += char((int(width) - 4) / 2);
