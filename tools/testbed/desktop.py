@@ -37,7 +37,6 @@ class Desktop(ExitStack):
         self.environment = {
             "PATH": "/usr/bin:/bin", "HOME": str(self.folder), "XDG_RUNTIME_DIR": str(self.folder), "LC_ALL": "C.UTF-8",
             "QT_QPA_PLATFORM": "offscreen", "DBUS_SESSION_BUS_ADDRESS": "disabled:", "GSETTINGS_BACKEND": "memory",
-            "LSAN_OPTIONS": f"suppressions={Path(__file__).with_name('leaks.supp')}",
         }
         self.notifications = None
         self.accessibility_bus = None
