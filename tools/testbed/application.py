@@ -38,6 +38,13 @@ class FastClock:
                 "NO_FAKE_STAT=1", "FAKETIME_DONT_FAKE_MONOTONIC=0", "ASAN_OPTIONS=verify_asan_link_order=0"]
 
 
+def _link_or_copy(source, target):
+    try:
+        os.link(source, target)
+    except OSError:
+        shutil.copy2(source, target)
+
+
 class Application:
     """Halvorin, installed in the Applications folder of a Mac folder."""
 
@@ -56,7 +63,9 @@ class Application:
         self._earlier_stream = None
 
     def install(self, built_bundle):
-        shutil.copytree(built_bundle, self.bundle)
+        # Linked where it can be: a sanitizer's build is hundreds of megabytes, and every test installs one. Halvorin
+        # replaces its bundle only by renaming, so nothing it or a test does writes through a link into the build.
+        shutil.copytree(built_bundle, self.bundle, copy_function=_link_or_copy)
 
     def set_preferences(self, **values):
         """For the next start."""
