@@ -17,6 +17,11 @@ QString folded(const QString& text)
     return canonical(canonical(text).toUpper().toCaseFolded());
 }
 
+bool isAscii(const QString& text)
+{
+    return std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < 0x80; });
+}
+
 // UTF-16 puts the surrogates below U+E000..U+FFFF; as code points they lie above.
 char32_t codePointRank(QChar unit)
 {
@@ -57,12 +62,24 @@ bool equivalent(const QString& a, const QString& b)
 
 bool equalIgnoringCase(const QString& a, const QString& b)
 {
-    const auto isAscii = [](const QString& text) {
-        return std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < 0x80; });
-    };
-    if (isAscii(a) && isAscii(b))
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    return folded(a) == folded(b);
+    return CaselessText(a).matches(b);
+}
+
+CaselessText::CaselessText(const QString& text)
+    : m_text(text)
+    , m_isAscii(isAscii(text))
+    , m_folded(m_isAscii ? QString() : folded(text))
+{
+}
+
+bool CaselessText::matches(const QString& other) const
+{
+    if (!isAscii(other))
+        return folded(other) == (m_isAscii ? m_text.toLower() : m_folded);
+    // Folded, an ASCII text is that text in lower case: its length stays.
+    if (m_isAscii)
+        return m_text.size() == other.size() && m_text.compare(other, Qt::CaseInsensitive) == 0;
+    return m_folded.compare(other, Qt::CaseInsensitive) == 0;
 }
 
 bool containsIgnoringCase(const QString& text, const QString& part)

@@ -16,6 +16,19 @@ QString canonical(const QString& text);
 /// "é" is equivalent to "e" followed by a combining accent.
 bool equivalent(const QString& a, const QString& b);
 bool equalIgnoringCase(const QString& a, const QString& b);
+/// A text to compare, ignoring case, with many others: it is folded once, and an ASCII text is not folded at all.
+class CaselessText {
+public:
+    explicit CaselessText(const QString& text);
+    /// `equalIgnoringCase(text, other)`.
+    bool matches(const QString& other) const;
+
+private:
+    QString m_text;
+    bool m_isAscii;
+    /// Empty while the text is ASCII.
+    QString m_folded;
+};
 /// Accents count, letter case does not. Every text contains the empty text.
 bool containsIgnoringCase(const QString& text, const QString& part);
 

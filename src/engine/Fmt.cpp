@@ -16,14 +16,39 @@ constexpr std::array numberWords = {"no", "one", "two", "three", "four", "five",
 
 constexpr Seconds oneWeek = std::chrono::weeks(1);
 
+// Reports format times and dates by the thousand, for which QString::asprintf is slow enough to show.
+
+/// `number` in decimal, with leading zeros up to `width` digits.
+void appendDecimal(QString& text, int number, qsizetype width = 1)
+{
+    const QString digits = QString::number(number);
+    for (qsizetype zeros = width - digits.size(); zeros > 0; --zeros)
+        text += u'0';
+    text += digits;
+}
+
+QString dayWithMonth(const DateParts& parts, QLatin1StringView month)
+{
+    QString text;
+    appendDecimal(text, parts.day);
+    text += u' ';
+    text += month;
+    return text;
+}
+
+QLatin1StringView monthName(const DateParts& parts)
+{
+    return QLatin1StringView(monthNames[size_t(parts.month - 1)]);
+}
+
 QString dayAndMonth(const DateParts& parts)
 {
-    return QString::asprintf("%d %s", parts.day, monthNames[size_t(parts.month - 1)]);
+    return dayWithMonth(parts, monthName(parts));
 }
 
 QString dayAndShortMonth(const DateParts& parts)
 {
-    return QString::asprintf("%d %.3s", parts.day, monthNames[size_t(parts.month - 1)]);
+    return dayWithMonth(parts, monthName(parts).first(3));
 }
 
 /// The first day names its month only when the last day lies in another.
@@ -58,9 +83,15 @@ Fmt::Fmt(const Clock& clock)
 QString Fmt::time(Date date) const
 {
     const DateParts parts = calendar.parts(date);
-    if (uses24Hour)
-        return QString::asprintf("%02d:%02d", parts.hour, parts.minute);
-    return QString::asprintf("%d:%02d %s", onTwelveHourDial(parts.hour), parts.minute, dayPeriod(parts.hour));
+    QString text;
+    appendDecimal(text, uses24Hour ? parts.hour : onTwelveHourDial(parts.hour), uses24Hour ? 2 : 1);
+    text += u':';
+    appendDecimal(text, parts.minute, 2);
+    if (!uses24Hour) {
+        text += u' ';
+        text += QLatin1StringView(dayPeriod(parts.hour));
+    }
+    return text;
 }
 
 QString Fmt::hourLabel(int hour) const

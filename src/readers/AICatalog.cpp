@@ -20,8 +20,9 @@ QByteArray fromStrictBase64(const QString& text)
 
 std::optional<AICatalog::App> AICatalog::match(const QString& key, const std::optional<QString>& name) const
 {
+    const Unicode::CaselessText caselessKey(key);
     for (const App& app : apps) {
-        if (Unicode::equalIgnoringCase(app.bundleID, key))
+        if (caselessKey.matches(app.bundleID))
             return app;
     }
     if (vendors && !key.startsWith(u'/')) {
@@ -31,8 +32,9 @@ std::optional<AICatalog::App> AICatalog::match(const QString& key, const std::op
         }
     }
     if (names && name) {
+        const Unicode::CaselessText caselessName(*name);
         for (const NamedApp& named : *names) {
-            if (Unicode::equalIgnoringCase(named.name, *name))
+            if (caselessName.matches(named.name))
                 return App{key, *name, named.kind};
         }
     }

@@ -13,6 +13,33 @@ TEST(Unicode, ComposedAndDecomposedSpellingsAreOneText)
     EXPECT_FALSE(Unicode::containsIgnoringCase("Le Cafe\u0301", "cafe"));
 }
 
+TEST(Unicode, ACaselessTextMatchesWhatItEqualsIgnoringCaseWhicheverSideIsASCII)
+{
+    const struct {
+        QString text;
+        QString other;
+        bool equal;
+    } cases[] = {
+        {"Claude", "CLAUDE", true},
+        {"Claude", "Claud", false},
+        {"Claude", "Claude ", false},
+        {"straße", "STRASSE", true},
+        {"STRASSE", "straße", true},
+        {"Kelvin", "kelvin", true},
+        {"kelvin", "KELVIN", true},
+        {"ﬀ", "FF", true},
+        {"FF", "ﬀ", true},
+        {"café", "CAFÉ", true},
+        {"café", "cafe", false},
+        {"cafe", "café", false},
+        {"", "", true},
+    };
+    for (const auto& [text, other, equal] : cases) {
+        EXPECT_EQ(Unicode::CaselessText(text).matches(other), equal) << text << " " << other;
+        EXPECT_EQ(Unicode::equalIgnoringCase(other, text), equal) << other << " " << text;
+    }
+}
+
 TEST(Unicode, OrdersByCodePointOrAsPeopleExpect)
 {
     QStringList names{"😀", "\uFF21", "adobe", "Éclair", "Finder", "Acrobat"};
