@@ -38,18 +38,19 @@ std::vector<SensorSession> AppDatabase::openLockedSessions(const Connection& db)
 }
 
 // Nearly every session started before `to`, so one pass over the table beats going through the index on `started`.
-// The plus signs tell SQLite so.
+// The plus signs tell SQLite so, and have it compare the stored texts as they are: through a date column's numeric
+// affinity it would try to read the bound date as a number at every row.
 
 std::vector<SensorSession> AppDatabase::sessions(const Connection& db, Date from, Date to)
 {
     return Rows::fetchAll<SensorSession>(
-        db, "WHERE (ended IS NULL OR ended >= ?) AND +started < ? ORDER BY +started, id", from, to);
+        db, "WHERE (ended IS NULL OR +ended >= ?) AND +started < ? ORDER BY +started, id", from, to);
 }
 
 std::vector<SensorSession> AppDatabase::sessionsOfApp(const Connection& db, const QString& bundleID, Date from, Date to)
 {
     return Rows::fetchAll<SensorSession>(db,
-        "WHERE bundleID = ? AND (ended IS NULL OR ended >= ?) AND +started < ? ORDER BY +started DESC, id DESC",
+        "WHERE bundleID = ? AND (ended IS NULL OR +ended >= ?) AND +started < ? ORDER BY +started DESC, id DESC",
         bundleID, from, to);
 }
 

@@ -226,6 +226,10 @@ TEST_F(Report, AContextHasTheLatestSessionOfItsKindFromTheDayBeforeTheAlert)
     // Later sessions that ended too early do not hide a long one that began before them.
     remote.dedupeKey += "|later";
     EXPECT_EQ(contextOf(addAlert(remote, day(2) + 2h)).status, "Ended 17:00, lasted 10 h");
+    // An alert of an earlier week that is still to review has the session of its time.
+    add(Sensor::screen, week - Days(20) + 9h, 7min, false);
+    remote.dedupeKey += "|earlier";
+    EXPECT_EQ(contextOf(addAlert(remote, week - Days(20) + 9h)).status, "Ended 09:07, lasted 7 min");
 }
 
 TEST_F(Report, AnAppsPageIsMadeFromWhateverIsKnownOfIt)
