@@ -14,8 +14,8 @@ QString SignerCache::signer(const QString& path, Date modified)
 }
 
 AlertContexts::AlertContexts(const History& history, const std::vector<AppRecord>& apps,
-    const std::vector<PermissionRecord>& activePermissions, const Platform& platform, const AppNames* names,
-    SignerCache& signers)
+    const std::vector<PermissionRecord>& activePermissions, std::span<const AlertRecord* const> alerts,
+    const Platform& platform, const AppNames* names, SignerCache& signers)
     : m_files(platform.files)
     , m_names(names)
     , m_signers(signers)
@@ -30,8 +30,16 @@ AlertContexts::AlertContexts(const History& history, const std::vector<AppRecord
         m_running.insert(app.bundleID);
     for (const QuietRemote& app : history.read(AppDatabase::quietRemoteEntries))
         m_quiet.insert(app.bundleID);
+    QSet<QString> screenApps, lockedApps;
+    for (const AlertRecord* alert : alerts) {
+        if (const AlertType type = alert->alertType(); type == AlertType::remote)
+            screenApps.insert(alert->bundleID);
+        else if (type == AlertType::mic)
+            lockedApps.insert(alert->bundleID);
+    }
     const QString screen = rawValue(Sensor::screen);
-    for (const SensorSession& session : history.read(AppDatabase::sessionsBehindAlerts)) {
+    for (const SensorSession& session : history.read(AppDatabase::sessionsBehindAlerts,
+             QStringList(screenApps.begin(), screenApps.end()), QStringList(lockedApps.begin(), lockedApps.end()))) {
         if (session.sensor == screen)
             m_screenSessions[session.bundleID].sessions.push_back(session);
         if (session.locked)

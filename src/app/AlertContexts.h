@@ -4,6 +4,8 @@
 #include "insights/Insights.h"
 #include "readers/TCCReader.h"
 
+#include <span>
+
 namespace halvorin {
 
 class AppNames;
@@ -32,11 +34,12 @@ private:
 /// and looks at each app's file once.
 class AlertContexts {
 public:
-    /// `apps` and `activePermissions` are the history's. Without `names`, an app is only looked for where the history
-    /// has it.
+    /// `apps` and `activePermissions` are the history's; `alerts` are those that it will be asked about, of which it
+    /// reads the sessions that may lie behind them. Without `names`, an app is only looked for where the history has
+    /// it.
     AlertContexts(const History& history, const std::vector<AppRecord>& apps,
-        const std::vector<PermissionRecord>& activePermissions, const Platform& platform, const AppNames* names,
-        SignerCache& signers);
+        const std::vector<PermissionRecord>& activePermissions, std::span<const AlertRecord* const> alerts,
+        const Platform& platform, const AppNames* names, SignerCache& signers);
 
     AlertContext of(const AlertRecord& alert, Date now, const Fmt& fmt);
 

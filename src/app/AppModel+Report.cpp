@@ -213,15 +213,29 @@ std::vector<WeeklyReport::AppListRow> appList(const WeekRecords& week, const Eng
     return rows;
 }
 
-QHash<AlertID, AlertContext> contexts(const WeeklyReport& report, AlertContexts facts, Date now, const Fmt& fmt)
+/// Each alert that the report lists, once.
+std::vector<const AlertRecord*> listedAlerts(const WeeklyReport& report)
 {
-    QHash<AlertID, AlertContext> contexts;
+    QSet<AlertID> seen;
+    std::vector<const AlertRecord*> listed;
     for (const auto* alerts : {&report.alerts, &report.toReview, &report.accepted}) {
         for (const AlertRecord& alert : *alerts) {
-            if (alert.id && !contexts.contains(*alert.id))
-                contexts.insert(*alert.id, facts.of(alert, now, fmt));
+            if (alert.id && !seen.contains(*alert.id)) {
+                seen.insert(*alert.id);
+                listed.push_back(&alert);
+            }
         }
     }
+    return listed;
+}
+
+QHash<AlertID, AlertContext> contexts(
+    const std::vector<const AlertRecord*>& alerts, AlertContexts facts, Date now, const Fmt& fmt)
+{
+    QHash<AlertID, AlertContext> contexts;
+    contexts.reserve(qsizetype(alerts.size()));
+    for (const AlertRecord* alert : alerts)
+        contexts.insert(*alert->id, facts.of(*alert, now, fmt));
     return contexts;
 }
 
@@ -253,8 +267,9 @@ std::optional<WeeklyReport> AppModel::buildWeeklyReport(Date weekStart, Date now
     report.access = access(week, fmt);
     report.appList = appList(week, engine(), fmt);
     report.hasConnections = !history.read(AppDatabase::netTotals, Date::distantPast(), Date::distantFuture()).isEmpty();
-    report.contexts = contexts(report,
-        {history, week.apps, week.activePermissions, m_platform, m_engine ? &m_engine->names() : nullptr,
+    const std::vector<const AlertRecord*> listed = listedAlerts(report);
+    report.contexts = contexts(listed,
+        {history, week.apps, week.activePermissions, listed, m_platform, m_engine ? &m_engine->names() : nullptr,
             *m_signerCache},
         now, fmt);
 

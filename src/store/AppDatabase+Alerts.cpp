@@ -57,13 +57,13 @@ std::optional<AlertRecord> AppDatabase::alert(const Connection& db, AlertID id)
     return Rows::fetchOne<AlertRecord>(db, "WHERE id = ?", id);
 }
 
-// The plus signs keep SQLite from walking the whole table through the index on `created`.
-
 std::vector<AlertRecord> AppDatabase::alerts(const Connection& db, const AlertFilter& filter)
 {
+    // From a date on, the index on `created` leads to the few alerts since; without one, the plus signs keep SQLite
+    // from walking the whole table through it.
+    const std::string dates = filter.from ? "created >= ?2 AND created < ?3" : "+created >= ?2 AND +created < ?3";
     return Rows::fetchAll<AlertRecord>(db,
-        "WHERE title != '' AND (?1 IS NULL OR state = ?1) AND +created >= ?2 AND +created < ?3 "
-        "ORDER BY +created DESC, id DESC",
+        "WHERE title != '' AND (?1 IS NULL OR state = ?1) AND " + dates + " ORDER BY +created DESC, id DESC",
         filter.state, filter.from.value_or(Date::distantPast()), filter.to.value_or(Date::distantFuture()));
 }
 

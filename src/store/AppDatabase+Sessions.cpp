@@ -1,6 +1,9 @@
 #include "store/AppDatabase.h"
 #include "store/Tables.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace halvorin {
 
 SensorSession AppDatabase::startSession(Connection& db, const Attribution& attribution, Date started, bool locked)
@@ -54,13 +57,16 @@ std::vector<SensorSession> AppDatabase::sessionsOfApp(const Connection& db, cons
         bundleID, from, to);
 }
 
-std::vector<SensorSession> AppDatabase::sessionsBehindAlerts(const Connection& db)
+std::vector<SensorSession> AppDatabase::sessionsBehindAlerts(
+    const Connection& db, const QStringList& screenApps, const QStringList& lockedApps)
 {
+    const auto list = [](const QStringList& apps) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(apps)).toJson(QJsonDocument::Compact));
+    };
     return Rows::fetchAll<SensorSession>(db,
-        "WHERE (sensor = ? AND bundleID IN (SELECT bundleID FROM alerts WHERE type = ? AND title != '')) "
-        "OR (locked AND bundleID IN (SELECT bundleID FROM alerts WHERE type = ? AND title != '')) "
-        "ORDER BY +started DESC, id DESC",
-        Sensor::screen, AlertType::remote, AlertType::mic);
+        "WHERE (sensor = ? AND bundleID IN (SELECT value FROM json_each(?))) "
+        "OR (locked AND bundleID IN (SELECT value FROM json_each(?))) ORDER BY +started DESC, id DESC",
+        Sensor::screen, list(screenApps), list(lockedApps));
 }
 
 void AppDatabase::markCoverage(Connection& db, const QString& day, const QString& source)

@@ -164,9 +164,10 @@ public:
     static std::vector<SensorSession> sessions(const Connection& db, Date from, Date to);
     /// The newest first.
     static std::vector<SensorSession> sessionsOfApp(const Connection& db, const QString& bundleID, Date from, Date to);
-    /// All that a listed `remote` or `mic` alert can be about: its app's screen sessions, or its app's locked ones.
-    /// The newest first.
-    static std::vector<SensorSession> sessionsBehindAlerts(const Connection& db);
+    /// All that a `remote` alert of one of `screenApps` or a `mic` alert of one of `lockedApps` can be about: those
+    /// apps' screen sessions, or their locked ones. The newest first.
+    static std::vector<SensorSession> sessionsBehindAlerts(
+        const Connection& db, const QStringList& screenApps, const QStringList& lockedApps);
 
     static void markCoverage(Connection& db, const QString& day, const QString& source);
     /// The sources that were read on each of these days; a day without any has no entry.
