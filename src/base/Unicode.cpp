@@ -84,6 +84,9 @@ bool CaselessText::matches(const QString& other) const
 
 bool containsIgnoringCase(const QString& text, const QString& part)
 {
+    // A filter runs this over every row at each keystroke, and most names are ASCII, which needs no folding.
+    if (isAscii(text) && isAscii(part))
+        return text.contains(part, Qt::CaseInsensitive);
     return folded(text).contains(folded(part));
 }
 

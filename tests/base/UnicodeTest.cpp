@@ -11,6 +11,10 @@ TEST(Unicode, ComposedAndDecomposedSpellingsAreOneText)
     EXPECT_TRUE(Unicode::equalIgnoringCase("CAF\u00C9 STRASSE", "cafe\u0301 straße"));
     EXPECT_TRUE(Unicode::containsIgnoringCase("Le Cafe\u0301", "CAF\u00C9"));
     EXPECT_FALSE(Unicode::containsIgnoringCase("Le Cafe\u0301", "cafe"));
+    EXPECT_TRUE(Unicode::containsIgnoringCase("Visual Studio Code", "STUDIO c"));
+    EXPECT_FALSE(Unicode::containsIgnoringCase("Code", "Codex"));
+    EXPECT_TRUE(Unicode::containsIgnoringCase("Code", ""));
+    EXPECT_TRUE(Unicode::containsIgnoringCase("\u212Aeynote", "key"));
 }
 
 TEST(Unicode, ACaselessTextMatchesWhatItEqualsIgnoringCaseWhicheverSideIsASCII)
