@@ -97,9 +97,25 @@ QImage AppIcons::icon(const QString& bundlePath)
         m_entries.insert(bundlePath, entry);
     }
     const Revision iconRevision = entry->iconPath.isEmpty() ? std::nullopt : revisionOf(entry->iconPath);
-    if (std::exchange(entry->iconRevision, iconRevision) != iconRevision)
+    if (std::exchange(entry->iconRevision, iconRevision) != iconRevision) {
         entry->image = decodeIcon(m_files.read(entry->iconPath, iconSizeLimit).valueOr({}));
+        entry->scaled = {};
+    }
     return entry->image;
+}
+
+QImage AppIcons::drawn(const QString& bundlePath, QSize pixels)
+{
+    Entry* entry = m_entries.object(bundlePath);
+    if (!entry) {
+        icon(bundlePath);
+        entry = m_entries.object(bundlePath);
+    }
+    if (!entry || entry->image.isNull())
+        return {};
+    if (entry->scaled.size() != pixels)
+        entry->scaled = entry->image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return entry->scaled;
 }
 
 } // namespace halvorin

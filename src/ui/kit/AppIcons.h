@@ -15,6 +15,9 @@ public:
 
     /// At most 128 pixels a side. Null when the bundle is not there or has no icon that can be read.
     QImage icon(const QString& bundlePath);
+    /// That icon smoothly scaled to `pixels`, which is done once for as long as it is drawn at that size. A window
+    /// draws each icon at every frame, so this looks at the bundle's files only when the icon is not at hand.
+    QImage drawn(const QString& bundlePath, QSize pixels);
 
 private:
     using Revision = std::optional<FileInfo::Revision>;
@@ -24,13 +27,15 @@ private:
         QString iconPath;
         Revision iconRevision;
         QImage image;
+        QImage scaled;
     };
 
     Revision revisionOf(const QString& path) const;
     QString iconPathIn(const QString& bundlePath) const;
 
     const Files& m_files;
-    QCache<QString, Entry> m_entries{64};
+    /// A list that a filter narrows shows a few dozen icons at a time, and brings them back as the filter widens.
+    QCache<QString, Entry> m_entries{160};
 };
 
 } // namespace halvorin

@@ -52,12 +52,12 @@ View letteredTile(const QString& name, double size, bool neutral)
         .background(colors.fill, size / 4);
 }
 
-View picture(const QImage& image)
+View picture(AppIcons& icons, const QString& bundlePath)
 {
-    return Canvas([image](QPainter& painter, QSizeF size, const Theme&) {
+    return Canvas([&icons, bundlePath](QPainter& painter, QSizeF size, const Theme&) {
         // The painter's own scaling skips pixels when it shrinks by more than half.
         const QSize pixels = (size * std::max(2.0, painter.device()->devicePixelRatioF())).toSize();
-        painter.drawImage(QRectF({}, size), image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter.drawImage(QRectF({}, size), icons.drawn(bundlePath, pixels));
     });
 }
 
@@ -104,8 +104,8 @@ View IconTile(const QString& symbol, Color foreground, Color background, double 
 View AppIcon(const std::optional<QString>& path, const QString& name, double size, bool neutral)
 {
     const auto icon = [=](const ViewContext& context) {
-        const QImage image = path && context.icons ? context.icons->icon(*path) : QImage();
-        return image.isNull() ? letteredTile(name, size, neutral) : picture(image).frame(size, size);
+        const bool hasIcon = path && context.icons && !context.icons->icon(*path).isNull();
+        return hasIcon ? picture(*context.icons, *path).frame(size, size) : letteredTile(name, size, neutral);
     };
     return Reader(icon).accessibilityHidden();
 }
