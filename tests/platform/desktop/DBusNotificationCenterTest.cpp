@@ -107,9 +107,11 @@ TEST_F(Notifications, ButtonsFollowTheCategoryAndAnswersComeBack)
     center.post(note("dismissed"));
     ASSERT_TRUE(shows(1));
     desktop.dismissAll();
+    // The service may still show the dismissed one for a moment, and a click would land on it.
+    ASSERT_TRUE(shows(0));
 
     center.post(note("alert-2"));
-    ASSERT_TRUE(shows(1));
+    ASSERT_TRUE(mac.waitUntil([&] { return desktop.hasReceived("alert-2") && desktop.shownCount() == 1; }));
     desktop.clickBody();
     ASSERT_TRUE(isAnswered(2));
 
