@@ -1,9 +1,10 @@
 #include "ui/kit/TextLayout.h"
 
+#include "ui/kit/FontFile.h"
+
 #include <QPainter>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -64,20 +65,11 @@ double emojiScale()
         QFont font(Brand::Fonts::emoji);
         font.setPixelSize(100);
         const QRawFont raw = QRawFont::fromFont(font);
-        const QByteArray head = raw.fontTable("head");
-        const QByteArray horizontalHeader = raw.fontTable("hhea");
-        const QByteArray metrics = raw.fontTable("hmtx");
-        const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(U"\U0001F600", 1));
-        if (raw.familyName() != Brand::Fonts::emoji || head.size() < 20 || horizontalHeader.size() < 36
-            || glyphs.size() != 1)
-            return 1.0;
-        const int unitsPerEm = qFromBigEndian<quint16>(head.constData() + 18);
-        const int count = qFromBigEndian<quint16>(horizontalHeader.constData() + 34);
-        const qsizetype entry = 4 * std::min<qsizetype>(glyphs[0], count - 1);
-        const double shown = raw.advancesForGlyphIndexes(glyphs).value(0).x();
-        if (unitsPerEm == 0 || count == 0 || metrics.size() < entry + 2 || shown <= 0)
-            return 1.0;
-        return qFromBigEndian<quint16>(metrics.constData() + entry) * 100.0 / unitsPerEm / shown;
+        const char32_t grinning = U'\U0001F600';
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&grinning, 1));
+        const double shown = glyphs.size() == 1 ? raw.advancesForGlyphIndexes(glyphs).value(0).x() : 0;
+        const std::optional<double> own = advanceInEms(raw, grinning);
+        return raw.familyName() == Brand::Fonts::emoji && own && shown > 0 ? *own * 100 / shown : 1.0;
     }();
     return scale;
 }
