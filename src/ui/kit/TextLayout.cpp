@@ -1,9 +1,6 @@
 #include "ui/kit/TextLayout.h"
 
-#include "ui/kit/FontFile.h"
-
 #include <QPainter>
-#include <QRawFont>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -13,7 +10,8 @@ namespace halvorin::kit {
 
 namespace {
 
-/// Qt rounds font sizes to whole pixels. Laying out at twice the size and drawing at half gives true half sizes.
+/// Qt 6.4 rounds font sizes to whole pixels, and no Qt version is known yet that keeps half sizes. Laying out at twice
+/// the size and drawing at half gives true half sizes.
 constexpr double zoom = 2;
 constexpr double capHeight = 0.727;
 constexpr double widestLine = 1e6;
@@ -45,10 +43,10 @@ bool mustStandAlone(const QString& text, qsizetype index, bool monospaced)
 
 /// Qt 6.4 cannot ask a font for its tabular digits (Qt 6.7 can, with QFont::setFeature), but Inter also has them at
 /// these private code points. A digit of an emoji, such as a keycap's, stays.
-QString withTabularDigits(QString text, const Ranges& emoji)
+QString withTabularDigits(QString text, const Ranges& emoji, FontResolver& fonts)
 {
     constexpr char16_t tabularZero = 0xE071;
-    static const bool available = QRawFont::fromFont(fontFor({})).supportsCharacter(QChar(tabularZero));
+    const bool available = fonts.draws(Brand::Fonts::text, tabularZero);
     for (int index = 0; available && index < text.size(); ++index) {
         QChar& character = text[index];
         if (character >= '0' && character <= '9' && !within(emoji, index))
@@ -57,31 +55,14 @@ QString withTabularDigits(QString text, const Ranges& emoji)
     return text;
 }
 
-/// Qt sizes a colour emoji by the height of its bitmaps, smaller and narrower than its font's own advance: it then
-/// seems to run into its neighbours. This is how much larger it must be asked for to take its own width.
-double emojiScale()
-{
-    static const double scale = [] {
-        QFont font(Brand::Fonts::emoji);
-        font.setPixelSize(100);
-        const QRawFont raw = QRawFont::fromFont(font);
-        const char32_t grinning = U'\U0001F600';
-        const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&grinning, 1));
-        const double shown = glyphs.size() == 1 ? raw.advancesForGlyphIndexes(glyphs).value(0).x() : 0;
-        const std::optional<double> own = advanceInEms(raw, grinning);
-        return raw.familyName() == Brand::Fonts::emoji && own && shown > 0 ? *own * 100 / shown : 1.0;
-    }();
-    return scale;
-}
-
 /// Whether the colour emoji font draws a character: when no face before it among `families` has the character, or
 /// when a variation selector asks for its look.
-bool drawnAsEmoji(char32_t character, bool emojiAsked, const QStringList& families)
+bool drawnAsEmoji(char32_t character, bool emojiAsked, const QStringList& families, FontResolver& fonts)
 {
-    if ((character < 0x80 && !emojiAsked) || !Brand::Fonts::draws(Brand::Fonts::emoji, character))
+    if ((character < 0x80 && !emojiAsked) || !fonts.draws(Brand::Fonts::emoji, character))
         return false;
-    return emojiAsked || std::none_of(families.begin(), families.end() - 1, [character](const QString& family) {
-        return Brand::Fonts::draws(family, character);
+    return emojiAsked || std::none_of(families.begin(), families.end() - 1, [&](const QString& family) {
+        return fonts.draws(family, character);
     });
 }
 
@@ -94,7 +75,7 @@ char32_t characterAt(const QString& text, int index)
 }
 
 /// The ranges of whole user-perceived characters that the colour emoji font draws, as a family with its modifiers.
-Ranges emojiRanges(const QString& text, const QStringList& families)
+Ranges emojiRanges(const QString& text, const QStringList& families, FontResolver& fonts)
 {
     Ranges ranges;
     std::optional<QTextBoundaryFinder> finder;
@@ -107,7 +88,7 @@ Ranges emojiRanges(const QString& text, const QStringList& families)
         }
         // A keycap asks for its look with its frame, also without a selector.
         const bool asked = next < text.size() && (text[next] == QChar(0xFE0F) || text[next] == QChar(0x20E3));
-        if (drawnAsEmoji(character, asked, families)) {
+        if (drawnAsEmoji(character, asked, families, fonts)) {
             if (!finder)
                 finder.emplace(QTextBoundaryFinder::Grapheme, text);
             finder->setPosition(index);
@@ -154,8 +135,9 @@ double lineHeight(const TextStyle& style)
     return std::round(style.size * 1.21 + 0.2);
 }
 
-TextLayout::TextLayout(Source source)
-    : m_source(std::move(source))
+TextLayout::TextLayout(FontResolver& fonts, Source source)
+    : m_fonts(&fonts)
+    , m_source(std::move(source))
 {
     for (const TextRun& run : m_source.runs)
         m_text += run.text;
@@ -197,12 +179,14 @@ QList<QTextLayout::FormatRange> TextLayout::formats(
 
     // Named outright, since Qt may otherwise take an emoji from a font before the colour font that has it. Qt 6.4
     // looks for a variation selector in a face of its own, which parts a keycap into a plain digit and an empty
-    // frame: the emoji face alone shapes the whole emoji.
+    // frame: the emoji face alone shapes the whole emoji. No Qt version is known yet that keeps the two together.
+    // Qt sizes a colour emoji by the height of its bitmaps, smaller and narrower than its font's own advance, which
+    // makes it seem to run into its neighbours, so it is asked for larger.
     for (const auto& [start, end] : emoji) {
         QTextCharFormat& format = add(start, end - start);
         format.setFontFamilies(QStringList{font.families().constLast()});
         format.setFontStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
-        format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * emojiScale())));
+        format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * m_fonts->emojiScale())));
     }
 
     // A range with any format of its own is shaped on its own; an emoji is shaped whole, as a keycap's sign must be.
@@ -226,9 +210,9 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     }
 
     QFont font = fontFor(style, zoom);
-    const QStringList families = Brand::Fonts::families(font.family(), shown);
+    const QStringList families = m_fonts->families(font.family(), shown);
     font.setFamilies(families);
-    const Ranges emoji = style.monospaced ? Ranges{} : emojiRanges(shown, families);
+    const Ranges emoji = style.monospaced ? Ranges{} : emojiRanges(shown, families, *m_fonts);
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
@@ -239,7 +223,8 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     lines->cut = cut;
     QTextLayout& layout = lines->layout;
     // On paper digits must stay digits, to be searched and copied.
-    layout.setText(style.tabular && !style.monospaced && !m_source.forPaper ? withTabularDigits(shown, emoji) : shown);
+    layout.setText(
+        style.tabular && !style.monospaced && !m_source.forPaper ? withTabularDigits(shown, emoji, *m_fonts) : shown);
     layout.setFont(font);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/FontResolver.h"
 #include "ui/kit/Text.h"
 
 #include <QFont>
@@ -29,7 +30,8 @@ public:
         int cursor = 0;
     };
 
-    explicit TextLayout(Source source);
+    /// `fonts` must outlive the layout.
+    TextLayout(FontResolver& fonts, Source source);
 
     const Source& source() const { return m_source; }
     const QString& text() const { return m_text; }
@@ -77,6 +79,7 @@ private:
     std::shared_ptr<Lines> shortened(double width) const;
     Lines& shown(double width);
 
+    FontResolver* m_fonts;
     Source m_source;
     QString m_text;
     std::shared_ptr<Lines> m_unwrapped;

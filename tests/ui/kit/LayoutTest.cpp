@@ -167,9 +167,11 @@ TEST(Layout, TextWrapsOrIsShortenedButNeverSticksOut)
 TEST(Layout, WhereASentenceDoesNotFitItsNameLosesItsMiddleAndTheRestStaysWhole)
 {
     const QString rest = " got Screen Recording";
+    kit::FontResolver fonts;
     const auto shown = [&](const QString& name, double width, int lines = 1) {
-        kit::TextLayout layout({.runs = {{.text = ShownName::isolated(name), .isName = true}, {.text = rest}},
-            .style = {.lineLimit = lines}});
+        kit::TextLayout layout(fonts,
+            {.runs = {{.text = ShownName::isolated(name), .isName = true}, {.text = rest}},
+                .style = {.lineLimit = lines}});
         return std::pair(layout.shownText(width), layout.size(width).width());
     };
     const QString name = "Notes " + QString("Reminders ").repeated(30) + "Helper";
@@ -190,7 +192,8 @@ TEST(Layout, WhereASentenceDoesNotFitItsNameLosesItsMiddleAndTheRestStaysWhole)
 TEST(Layout, ANameInAnotherDirectionLeavesWhatFollowsItInPlace)
 {
     // Unisolated, the number after a Hebrew name would be drawn before it.
-    kit::TextLayout layout(
+    kit::FontResolver fonts;
+    kit::TextLayout layout(fonts,
         {.runs = {{.text = ShownName::isolated("\u05E9\u05DC\u05D5\u05DD"), .isName = true}, {.text = " 3 apps"}}});
     const double width = layout.size(1000).width();
     const int afterNumber = int(layout.text().indexOf('3')) + 1;
@@ -214,8 +217,9 @@ TEST(Layout, TextHasHalfSizesTabularDigitsAndNoMarkup)
 
 TEST(Layout, EveryCharacterOfEveryScriptHasAGlyph)
 {
+    kit::FontResolver fonts;
     for (const QString& name : worldNames) {
-        const QStringList families = Brand::Fonts::families(Brand::Fonts::text, name);
+        const QStringList families = fonts.families(Brand::Fonts::text, name);
         std::vector<QRawFont> fonts;
         for (const QString& family : families) {
             fonts.push_back(QRawFont::fromFont(QFont(family)));
