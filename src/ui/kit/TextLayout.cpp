@@ -1,5 +1,7 @@
 #include "ui/kit/TextLayout.h"
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
@@ -103,6 +105,34 @@ Ranges emojiRanges(const QString& text, const QStringList& families, FontResolve
         index = next;
     }
     return ranges;
+}
+
+/// How far above and below its baseline the faces that draw visible glyphs on `line` reach. Qt counts every face of
+/// the line, also one that only has an invisible character, such as an isolate around a name, that the kit's face
+/// lacks.
+std::pair<double, double> inkedExtents(const QTextLine& line, const QFontMetricsF& ownFace)
+{
+    double ascent = 0;
+    double descent = 0;
+    if (line.ascent() <= ownFace.ascent() + 0.01 && line.descent() <= ownFace.descent() + 0.01)
+        return {ascent, descent};
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        if (font.ascent() <= ascent && font.descent() <= descent)
+            continue;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (std::ranges::any_of(glyphs, [&](quint32 glyph) { return !font.boundingRect(glyph).isEmpty(); })) {
+            ascent = std::max(ascent, font.ascent());
+            descent = std::max(descent, font.descent());
+        }
+    }
+    return {ascent, descent};
+}
+
+/// Where the baseline of a line in the kit's own face lies below its top: capitals stand in the middle of the line.
+double capBaseline(const TextStyle& style)
+{
+    return std::round((lineHeight(style) + capHeight * style.size) / 2);
 }
 
 /// The positions between user-perceived characters, from 0 to the text's length.
@@ -210,6 +240,7 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     }
 
     QFont font = fontFor(style, zoom);
+    const QFontMetricsF ownFace(font);
     const QStringList families = m_fonts->families(font.family(), shown);
     font.setFamilies(families);
     const Ranges emoji = style.monospaced ? Ranges{} : emojiRanges(shown, families, *m_fonts);
@@ -238,15 +269,31 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     }
     layout.endLayout();
 
-    // Lines keep their distance whatever fonts an emoji or a foreign script brings in.
+    // A line of the kit's own face keeps its height, which its capitals stand in the middle of. One that other faces
+    // draw, an emoji's or a script's, grows as much above as below, by as much as they need in whole points: its
+    // baseline keeps its place in the middle of the line, so that texts side by side in a row share it.
     const double spare = style.alignment == TextAlignment::leading ? 0
         : style.alignment == TextAlignment::center                 ? 0.5
                                                                    : 1;
+    const TextStyle& kept = m_source.style;
+    const double ownAbove = capBaseline(kept);
+    const double ownBelow = lineHeight(kept) - ownAbove;
+    const auto beyond = [](double extent, double own, double kitsFace) {
+        return extent <= kitsFace + 0.01 ? 0 : std::max(0.0, std::ceil(extent / zoom - 0.01) - own);
+    };
+    double distance = 0;
     for (int number = 0; number < layout.lineCount(); ++number) {
         QTextLine line = layout.lineAt(number);
-        const double top = std::round(number * (lineHeight(m_source.style) + style.lineSpacing));
+        const double top = std::round(distance);
+        const auto [ascent, descent] = inkedExtents(line, ownFace);
+        const double grown =
+            std::max(beyond(ascent, ownAbove, ownFace.ascent()), beyond(descent, ownBelow, ownFace.descent()));
+        const double above = ownAbove + grown;
+        const double below = ownBelow + grown;
         line.setPosition(
-            {(lines->width * zoom - line.naturalTextWidth()) * spare, (top + baseline()) * zoom - line.ascent()});
+            {(lines->width * zoom - line.naturalTextWidth()) * spare, (top + above) * zoom - line.ascent()});
+        lines->bands.push_back({top, above + below});
+        distance += above + below + style.lineSpacing;
     }
     return lines;
 }
@@ -262,17 +309,13 @@ bool TextLayout::fitsUnwrapped(double width) const
     return m_unwrapped->width <= width + 0.01 && fits(*m_unwrapped, unlimited);
 }
 
-double TextLayout::baseline() const
-{
-    return std::round((lineHeight(m_source.style) + capHeight * m_source.style.size) / 2);
-}
-
 QSizeF TextLayout::size(double width)
 {
     const TextStyle& style = m_source.style;
     const auto sizeOf = [&](const Lines& lines) {
         const int count = std::min(lines.layout.lineCount(), style.lineLimit > 0 ? style.lineLimit : INT_MAX);
-        const double height = std::round((count - 1) * (lineHeight(style) + style.lineSpacing)) + lineHeight(style);
+        const Band last = bandAt(lines, count - 1);
+        const double height = last.top + last.height;
         return QSizeF(fits(lines, width) ? std::min(lines.width, width) : std::min(m_unwrapped->width, width), height);
     };
     if (fitsUnwrapped(width) || style.lineLimit == 1 || width <= 0)
@@ -399,19 +442,26 @@ QString TextLayout::shownText(double width)
     return shown(width).layout.text();
 }
 
+TextLayout::Band TextLayout::bandAt(const Lines& lines, int number) const
+{
+    if (lines.bands.empty())
+        return {0, lineHeight(m_source.style)};
+    return lines.bands[std::clamp(number, 0, int(lines.bands.size()) - 1)];
+}
+
 int TextLayout::positionAt(QPointF point, double width)
 {
-    const QTextLayout& layout = shown(width).layout;
-    const int number = int(std::floor(point.y() / (lineHeight(m_source.style) + m_source.style.lineSpacing)));
-    return layout.lineAt(std::clamp(number, 0, layout.lineCount() - 1)).xToCursor(point.x() * zoom);
+    const Lines& lines = shown(width);
+    const auto below = std::ranges::upper_bound(lines.bands, point.y(), {}, &Band::top);
+    const int number = int(std::distance(lines.bands.begin(), below)) - 1;
+    return lines.layout.lineAt(std::clamp(number, 0, lines.layout.lineCount() - 1)).xToCursor(point.x() * zoom);
 }
 
 QRectF TextLayout::lineAt(int position, double width)
 {
     const Lines& lines = shown(width);
-    const int number = std::max(0, lines.layout.lineForTextPosition(position).lineNumber());
-    const double step = lineHeight(m_source.style) + m_source.style.lineSpacing;
-    return {0, number * step, lines.width, step};
+    const Band band = bandAt(lines, lines.layout.lineForTextPosition(position).lineNumber());
+    return {0, band.top, lines.width, band.height + m_source.style.lineSpacing};
 }
 
 TextLayout::Selection TextLayout::wordAt(QPointF point, double width)
