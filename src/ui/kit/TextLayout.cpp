@@ -107,9 +107,9 @@ Ranges emojiRanges(const QString& text, const QStringList& families, FontResolve
     return ranges;
 }
 
-/// How far above and below its baseline the faces that draw visible glyphs on `line` reach. Qt counts every face of
-/// the line, also one that only has an invisible character, such as an isolate around a name, that the kit's face
-/// lacks.
+/// How far above and below its baseline the faces that draw visible glyphs on `line` reach. Qt 6.4 counts every face
+/// of the line, also one that only has an invisible character that the kit's face lacks, such as an isolate around a
+/// name; no Qt version is known yet that leaves such a face out.
 std::pair<double, double> inkedExtents(const QTextLine& line, const QFontMetricsF& ownFace)
 {
     double ascent = 0;
@@ -210,8 +210,9 @@ QList<QTextLayout::FormatRange> TextLayout::formats(
     // Named outright, since Qt may otherwise take an emoji from a font before the colour font that has it. Qt 6.4
     // looks for a variation selector in a face of its own, which parts a keycap into a plain digit and an empty
     // frame: the emoji face alone shapes the whole emoji. No Qt version is known yet that keeps the two together.
-    // Qt sizes a colour emoji by the height of its bitmaps, smaller and narrower than its font's own advance, which
-    // makes it seem to run into its neighbours, so it is asked for larger.
+    // Qt 6.4 sizes a colour emoji by the height of its bitmaps, smaller and narrower than its font's own advance,
+    // which makes it seem to run into its neighbours, so it is asked for larger; no Qt version is known yet that
+    // sizes it by its advance.
     for (const auto& [start, end] : emoji) {
         QTextCharFormat& format = add(start, end - start);
         format.setFontFamilies(QStringList{font.families().constLast()});
