@@ -52,9 +52,10 @@ public:
 void drawOnScreen(const TextInput& input)
 {
     static QImage image(1200, 400, QImage::Format_ARGB32_Premultiplied);
+    static kit::FontResolver fonts;
     image.setDevicePixelRatio(2);
     const Theme theme{.dark = input.dark};
-    kit::TextLayout layout({runsOf(input), input.style, theme, false});
+    kit::TextLayout layout(fonts, {runsOf(input), input.style, theme, false});
     layout.size(unlimited);
     const QSizeF size = layout.size(input.width);
     const kit::TextLayout::Selection word = layout.wordAt({size.width() / 2, size.height() / 2}, input.width);

@@ -64,7 +64,7 @@ inline constexpr Color black = Color::fixed(0x000000);
 inline constexpr Color clear = black.opacity(0);
 
 /// The faces that text is set in. Halvorin's own look is named here; every other script takes the sans face that the
-/// system has for it, a serif one only where it has no sans face.
+/// system has for it, a serif one only where it has no sans face (`kit::FontResolver`).
 namespace Fonts {
 
 inline const QString text = QStringLiteral("Inter");
@@ -72,17 +72,6 @@ inline const QString text = QStringLiteral("Inter");
 inline const QString monospaced = QStringLiteral("JetBrains Mono");
 /// Emoji, in colour.
 inline const QString emoji = QStringLiteral("Noto Color Emoji");
-
-/// The families to ask, in this order, for the characters of `text`: `face`, then the face of each other script in
-/// the text, then emoji. Each script's face is looked up once.
-QStringList families(const QString& face, QStringView text);
-
-/// The installed face that draws `character` and is made for the fewest languages, sans before serif; empty when no
-/// face has it.
-QString faceFor(char32_t character);
-
-/// Whether `family`'s face draws `character`.
-bool draws(const QString& family, char32_t character);
 
 } // namespace Fonts
 

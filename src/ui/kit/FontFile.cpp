@@ -1,21 +1,37 @@
 #include "ui/kit/FontFile.h"
 
+#include <QRawFont>
 #include <QtEndian>
 
-#include <map>
+#include <hb-ot.h>
+
+#include <memory>
+#include <vector>
 
 namespace halvorin::kit {
 
 namespace {
 
-quint16 read16(const QByteArray& bytes, qsizetype at)
+template <auto destroy>
+struct Destroy {
+    void operator()(auto* object) const { destroy(object); }
+};
+
+using Blob = std::unique_ptr<hb_blob_t, Destroy<hb_blob_destroy>>;
+using Face = std::unique_ptr<hb_face_t, Destroy<hb_face_destroy>>;
+using Font = std::unique_ptr<hb_font_t, Destroy<hb_font_destroy>>;
+
+/// A blob of its own copy of `bytes`.
+Blob blobOf(const QByteArray& bytes)
 {
-    return at + 2 <= bytes.size() ? qFromBigEndian<quint16>(bytes.constData() + at) : 0;
+    return Blob(hb_blob_create(bytes.constData(), uint(bytes.size()), HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr));
 }
 
-quint32 read32(const QByteArray& bytes, qsizetype at)
+QByteArray bytesOf(hb_blob_t* blob)
 {
-    return at + 4 <= bytes.size() ? qFromBigEndian<quint32>(bytes.constData() + at) : 0;
+    unsigned int length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    return {data, qsizetype(length)};
 }
 
 void append16(QByteArray& bytes, quint16 value)
@@ -30,21 +46,26 @@ void append32(QByteArray& bytes, quint32 value)
     bytes.append(reinterpret_cast<const char*>(&big), 4);
 }
 
-/// The script tags of a substitution or positioning table.
-std::vector<QByteArray> scriptTags(const QByteArray& table)
+std::vector<hb_tag_t> scriptTags(hb_face_t* face, hb_tag_t table)
 {
-    const qsizetype list = read16(table, 4);
-    std::vector<QByteArray> tags;
-    for (int index = 0; index < read16(table, list); ++index) {
-        const qsizetype record = list + 2 + 6 * index;
-        if (record + 6 <= table.size())
-            tags.push_back(table.mid(record, 4));
-    }
+    std::vector<hb_tag_t> tags(hb_ot_layout_table_get_script_tags(face, table, 0, nullptr, nullptr));
+    unsigned int count = uint(tags.size());
+    hb_ot_layout_table_get_script_tags(face, table, 0, &count, tags.data());
+    tags.resize(count);
+    return tags;
+}
+
+std::vector<hb_tag_t> tableTags(hb_face_t* face)
+{
+    std::vector<hb_tag_t> tags(hb_face_get_table_tags(face, 0, nullptr, nullptr));
+    unsigned int count = uint(tags.size());
+    hb_face_get_table_tags(face, 0, &count, tags.data());
+    tags.resize(count);
     return tags;
 }
 
 /// A substitution table with these scripts, each with a default language that takes no features.
-QByteArray substitutionTable(const std::vector<QByteArray>& tags)
+QByteArray substitutionTable(const std::vector<hb_tag_t>& tags)
 {
     const int count = int(tags.size());
     const int scriptList = 10;
@@ -56,7 +77,7 @@ QByteArray substitutionTable(const std::vector<QByteArray>& tags)
     append16(table, scriptList + scriptListSize + 2);
     append16(table, count);
     for (int index = 0; index < count; ++index) {
-        table.append(tags[index]);
+        append32(table, tags[index]);
         append16(table, 2 + 6 * count + 10 * index);
     }
     for (int index = 0; index < count; ++index) {
@@ -95,16 +116,14 @@ QByteArray nameTable(const QString& family, const QString& style)
     return table + records + strings;
 }
 
-quint32 checksum(const QByteArray& table)
+/// Hands HarfBuzz the tables of the face that Qt draws with.
+hb_blob_t* tableOf(hb_face_t*, hb_tag_t tag, void* font)
 {
-    quint32 sum = 0;
-    for (qsizetype at = 0; at < table.size(); at += 4) {
-        quint32 word = 0;
-        for (int byte = 0; byte < 4; ++byte)
-            word = word << 8 | (at + byte < table.size() ? quint8(table[at + byte]) : 0);
-        sum += word;
-    }
-    return sum;
+    char name[5] = {};
+    hb_tag_to_string(tag, name);
+    auto* table = new QByteArray(static_cast<const QRawFont*>(font)->fontTable(name));
+    return hb_blob_create(table->constData(), uint(table->size()), HB_MEMORY_MODE_READONLY, table,
+        [](void* table) { delete static_cast<QByteArray*>(table); });
 }
 
 } // namespace
@@ -112,49 +131,37 @@ quint32 checksum(const QByteArray& table)
 std::optional<QByteArray> withScriptsNamedForSubstitution(
     const QByteArray& file, const QString& family, const QString& style)
 {
-    const quint32 version = read32(file, 0);
-    if (version != 0x00010000 && version != 0x4F54544F) // TrueType or CFF outlines, not a collection
+    const Blob blob(hb_blob_create(file.constData(), uint(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+    if (hb_face_count(blob.get()) != 1)
         return std::nullopt;
-    std::map<QByteArray, QByteArray> tables;
-    for (int index = 0; index < read16(file, 4); ++index) {
-        const qsizetype record = 12 + 16 * index;
-        const quint32 offset = read32(file, record + 8);
-        const quint32 length = read32(file, record + 12);
-        if (record + 16 > file.size() || offset > file.size() || length > file.size() - offset)
-            return std::nullopt;
-        tables[file.mid(record, 4)] = file.mid(offset, length);
-    }
-    if (tables.contains("GSUB") || !tables.contains("GPOS") || scriptTags(tables["GPOS"]).empty())
+    const Face face(hb_face_create(blob.get(), 0));
+    const std::vector<hb_tag_t> scripts = scriptTags(face.get(), HB_OT_TAG_GPOS);
+    if (hb_ot_layout_has_substitution(face.get()) || scripts.empty())
         return std::nullopt;
-    tables["GSUB"] = substitutionTable(scriptTags(tables["GPOS"]));
-    tables["name"] = nameTable(family, style);
-    // A signature of the original would not match the copy.
-    tables.erase("DSIG");
 
-    const int count = int(tables.size());
-    int power = 1;
-    int exponent = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++exponent;
+    const Face copy(hb_face_builder_create());
+    for (const hb_tag_t tag : tableTags(face.get())) {
+        // The copy has a name of its own, and a signature of the original would not match it.
+        if (tag == HB_TAG('D', 'S', 'I', 'G') || tag == HB_TAG('n', 'a', 'm', 'e'))
+            continue;
+        const Blob table(hb_face_reference_table(face.get(), tag));
+        hb_face_builder_add_table(copy.get(), tag, table.get());
     }
-    QByteArray copy;
-    append32(copy, version);
-    append16(copy, count);
-    append16(copy, 16 * power);
-    append16(copy, exponent);
-    append16(copy, 16 * (count - power));
-    QByteArray data;
-    const qsizetype start = 12 + 16 * count;
-    for (const auto& [tag, table] : tables) {
-        copy.append(tag);
-        append32(copy, checksum(table));
-        append32(copy, quint32(start + data.size()));
-        append32(copy, quint32(table.size()));
-        data += table;
-        data.append((4 - data.size() % 4) % 4, '\0');
-    }
-    return copy + data;
+    hb_face_builder_add_table(copy.get(), HB_OT_TAG_GSUB, blobOf(substitutionTable(scripts)).get());
+    hb_face_builder_add_table(copy.get(), HB_TAG('n', 'a', 'm', 'e'), blobOf(nameTable(family, style)).get());
+    const Blob built(hb_face_reference_blob(copy.get()));
+    return bytesOf(built.get());
+}
+
+std::optional<double> advanceInEms(const QRawFont& font, char32_t character)
+{
+    const Face face(hb_face_create_for_tables(tableOf, const_cast<QRawFont*>(&font), nullptr));
+    const Font shaper(hb_font_create(face.get()));
+    hb_codepoint_t glyph = 0;
+    const unsigned int unitsPerEm = hb_face_get_upem(face.get());
+    if (!font.isValid() || unitsPerEm == 0 || !hb_font_get_nominal_glyph(shaper.get(), character, &glyph))
+        return std::nullopt;
+    return double(hb_font_get_glyph_h_advance(shaper.get(), glyph)) / unitsPerEm;
 }
 
 } // namespace halvorin::kit

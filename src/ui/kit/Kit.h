@@ -33,6 +33,7 @@
 #include "ui/kit/Brand.h"
 #include "ui/kit/ButtonStyles.h"
 #include "ui/kit/Components.h"
+#include "ui/kit/FontResolver.h"
 #include "ui/kit/Form.h"
 #include "ui/kit/Lists.h"
 #include "ui/kit/Marks.h"

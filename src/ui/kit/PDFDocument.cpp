@@ -173,7 +173,8 @@ QString inPageOrder(const QTextLine& line, const QString& text)
 }
 
 /// What tells fonts apart; empty for a raw font with no face, as the one by which Qt draws a box for a character
-/// that no font has. Qt 6.4 fails on asking such a font for its family, which it does not have.
+/// that no font has. Qt 6.4 fails on asking such a font for its family, which it does not have; no Qt version is known
+/// yet that answers.
 QString fontKey(const QRawFont& font)
 {
     if (!font.isValid() || font.fontTable("head").isEmpty())

@@ -6,9 +6,9 @@
 
 namespace halvorin {
 
-Printable::Printable(const View& view, double width, const Files* files)
+Printable::Printable(const View& view, double width, const Files* files, std::shared_ptr<kit::FontResolver> fonts)
     : m_scene(std::make_unique<kit::Scene>(
-        Surroundings{.files = files}, [view] { return view; }, nullptr))
+        Surroundings{.files = files, .fonts = std::move(fonts)}, [view] { return view; }, nullptr))
 {
     m_scene->redraw({width, std::nullopt});
 }

@@ -7,14 +7,17 @@ class QPainter;
 namespace halvorin {
 
 namespace kit {
+class FontResolver;
 class Scene;
-}
+} // namespace kit
 
 /// A view laid out for paper: always light, with every row of its lists, and with no window.
 class Printable {
 public:
-    /// The view is offered `width` and has its ideal height. App icons come from `files`.
-    Printable(const View& view, double width, const Files* files = nullptr);
+    /// The view is offered `width` and has its ideal height. App icons come from `files`. The pages of one document
+    /// may share `fonts`; without it the view has a resolver of its own.
+    Printable(const View& view, double width, const Files* files = nullptr,
+        std::shared_ptr<kit::FontResolver> fonts = nullptr);
     Printable(Printable&&) noexcept;
     Printable& operator=(Printable&&) noexcept;
     ~Printable();

@@ -2,6 +2,7 @@
 
 #include "platform/Appearance.h"
 #include "ui/kit/Accessibility.h"
+#include "ui/kit/FontResolver.h"
 #include "ui/kit/State.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,13 @@ Theme themeOf(const Appearance* appearance)
     return appearance ? Theme{*appearance->dark, *appearance->increaseContrast, *appearance->reduceMotion} : Theme{};
 }
 
+Surroundings withFonts(Surroundings surroundings)
+{
+    if (!surroundings.fonts)
+        surroundings.fonts = std::make_shared<FontResolver>();
+    return surroundings;
+}
+
 bool isReachable(const Node* node)
 {
     return !node || (node->isShown() && node->context().enabled && isReachable(node->parent()));
@@ -34,7 +42,7 @@ bool isReachable(const Node* node)
 } // namespace
 
 Scene::Scene(const Surroundings& surroundings, std::function<View()> body, QWidget* widget)
-    : m_surroundings(surroundings)
+    : m_surroundings(withFonts(surroundings))
     , m_widget(widget)
     , m_themeObserver([this] { requestRedraw(); })
     , m_view(Reader([body = std::move(body)](const ViewContext&) { return body(); }))
@@ -84,7 +92,8 @@ bool Scene::redraw(const Proposal& proposal)
     const ViewContext context{.theme = m_themeObserver.track([this] { return themeOf(m_surroundings.appearance); }),
         .titleBarHeight = m_surroundings.titleBarHeight,
         .files = m_surroundings.files,
-        .icons = m_icons ? &*m_icons : nullptr};
+        .icons = m_icons ? &*m_icons : nullptr,
+        .fonts = m_surroundings.fonts.get()};
     for (int pass = 0; pass < passLimit && std::exchange(m_needsRedraw, false); ++pass) {
         m_top->update(m_view, context);
         const QSizeF size = m_top->measure(proposal).size;

@@ -35,7 +35,7 @@ QPalette brandPalette(const Theme& theme)
 
 Subscription styleStockWidgets(const Appearance& appearance)
 {
-    QFont font(Brand::Fonts::families(Brand::Fonts::text, {}));
+    QFont font(QStringList{Brand::Fonts::text, Brand::Fonts::emoji});
     font.setPixelSize(13);
     QApplication::setFont(font);
 

@@ -21,7 +21,7 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
         TextLayout::Source source{properties(), context().text, context().theme, !scene().widget()};
         if (m_layout && m_layout->source() == source)
             return;
-        m_layout.emplace(std::move(source));
+        m_layout.emplace(*context().fonts, std::move(source));
         m_selection = {};
     }
 

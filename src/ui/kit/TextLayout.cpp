@@ -1,9 +1,9 @@
 #include "ui/kit/TextLayout.h"
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
-#include <QRawFont>
 #include <QTextBoundaryFinder>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,8 @@ namespace halvorin::kit {
 
 namespace {
 
-/// Qt rounds font sizes to whole pixels. Laying out at twice the size and drawing at half gives true half sizes.
+/// Qt 6.4 rounds font sizes to whole pixels, and no Qt version is known yet that keeps half sizes. Laying out at twice
+/// the size and drawing at half gives true half sizes.
 constexpr double zoom = 2;
 constexpr double capHeight = 0.727;
 constexpr double widestLine = 1e6;
@@ -44,10 +45,10 @@ bool mustStandAlone(const QString& text, qsizetype index, bool monospaced)
 
 /// Qt 6.4 cannot ask a font for its tabular digits (Qt 6.7 can, with QFont::setFeature), but Inter also has them at
 /// these private code points. A digit of an emoji, such as a keycap's, stays.
-QString withTabularDigits(QString text, const Ranges& emoji)
+QString withTabularDigits(QString text, const Ranges& emoji, FontResolver& fonts)
 {
     constexpr char16_t tabularZero = 0xE071;
-    static const bool available = QRawFont::fromFont(fontFor({})).supportsCharacter(QChar(tabularZero));
+    const bool available = fonts.draws(Brand::Fonts::text, tabularZero);
     for (int index = 0; available && index < text.size(); ++index) {
         QChar& character = text[index];
         if (character >= '0' && character <= '9' && !within(emoji, index))
@@ -56,40 +57,14 @@ QString withTabularDigits(QString text, const Ranges& emoji)
     return text;
 }
 
-/// Qt sizes a colour emoji by the height of its bitmaps, smaller and narrower than its font's own advance: it then
-/// seems to run into its neighbours. This is how much larger it must be asked for to take its own width.
-double emojiScale()
-{
-    static const double scale = [] {
-        QFont font(Brand::Fonts::emoji);
-        font.setPixelSize(100);
-        const QRawFont raw = QRawFont::fromFont(font);
-        const QByteArray head = raw.fontTable("head");
-        const QByteArray horizontalHeader = raw.fontTable("hhea");
-        const QByteArray metrics = raw.fontTable("hmtx");
-        const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(U"\U0001F600", 1));
-        if (raw.familyName() != Brand::Fonts::emoji || head.size() < 20 || horizontalHeader.size() < 36
-            || glyphs.size() != 1)
-            return 1.0;
-        const int unitsPerEm = qFromBigEndian<quint16>(head.constData() + 18);
-        const int count = qFromBigEndian<quint16>(horizontalHeader.constData() + 34);
-        const qsizetype entry = 4 * std::min<qsizetype>(glyphs[0], count - 1);
-        const double shown = raw.advancesForGlyphIndexes(glyphs).value(0).x();
-        if (unitsPerEm == 0 || count == 0 || metrics.size() < entry + 2 || shown <= 0)
-            return 1.0;
-        return qFromBigEndian<quint16>(metrics.constData() + entry) * 100.0 / unitsPerEm / shown;
-    }();
-    return scale;
-}
-
 /// Whether the colour emoji font draws a character: when no face before it among `families` has the character, or
 /// when a variation selector asks for its look.
-bool drawnAsEmoji(char32_t character, bool emojiAsked, const QStringList& families)
+bool drawnAsEmoji(char32_t character, bool emojiAsked, const QStringList& families, FontResolver& fonts)
 {
-    if ((character < 0x80 && !emojiAsked) || !Brand::Fonts::draws(Brand::Fonts::emoji, character))
+    if ((character < 0x80 && !emojiAsked) || !fonts.draws(Brand::Fonts::emoji, character))
         return false;
-    return emojiAsked || std::none_of(families.begin(), families.end() - 1, [character](const QString& family) {
-        return Brand::Fonts::draws(family, character);
+    return emojiAsked || std::none_of(families.begin(), families.end() - 1, [&](const QString& family) {
+        return fonts.draws(family, character);
     });
 }
 
@@ -102,7 +77,7 @@ char32_t characterAt(const QString& text, int index)
 }
 
 /// The ranges of whole user-perceived characters that the colour emoji font draws, as a family with its modifiers.
-Ranges emojiRanges(const QString& text, const QStringList& families)
+Ranges emojiRanges(const QString& text, const QStringList& families, FontResolver& fonts)
 {
     Ranges ranges;
     std::optional<QTextBoundaryFinder> finder;
@@ -115,7 +90,7 @@ Ranges emojiRanges(const QString& text, const QStringList& families)
         }
         // A keycap asks for its look with its frame, also without a selector.
         const bool asked = next < text.size() && (text[next] == QChar(0xFE0F) || text[next] == QChar(0x20E3));
-        if (drawnAsEmoji(character, asked, families)) {
+        if (drawnAsEmoji(character, asked, families, fonts)) {
             if (!finder)
                 finder.emplace(QTextBoundaryFinder::Grapheme, text);
             finder->setPosition(index);
@@ -130,6 +105,34 @@ Ranges emojiRanges(const QString& text, const QStringList& families)
         index = next;
     }
     return ranges;
+}
+
+/// How far above and below its baseline the faces that draw visible glyphs on `line` reach. Qt 6.4 counts every face
+/// of the line, also one that only has an invisible character that the kit's face lacks, such as an isolate around a
+/// name; no Qt version is known yet that leaves such a face out.
+std::pair<double, double> inkedExtents(const QTextLine& line, const QFontMetricsF& ownFace)
+{
+    double ascent = 0;
+    double descent = 0;
+    if (line.ascent() <= ownFace.ascent() + 0.01 && line.descent() <= ownFace.descent() + 0.01)
+        return {ascent, descent};
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        if (font.ascent() <= ascent && font.descent() <= descent)
+            continue;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (std::ranges::any_of(glyphs, [&](quint32 glyph) { return !font.boundingRect(glyph).isEmpty(); })) {
+            ascent = std::max(ascent, font.ascent());
+            descent = std::max(descent, font.descent());
+        }
+    }
+    return {ascent, descent};
+}
+
+/// Where the baseline of a line in the kit's own face lies below its top: capitals stand in the middle of the line.
+double capBaseline(const TextStyle& style)
+{
+    return std::round((lineHeight(style) + capHeight * style.size) / 2);
 }
 
 /// The positions between user-perceived characters, from 0 to the text's length.
@@ -162,8 +165,9 @@ double lineHeight(const TextStyle& style)
     return std::round(style.size * 1.21 + 0.2);
 }
 
-TextLayout::TextLayout(Source source)
-    : m_source(std::move(source))
+TextLayout::TextLayout(FontResolver& fonts, Source source)
+    : m_fonts(&fonts)
+    , m_source(std::move(source))
 {
     for (const TextRun& run : m_source.runs)
         m_text += run.text;
@@ -205,12 +209,15 @@ QList<QTextLayout::FormatRange> TextLayout::formats(
 
     // Named outright, since Qt may otherwise take an emoji from a font before the colour font that has it. Qt 6.4
     // looks for a variation selector in a face of its own, which parts a keycap into a plain digit and an empty
-    // frame: the emoji face alone shapes the whole emoji.
+    // frame: the emoji face alone shapes the whole emoji. No Qt version is known yet that keeps the two together.
+    // Qt 6.4 sizes a colour emoji by the height of its bitmaps, smaller and narrower than its font's own advance,
+    // which makes it seem to run into its neighbours, so it is asked for larger; no Qt version is known yet that
+    // sizes it by its advance.
     for (const auto& [start, end] : emoji) {
         QTextCharFormat& format = add(start, end - start);
         format.setFontFamilies(QStringList{font.families().constLast()});
         format.setFontStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
-        format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * emojiScale())));
+        format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * m_fonts->emojiScale())));
     }
 
     // A range with any format of its own is shaped on its own; an emoji is shaped whole, as a keycap's sign must be.
@@ -234,9 +241,10 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     }
 
     QFont font = fontFor(style, zoom);
-    const QStringList families = Brand::Fonts::families(font.family(), shown);
+    const QFontMetricsF ownFace(font);
+    const QStringList families = m_fonts->families(font.family(), shown);
     font.setFamilies(families);
-    const Ranges emoji = style.monospaced ? Ranges{} : emojiRanges(shown, families);
+    const Ranges emoji = style.monospaced ? Ranges{} : emojiRanges(shown, families, *m_fonts);
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
@@ -247,7 +255,8 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     lines->cut = cut;
     QTextLayout& layout = lines->layout;
     // On paper digits must stay digits, to be searched and copied.
-    layout.setText(style.tabular && !style.monospaced && !m_source.forPaper ? withTabularDigits(shown, emoji) : shown);
+    layout.setText(
+        style.tabular && !style.monospaced && !m_source.forPaper ? withTabularDigits(shown, emoji, *m_fonts) : shown);
     layout.setFont(font);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
@@ -261,15 +270,31 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     }
     layout.endLayout();
 
-    // Lines keep their distance whatever fonts an emoji or a foreign script brings in.
+    // A line of the kit's own face keeps its height, which its capitals stand in the middle of. One that other faces
+    // draw, an emoji's or a script's, grows as much above as below, by as much as they need in whole points: its
+    // baseline keeps its place in the middle of the line, so that texts side by side in a row share it.
     const double spare = style.alignment == TextAlignment::leading ? 0
         : style.alignment == TextAlignment::center                 ? 0.5
                                                                    : 1;
+    const TextStyle& kept = m_source.style;
+    const double ownAbove = capBaseline(kept);
+    const double ownBelow = lineHeight(kept) - ownAbove;
+    const auto beyond = [](double extent, double own, double kitsFace) {
+        return extent <= kitsFace + 0.01 ? 0 : std::max(0.0, std::ceil(extent / zoom - 0.01) - own);
+    };
+    double distance = 0;
     for (int number = 0; number < layout.lineCount(); ++number) {
         QTextLine line = layout.lineAt(number);
-        const double top = std::round(number * (lineHeight(m_source.style) + style.lineSpacing));
+        const double top = std::round(distance);
+        const auto [ascent, descent] = inkedExtents(line, ownFace);
+        const double grown =
+            std::max(beyond(ascent, ownAbove, ownFace.ascent()), beyond(descent, ownBelow, ownFace.descent()));
+        const double above = ownAbove + grown;
+        const double below = ownBelow + grown;
         line.setPosition(
-            {(lines->width * zoom - line.naturalTextWidth()) * spare, (top + baseline()) * zoom - line.ascent()});
+            {(lines->width * zoom - line.naturalTextWidth()) * spare, (top + above) * zoom - line.ascent()});
+        lines->bands.push_back({top, above + below});
+        distance += above + below + style.lineSpacing;
     }
     return lines;
 }
@@ -285,17 +310,13 @@ bool TextLayout::fitsUnwrapped(double width) const
     return m_unwrapped->width <= width + 0.01 && fits(*m_unwrapped, unlimited);
 }
 
-double TextLayout::baseline() const
-{
-    return std::round((lineHeight(m_source.style) + capHeight * m_source.style.size) / 2);
-}
-
 QSizeF TextLayout::size(double width)
 {
     const TextStyle& style = m_source.style;
     const auto sizeOf = [&](const Lines& lines) {
         const int count = std::min(lines.layout.lineCount(), style.lineLimit > 0 ? style.lineLimit : INT_MAX);
-        const double height = std::round((count - 1) * (lineHeight(style) + style.lineSpacing)) + lineHeight(style);
+        const Band last = bandAt(lines, count - 1);
+        const double height = last.top + last.height;
         return QSizeF(fits(lines, width) ? std::min(lines.width, width) : std::min(m_unwrapped->width, width), height);
     };
     if (fitsUnwrapped(width) || style.lineLimit == 1 || width <= 0)
@@ -422,19 +443,26 @@ QString TextLayout::shownText(double width)
     return shown(width).layout.text();
 }
 
+TextLayout::Band TextLayout::bandAt(const Lines& lines, int number) const
+{
+    if (lines.bands.empty())
+        return {0, lineHeight(m_source.style)};
+    return lines.bands[std::clamp(number, 0, int(lines.bands.size()) - 1)];
+}
+
 int TextLayout::positionAt(QPointF point, double width)
 {
-    const QTextLayout& layout = shown(width).layout;
-    const int number = int(std::floor(point.y() / (lineHeight(m_source.style) + m_source.style.lineSpacing)));
-    return layout.lineAt(std::clamp(number, 0, layout.lineCount() - 1)).xToCursor(point.x() * zoom);
+    const Lines& lines = shown(width);
+    const auto below = std::ranges::upper_bound(lines.bands, point.y(), {}, &Band::top);
+    const int number = int(std::distance(lines.bands.begin(), below)) - 1;
+    return lines.layout.lineAt(std::clamp(number, 0, lines.layout.lineCount() - 1)).xToCursor(point.x() * zoom);
 }
 
 QRectF TextLayout::lineAt(int position, double width)
 {
     const Lines& lines = shown(width);
-    const int number = std::max(0, lines.layout.lineForTextPosition(position).lineNumber());
-    const double step = lineHeight(m_source.style) + m_source.style.lineSpacing;
-    return {0, number * step, lines.width, step};
+    const Band band = bandAt(lines, lines.layout.lineForTextPosition(position).lineNumber());
+    return {0, band.top, lines.width, band.height + m_source.style.lineSpacing};
 }
 
 TextLayout::Selection TextLayout::wordAt(QPointF point, double width)

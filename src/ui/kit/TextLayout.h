@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/FontResolver.h"
 #include "ui/kit/Text.h"
 
 #include <QFont>
@@ -9,9 +10,12 @@ namespace halvorin::kit {
 
 /// The font of a style, with its size rounded to whole pixels after being multiplied by `magnification`.
 QFont fontFor(const TextStyle& style, double magnification = 1);
+/// The height of a line in the kit's own face. A line that other faces draw is as tall as they need.
 double lineHeight(const TextStyle& style);
 
-/// Shapes, wraps, shortens and draws one text. A width is the room that the text is offered.
+/// Shapes, wraps, shortens and draws one text. A width is the room that the text is offered. Each line is as tall as
+/// the faces that draw it, so that marks above and below its letters stay inside it, and never less than `lineHeight`;
+/// it grows as much above its baseline as below, so that texts side by side share a baseline.
 class TextLayout {
 public:
     struct Source {
@@ -29,7 +33,8 @@ public:
         int cursor = 0;
     };
 
-    explicit TextLayout(Source source);
+    /// `fonts` must outlive the layout.
+    TextLayout(FontResolver& fonts, Source source);
 
     const Source& source() const { return m_source; }
     const QString& text() const { return m_text; }
@@ -37,7 +42,6 @@ public:
     QSizeF size(double width);
     /// The text as it is drawn in `width`, with an ellipsis where it is shortened.
     QString shownText(double width);
-    double baseline() const;
     void draw(QPainter& painter, QPointF origin, double width, const QColor& color, Selection selection);
 
     int positionAt(QPointF point, double width);
@@ -55,10 +59,17 @@ private:
         int end = 0;
     };
 
+    /// Where a line lies, from the top of the text.
+    struct Band {
+        double top = 0;
+        double height = 0;
+    };
+
     struct Lines {
         QTextLayout layout;
         Cut cut;
         double width = 0;
+        std::vector<Band> bands;
     };
 
     /// Draws a line for paper, with emoji as the colour font's images. In a PDF whose readers would not give back
@@ -76,7 +87,10 @@ private:
     std::shared_ptr<Lines> shortenedName(const TextStyle& style, double width) const;
     std::shared_ptr<Lines> shortened(double width) const;
     Lines& shown(double width);
+    /// The band of the line at `number` of those shown, or of the last line when there is none such.
+    Band bandAt(const Lines& lines, int number) const;
 
+    FontResolver* m_fonts;
     Source m_source;
     QString m_text;
     std::shared_ptr<Lines> m_unwrapped;

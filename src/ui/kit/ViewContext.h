@@ -2,11 +2,17 @@
 
 #include "ui/kit/Brand.h"
 
+#include <memory>
+
 namespace halvorin {
 
 class AppIcons;
 class Files;
 struct Appearance;
+
+namespace kit {
+class FontResolver;
+}
 
 /// What a window is given from outside. The services must outlive it.
 struct Surroundings {
@@ -15,6 +21,8 @@ struct Surroundings {
     /// Where app icons come from. Without it every app shows its lettered tile.
     const Files* files = nullptr;
     double titleBarHeight = 52;
+    /// Finds the faces of the window's texts. Without one the window has its own, which the windows it opens share.
+    std::shared_ptr<kit::FontResolver> fonts;
 };
 
 enum class Weight { regular = 400, medium = 500, semibold = 600, bold = 700, heavy = 800 };
@@ -44,6 +52,7 @@ struct ViewContext {
     double titleBarHeight = 52;
     const Files* files = nullptr;
     AppIcons* icons = nullptr;
+    kit::FontResolver* fonts = nullptr;
     TextStyle text;
     Color color = Brand::textPrimary;
     bool selectable = false;

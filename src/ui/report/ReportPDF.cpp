@@ -40,12 +40,14 @@ struct Column {
     const Fmt fmt;
     const Date now;
     const Files& files;
+    /// One for the whole document, which looks up the face of each script once.
+    const std::shared_ptr<kit::FontResolver> fonts = std::make_shared<kit::FontResolver>();
     std::vector<Printable> printables;
     std::vector<double> heights;
 
     void append(const Block& block)
     {
-        Printable printable(ReportExportView{report, block, fmt, now}, ReportExportView::width, &files);
+        Printable printable(ReportExportView{report, block, fmt, now}, ReportExportView::width, &files, fonts);
         const double height = printable.size().height();
         if (height > room && block.alerts.size() > 1)
             return appendInHalves(block);
@@ -71,11 +73,12 @@ struct Column {
     }
 };
 
-void drawFooter(QPainter& painter, const QString& range, size_t page, size_t pageCount)
+void drawFooter(QPainter& painter, const Column& column, size_t page, size_t pageCount)
 {
-    const QString text =
-        "Halvorin · " + range + " · page " + QString::number(page) + " of " + QString::number(pageCount);
-    const Printable footer(Text(text).size(10).color(Brand::textSecondary), ReportExportView::width);
+    const QString text = "Halvorin · " + column.report.rangeShort + " · page " + QString::number(page) + " of "
+        + QString::number(pageCount);
+    const Printable footer(
+        Text(text).size(10).color(Brand::textSecondary), ReportExportView::width, nullptr, column.fonts);
     footer.draw(painter, {margin, footerBottom - footer.size().height()});
 }
 
@@ -129,7 +132,7 @@ std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, c
         if (index > 0 && !document.newPage())
             return std::nullopt;
         column.draw(painter, filled[index]);
-        drawFooter(painter, report.rangeShort, index + 1, filled.size());
+        drawFooter(painter, column, index + 1, filled.size());
     }
     return document.finish();
 }

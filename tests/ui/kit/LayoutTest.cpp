@@ -150,7 +150,8 @@ TEST(Layout, TextWrapsOrIsShortenedButNeverSticksOut)
         {QString(500, 'W'), QString("word ").repeated(100), QString("שלום 👩‍💻 ").repeated(60)}) {
         EXPECT_GT(sizeOf(Text(text), 200).height(), 100);
         EXPECT_LE(sizeOf(Text(text), 200).width(), 200);
-        EXPECT_EQ(sizeOf(Text(text).lineLimit(2).lineSpacing(2), 200), QSizeF(200, 34));
+        const double line = sizeOf(Text(text).lineLimit(1), 200).height();
+        EXPECT_EQ(sizeOf(Text(text).lineLimit(2).lineSpacing(2), 200), QSizeF(200, 2 * line + 2));
 
         for (const Truncation truncation : {Truncation::tail, Truncation::middle}) {
             RootView root({}, [&] { return Text(text).lineLimit(1, truncation).width(100); });
@@ -164,12 +165,91 @@ TEST(Layout, TextWrapsOrIsShortenedButNeverSticksOut)
     EXPECT_EQ(sizeOf(Text("two\nlines")).height(), 32);
 }
 
+/// Where `picture`, or the part of it within `columns`, differs from its top left pixel.
+QRect inked(const QImage& picture, std::pair<int, int> columns = {0, INT_MAX})
+{
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = columns.first; x < std::min(columns.second, picture.width()); ++x) {
+            if (picture.pixel(x, y) != picture.pixel(0, 0))
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+/// Whether all that is drawn in `picture` lies between the top and the bottom of `box`.
+::testing::AssertionResult holdsInk(const QRectF& box, const QImage& picture)
+{
+    const QRectF ink = inked(picture);
+    if (ink.top() >= box.top() && ink.bottom() <= box.bottom())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "ink from " << ink.top() << " to " << ink.bottom() << ", the box from "
+                                         << box.top() << " to " << box.bottom();
+}
+
+TEST(Layout, MarksAboveAndBelowStayInsideTheirLine)
+{
+    // Marks of these reach far above and below a line of the kit's own face, as the one under them is.
+    const QString names[] = {"ᬓᬫᬾᬭ", "ꦏꦩꦺꦫ", "བོད་ཡིག", "မြန်မာ", "ปฏิทินไทย", "Party 🎉 Time 👩‍💻"};
+    const QString under = "Wed 01:02 ·";
+    kit::FontResolver fonts;
+    for (const QString& name : names) {
+        for (const bool nameShown : {true, false}) {
+            const auto stack = [&] {
+                return VStack(0, {Text(name).opacity(nameShown ? 1 : 0), Text(under).opacity(nameShown ? 0 : 1)});
+            };
+            RootView root({}, [&] { return stack().padding(40); });
+            User user(root, QSize(400, 200));
+            EXPECT_TRUE(holdsInk(user.control(nameShown ? name : under).rect, user.picture())) << name << " on screen";
+
+            // On paper too, the name's box is as tall as the name alone.
+            const Printable page(stack(), 400);
+            QImage paper(400, 200, QImage::Format_ARGB32_Premultiplied);
+            paper.fill(Qt::white);
+            QPainter painter(&paper);
+            page.draw(painter, {0, 40});
+            painter.end();
+            const double nameHeight = sizeOf(Text(name)).height();
+            const QRectF box = nameShown ? QRectF(0, 40, 400, nameHeight)
+                                         : QRectF(0, 40 + nameHeight, 400, page.size().height() - nameHeight);
+            EXPECT_TRUE(holdsInk(box, paper)) << name << " on paper";
+        }
+
+        // As are the lines of one text.
+        kit::TextLayout layout(fonts, {.runs = {{.text = name}, {.text = "\n" + under, .color = Brand::clear}}});
+        QImage picture(400, 200, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        layout.draw(painter, {0, 40}, 400, Qt::black, {});
+        painter.end();
+        EXPECT_TRUE(holdsInk(layout.lineAt(0, 400).translated(0, 40), picture)) << name << " in one text";
+        EXPECT_EQ(layout.size(400).height(), layout.lineAt(int(layout.text().size()) - 1, 400).bottom()) << name;
+
+        // Its line grows as much above as below, so that a text beside it in a row keeps its baseline.
+        const QString word = " Wed";
+        const View tall = StyledText({{.text = name, .color = Brand::clear}, {.text = word}});
+        QImage row(400, 200, QImage::Format_ARGB32_Premultiplied);
+        row.fill(Qt::white);
+        QPainter rowPainter(&row);
+        Printable(HStack(0, {tall, Text(word)}), 400).draw(rowPainter, {0, 40});
+        rowPainter.end();
+        // A colour emoji keeps its colour: only the word after the name is measured.
+        const int nameEnds = int(sizeOf(Text(name)).width());
+        const int wordEnds = int(sizeOf(tall).width());
+        EXPECT_EQ(inked(row, {nameEnds, wordEnds}).top(), inked(row, {wordEnds + 1, 400}).top()) << name;
+        EXPECT_EQ(inked(row, {nameEnds, wordEnds}).bottom(), inked(row, {wordEnds + 1, 400}).bottom()) << name;
+    }
+}
+
 TEST(Layout, WhereASentenceDoesNotFitItsNameLosesItsMiddleAndTheRestStaysWhole)
 {
     const QString rest = " got Screen Recording";
+    kit::FontResolver fonts;
     const auto shown = [&](const QString& name, double width, int lines = 1) {
-        kit::TextLayout layout({.runs = {{.text = ShownName::isolated(name), .isName = true}, {.text = rest}},
-            .style = {.lineLimit = lines}});
+        kit::TextLayout layout(fonts,
+            {.runs = {{.text = ShownName::isolated(name), .isName = true}, {.text = rest}},
+                .style = {.lineLimit = lines}});
         return std::pair(layout.shownText(width), layout.size(width).width());
     };
     const QString name = "Notes " + QString("Reminders ").repeated(30) + "Helper";
@@ -190,7 +270,8 @@ TEST(Layout, WhereASentenceDoesNotFitItsNameLosesItsMiddleAndTheRestStaysWhole)
 TEST(Layout, ANameInAnotherDirectionLeavesWhatFollowsItInPlace)
 {
     // Unisolated, the number after a Hebrew name would be drawn before it.
-    kit::TextLayout layout(
+    kit::FontResolver fonts;
+    kit::TextLayout layout(fonts,
         {.runs = {{.text = ShownName::isolated("\u05E9\u05DC\u05D5\u05DD"), .isName = true}, {.text = " 3 apps"}}});
     const double width = layout.size(1000).width();
     const int afterNumber = int(layout.text().indexOf('3')) + 1;
@@ -214,8 +295,9 @@ TEST(Layout, TextHasHalfSizesTabularDigitsAndNoMarkup)
 
 TEST(Layout, EveryCharacterOfEveryScriptHasAGlyph)
 {
+    kit::FontResolver fonts;
     for (const QString& name : worldNames) {
-        const QStringList families = Brand::Fonts::families(Brand::Fonts::text, name);
+        const QStringList families = fonts.families(Brand::Fonts::text, name);
         std::vector<QRawFont> fonts;
         for (const QString& family : families) {
             fonts.push_back(QRawFont::fromFont(QFont(family)));

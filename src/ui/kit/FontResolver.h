@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QRawFont>
+#include <QStringList>
+
+#include <optional>
+
+namespace halvorin::kit {
+
+/// Finds the faces that draw a text: the kit's own three (`Brand::Fonts`), and for every other script the installed
+/// face that fontconfig has for it. Each scene has one, which the windows that it opens share; a document of printed
+/// pages may hand one to all its pages. What it learns of a face it keeps while it lives. Main thread only.
+class FontResolver {
+public:
+    FontResolver() = default;
+    FontResolver(const FontResolver&) = delete;
+    FontResolver& operator=(const FontResolver&) = delete;
+
+    /// The families to ask, in this order, for the characters of `text`: `face`, then the face of each other script in
+    /// the text, then emoji. Each script's face is looked up once.
+    QStringList families(const QString& face, QStringView text);
+
+    /// The installed face that draws `character` and is made for the fewest languages, sans before serif; empty when no
+    /// face has it.
+    QString faceFor(char32_t character);
+
+    /// Whether `family`'s face draws `character`.
+    bool draws(const QString& family, char32_t character);
+
+    /// How much larger than asked a colour emoji must be drawn to take the width that its font gives it.
+    double emojiScale();
+
+private:
+    QHash<QString, QRawFont> m_fonts;
+    QHash<int, QString> m_faces;
+    std::optional<double> m_emojiScale;
+};
+
+} // namespace halvorin::kit
