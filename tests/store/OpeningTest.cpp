@@ -119,7 +119,7 @@ TEST(Opening, ALockOrAMissingFolderIsNoDamage)
     TestMac locked;
     const AppDatabase holder(AppDatabase::openWriter(locked.files));
     TestMac blocked;
-    blocked.write(dataFolder, "a file where the folder should be");
+    blocked.write(dataFolder.section('/', 0, -2), "a file where a folder on the way should be");
 
     holder.write([&](Connection&) {
         for (TestMac* mac : {&locked, &blocked}) {

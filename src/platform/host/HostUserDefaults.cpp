@@ -12,8 +12,12 @@ HostUserDefaults::HostUserDefaults(Files& files, Log& log, QString folder)
     : m_files(files)
     , m_log(log)
     , m_folder(std::move(folder))
-    , m_values(QJsonDocument::fromJson(files.read(path(), settingsSizeLimit).valueOr({})).object())
 {
+    if (const auto found = files.claim(path(), FileInfo::Kind::regular)) {
+        m_log.failure(Log::Category::app, "Reading the settings",
+            "found " + found->found + " in place of the settings file, and set it aside");
+    }
+    m_values = QJsonDocument::fromJson(files.read(path(), settingsSizeLimit).valueOr({})).object();
 }
 
 QString HostUserDefaults::path() const
