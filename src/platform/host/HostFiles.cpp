@@ -240,14 +240,17 @@ std::error_code HostFiles::setMode(const QString& path, int mode)
     const QByteArray native = systemName(path, MacFolder::LastLink::keep);
     if (native.isEmpty())
         return std::make_error_code(std::errc::no_such_file_or_directory);
-    // Set on what was opened, so that nothing put in its place after a check can be given the mode.
-    const FileDescriptor file(::open(native, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Set on what was opened, so that nothing put in its place after a check can be given the mode. Opened only as a
+    // path: closing a file that was opened for reading would drop the locks that SQLite holds on it in this process.
+    const FileDescriptor file(::open(native, O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status = {};
     if (!file || ::fstat(file.get(), &status) != 0)
         return lastSystemError();
+    if (S_ISLNK(status.st_mode))
+        return std::make_error_code(std::errc::too_many_symbolic_link_levels);
     if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
         return std::make_error_code(std::errc::invalid_argument);
-    return outcome(::fchmod(file.get(), mode_t(mode)));
+    return outcome(::chmod(("/proc/self/fd/" + QByteArray::number(file.get())).constData(), mode_t(mode)));
 }
 
 std::error_code HostFiles::move(const QString& from, const QString& to)
