@@ -45,8 +45,11 @@ WriteFailure DatabaseError::cause() const
         return WriteFailure::newerVersion;
     if (m_resultCode == SQLITE_CANTOPEN_SYMLINK)
         return WriteFailure::notOwnFile;
-    // A limit on the size of files, as a quota or a full disk, is no room either.
-    if (resultCode() == SQLITE_FULL || m_systemError == ENOSPC || m_systemError == EDQUOT || m_systemError == EFBIG)
+    // A limit on the size of files, as a quota or a full disk, is no room either. SQLite keeps the errno of a failed
+    // write only at times, and such a limit gives no code of its own, so a failed write counts as one unless the
+    // errno says otherwise.
+    const bool isWrite = m_resultCode == SQLITE_IOERR_WRITE && (m_systemError == 0 || m_systemError == EFBIG);
+    if (resultCode() == SQLITE_FULL || isWrite || m_systemError == ENOSPC || m_systemError == EDQUOT)
         return WriteFailure::noSpace;
     if (resultCode() == SQLITE_READONLY || resultCode() == SQLITE_PERM || m_systemError == EROFS
         || m_systemError == EACCES || m_systemError == EPERM)

@@ -4,6 +4,7 @@ import json
 import os
 import plistlib
 import random
+import re
 import shutil
 import sqlite3
 import stat
@@ -168,7 +169,7 @@ LINKS = [
 
 class OwnFiles(DesktopTest):
     def switch_remote_alerts(self):
-        self.desktop.open_tray().wait_for("Settings…", "push button").press()
+        self.desktop.open_tray().wait_for(re.compile("^Settings…"), "push button").press()
         settings = self.desktop.window("Halvorin Settings")
         settings.wait_for("Alerts", "page tab").press()
         preferences = self.mac.file(f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json")
@@ -184,6 +185,8 @@ class OwnFiles(DesktopTest):
     def test_a_link_in_place_of_one_changes_nothing_that_it_leads_to(self):
         for number, (own, victim, make, name) in enumerate(LINKS):
             with self.subTest(name):
+                if self.app.is_running():
+                    self.app.stop()
                 target = self.mac.file(victim)
                 target.parent.mkdir(parents=True, exist_ok=True)
                 if make and not target.exists():
