@@ -85,10 +85,16 @@ std::optional<Journal::Contents> Engine::resumeFromJournal()
             .arg(contents->sessions.size()));
     // What fails again is kept in the journal anew.
     m_journal.clear();
-    for (const Journal::Session& session : contents->sessions)
-        recordSessionStep(session, std::nullopt);
-    for (const auto& [draft, at] : contents->alerts)
+    for (const Journal::Session& session : contents->sessions) {
+        if (session.isStart)
+            recordSessionStep(session, std::nullopt);
+        else
+            recordSessionEnd(session.attribution, session.at);
+    }
+    for (const auto& [draft, at] : contents->alerts) {
+        m_journal.keepAlert(draft, at);
         m_sensorBacklog.record(storingAnAlert, [this, draft, at] { storeAlert(draft, at); });
+    }
     return contents;
 }
 

@@ -115,6 +115,8 @@ void Engine::recordSessionStart(const Attribution& attribution, Date now)
         return;
 
     const auto raise = [&](const AlertDraft& draft) {
+        // Kept from the start, since the step may wait behind one that fails.
+        m_journal.keepAlert(draft, now);
         m_sensorBacklog.record(storingAnAlert, [this, draft, now] { storeAlert(draft, now); });
     };
     if (isRemoteControl(attribution) && !isRemoteQuiet(bundleID))

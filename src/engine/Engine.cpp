@@ -109,8 +109,10 @@ bool Engine::storeAlert(const AlertDraft& draft, Date now, const WriteWithAlert&
     } catch (const DatabaseError&) {
         // A change that is stored with its alert is found again by the next reading, since neither was stored; a
         // moment, such as a session, is not.
-        if (!alongside)
-            m_journal.keepAlert(draft, now, m_platform.clock.now());
+        if (!alongside) {
+            m_journal.keepAlert(draft, now);
+            m_journal.save(m_platform.clock.now());
+        }
         throw;
     }
     m_journal.forgetAlert(draft.dedupeKey);
@@ -132,11 +134,14 @@ void Engine::withdrawNotifications(const std::vector<AlertID>& ids)
 
 Backlog::Step Engine::journaled(const Journal::Session& session, Backlog::Step step)
 {
-    return [this, number = m_journal.nextNumber(), session, step = std::move(step)] {
+    // Kept from the start, since a step may also wait behind one that fails.
+    const int number = m_journal.nextNumber();
+    m_journal.keepSession(number, session);
+    return [this, number, step = std::move(step)] {
         try {
             step();
         } catch (const DatabaseError&) {
-            m_journal.keepSession(number, session, m_platform.clock.now());
+            m_journal.save(m_platform.clock.now());
             throw;
         }
         m_journal.forgetSession(number);

@@ -107,10 +107,9 @@ void Journal::clear()
     remove();
 }
 
-bool Journal::keepAlert(const AlertDraft& draft, Date at, Date now)
+void Journal::keepAlert(const AlertDraft& draft, Date at)
 {
     m_alerts.insert_or_assign(draft.dedupeKey, Alert{draft, at});
-    return save(now);
 }
 
 void Journal::forgetAlert(const QString& dedupeKey)
@@ -119,10 +118,9 @@ void Journal::forgetAlert(const QString& dedupeKey)
         remove();
 }
 
-bool Journal::keepSession(int number, const Session& session, Date now)
+void Journal::keepSession(int number, const Session& session)
 {
     m_sessions.insert_or_assign(number, session);
-    return save(now);
 }
 
 void Journal::forgetSession(int number)

@@ -52,15 +52,14 @@ public:
     /// Removes the file, and forgets what waits.
     void clear();
 
-    /// Kept by key until `forgetAlert`. False when the file could not be written whole.
-    bool keepAlert(const AlertDraft& draft, Date at, Date now);
+    /// Kept by key until `forgetAlert`, and written at the next `save`.
+    void keepAlert(const AlertDraft& draft, Date at);
     void forgetAlert(const QString& dedupeKey);
     /// A number by which to keep and forget one session's step.
     int nextNumber() { return m_nextNumber++; }
-    /// False when the file could not be written whole.
-    bool keepSession(int number, const Session& session, Date now);
+    void keepSession(int number, const Session& session);
     void forgetSession(int number);
-    /// Writes what waits, if anything, marked as written at a quit. False when it could not be written whole.
+    /// Writes what waits, if anything; `endedOnPurpose` at a quit. False when it could not be written whole.
     bool save(Date now, bool endedOnPurpose = false);
     bool isEmpty() const { return m_alerts.empty() && m_sessions.empty(); }
 
