@@ -97,8 +97,9 @@ public:
     bool exists(const QString& path) const { return bool(info(path)); }
 
     /// Makes sure that nothing but Halvorin's own file or folder of `kind`, or nothing at all, is at `path`: anything
-    /// else there, a link above all, is moved aside under a name beside it, logged by the caller and kept in
-    /// `setAside`. What a link leads to is never touched. Nothing when all was well, else what was found.
+    /// else there, a link above all, is moved aside under a name beside it and kept in `setAside`, which the
+    /// application logs and shows. What a link leads to is never touched. Nothing when all was well, else what was
+    /// found.
     std::optional<SetAside> claim(const QString& path, FileInfo::Kind kind);
     /// What `claim` moved aside in this run, the oldest first.
     std::vector<SetAside> setAside() const;

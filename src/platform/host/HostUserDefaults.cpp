@@ -13,10 +13,8 @@ HostUserDefaults::HostUserDefaults(Files& files, Log& log, QString folder)
     , m_log(log)
     , m_folder(std::move(folder))
 {
-    if (const auto found = files.claim(path(), FileInfo::Kind::regular)) {
-        m_log.failure(Log::Category::app, "Reading the settings",
-            "found " + found->found + " in place of the settings file, and set it aside");
-    }
+    // Told of by the application, which gathers all that was set aside.
+    files.claim(path(), FileInfo::Kind::regular);
     m_values = QJsonDocument::fromJson(files.read(path(), settingsSizeLimit).valueOr({})).object();
 }
 
