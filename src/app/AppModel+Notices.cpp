@@ -53,20 +53,6 @@ Notice gapNotice(const Engine::Gap& gap, Date now, const Fmt& fmt)
         dismiss, gapKey};
 }
 
-/// What keeps the history from being written, and what the user can do about it.
-QString writeFailureReason(std::optional<WriteFailure> failure)
-{
-    switch (failure.value_or(WriteFailure::other)) {
-    case WriteFailure::readOnly:
-        return "Its history file can only be read. Halvorin saves again once it may write there.";
-    case WriteFailure::noSpace: return "Check that your disk has free space.";
-    case WriteFailure::notOwnFile: return "Something that is not Halvorin's own file stands where its history belongs.";
-    case WriteFailure::newerVersion: return "A newer version of Halvorin wrote its history.";
-    case WriteFailure::other: break;
-    }
-    return "The disk reports an error when it writes.";
-}
-
 /// How one of Halvorin's own files is called in a sentence.
 QString ownFileName(const QString& path)
 {
@@ -93,11 +79,30 @@ qint64 switchedOffTypes(const Preferences& preferences)
 
 } // namespace
 
+QString AppModel::historyFailureText(std::optional<WriteFailure> failure)
+{
+    switch (failure.value_or(WriteFailure::other)) {
+    case WriteFailure::readOnly:
+        return "Its history file can only be read. Halvorin saves again once it may write there.";
+    case WriteFailure::noSpace: return "Check that your disk has free space.";
+    case WriteFailure::inUse: return "Another program holds its history file.";
+    case WriteFailure::notOwnFile: return "Something that is not Halvorin's own file stands where its history belongs.";
+    case WriteFailure::newerVersion: return "A newer version of Halvorin wrote its history.";
+    case WriteFailure::other: break;
+    }
+    return "The disk reports an error when it writes.";
+}
+
+QString AppModel::historyOpenFailureText() const
+{
+    return historyFailureText(m_history->openFailure());
+}
+
 std::vector<Notice> AppModel::failureNotices(bool historyIsUnreadable) const
 {
     if (!*m_history) {
         return {{"Halvorin could not open or replace its history file, so it is not watching. "
-                + writeFailureReason(m_history->openFailure()) + " Then quit and reopen Halvorin.",
+                + historyOpenFailureText() + " Then quit and reopen Halvorin.",
             settings}};
     }
 
@@ -111,7 +116,7 @@ std::vector<Notice> AppModel::failureNotices(bool historyIsUnreadable) const
         if (!m_engine->sensorsWorking() && m_tickCount > 0)
             notices.push_back({"Halvorin is still waiting for macOS to report camera, microphone and screen use."});
         if (cannotSave())
-            notices.push_back({"Halvorin cannot save its history. " + writeFailureReason(m_engine->storageFailure())});
+            notices.push_back({"Halvorin cannot save its history. " + historyFailureText(m_engine->storageFailure())});
         if (m_stalls.isBlind(Source::startup, *m_engine))
             notices.push_back(couldNotRead("which items start at login"));
         if (m_stalls.isBlind(Source::keyboard, *m_engine))

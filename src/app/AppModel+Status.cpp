@@ -69,6 +69,7 @@ QString historyProblem(std::optional<WriteFailure> failure)
     switch (failure.value_or(WriteFailure::other)) {
     case WriteFailure::readOnly: return "Cannot be saved: the file can only be read";
     case WriteFailure::noSpace: return "Cannot be saved: check free disk space";
+    case WriteFailure::inUse: return "Cannot be saved: another program holds the file";
     case WriteFailure::notOwnFile: return "Cannot be saved: not Halvorin's own file";
     case WriteFailure::newerVersion: return "Cannot be saved: written by a newer version";
     case WriteFailure::other: break;

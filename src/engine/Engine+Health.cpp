@@ -66,6 +66,9 @@ void Engine::resumeFromLastRun(Date now)
         writeMark(unsavedKey, encodedGap(unsaved));
         // Whether that run then ended on purpose cannot be told either.
         writeMark(cleanExitKey, "1");
+        // Kept until the history holds what it says.
+        if (readMark(unsavedKey) == encodedGap(unsaved))
+            m_journal.clear();
     } else if (journal && journal->endedOnPurpose) {
         writeMark(cleanExitKey, "1");
     }
@@ -83,6 +86,8 @@ std::optional<Journal::Contents> Engine::resumeFromJournal()
         QString("Storing what an earlier run could not: %1 alerts and %2 session changes")
             .arg(contents->alerts.size())
             .arg(contents->sessions.size()));
+    if (!contents->from)
+        return contents;
     // What fails again is kept in the journal anew.
     m_journal.clear();
     for (const Journal::Session& session : contents->sessions) {

@@ -139,7 +139,7 @@ private:
     void writeMark(const char* key, const QString& value);
     /// Takes over from the previous run: its open sessions, the way it ended, its clock-jump mark.
     void resumeFromLastRun(Date now);
-    /// Stores again what the journal of an earlier run holds. The time until which that run was alive, if it says.
+    /// Stores what the journal of an earlier run holds, and returns it.
     std::optional<Journal::Contents> resumeFromJournal();
     void checkForGap(std::optional<Date> lastHeartbeat, Date now);
     void heartbeat(Date now);

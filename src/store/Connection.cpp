@@ -51,6 +51,8 @@ WriteFailure DatabaseError::cause() const
     const bool isWrite = m_resultCode == SQLITE_IOERR_WRITE && (m_systemError == 0 || m_systemError == EFBIG);
     if (resultCode() == SQLITE_FULL || isWrite || m_systemError == ENOSPC || m_systemError == EDQUOT)
         return WriteFailure::noSpace;
+    if (resultCode() == SQLITE_BUSY || resultCode() == SQLITE_LOCKED)
+        return WriteFailure::inUse;
     if (resultCode() == SQLITE_READONLY || resultCode() == SQLITE_PERM || m_systemError == EROFS
         || m_systemError == EACCES || m_systemError == EPERM)
         return WriteFailure::readOnly;

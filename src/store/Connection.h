@@ -25,6 +25,8 @@ namespace halvorin {
 enum class WriteFailure {
     readOnly,
     noSpace,
+    /// Another connection holds the file locked.
+    inUse,
     /// A link, or something else that is not a plain file, stands where the history belongs.
     notOwnFile,
     /// The file holds migrations that this version does not know.

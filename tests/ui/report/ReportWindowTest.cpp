@@ -376,7 +376,7 @@ TEST(ReportWindow, WithoutAHistoryItOnlySaysWhy)
     ReportWindow window(halvorin.model());
     EXPECT_THAT(User(window).texts(),
         ElementsAre("Halvorin could not open or replace its history file, so there is no report.\n"
-                    "Check that your disk has free space, then quit and reopen Halvorin."));
+                    "Another program holds its history file. Then quit and reopen Halvorin."));
 }
 
 } // namespace
