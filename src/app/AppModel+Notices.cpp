@@ -10,6 +10,7 @@ using Notice = TrayState::Notice;
 using enum Notice::Action;
 
 constexpr auto gapKey = "gap";
+constexpr auto unsavedKey = "unsaved";
 constexpr auto damagedKey = "damaged";
 
 QString needsUpdate(const QString& problem)
@@ -52,6 +53,24 @@ Notice gapNotice(const Engine::Gap& gap, Date now, const Fmt& fmt)
         dismiss, gapKey};
 }
 
+/// How one of Halvorin's own files is called in a sentence.
+QString ownFileName(const QString& path)
+{
+    if (path.endsWith(".json") && path.contains("/Preferences/"))
+        return "its settings file";
+    if (path.endsWith("/Halvorin"))
+        return "its data folder";
+    if (path.contains("halvorin") && path.contains(".sqlite"))
+        return "its history";
+    if (path.contains("ai-catalog"))
+        return "its downloaded catalogue";
+    if (path.endsWith(".lock"))
+        return "its lock file";
+    if (path.endsWith(".desktop"))
+        return "its login item";
+    return "one of its files";
+}
+
 qint64 switchedOffTypes(const Preferences& preferences)
 {
     return std::ranges::count_if(allCases<AlertType>,
@@ -60,11 +79,30 @@ qint64 switchedOffTypes(const Preferences& preferences)
 
 } // namespace
 
+QString AppModel::historyFailureText(std::optional<WriteFailure> failure)
+{
+    switch (failure.value_or(WriteFailure::other)) {
+    case WriteFailure::readOnly:
+        return "Its history file can only be read. Halvorin saves again once it may write there.";
+    case WriteFailure::noSpace: return "Check that your disk has free space.";
+    case WriteFailure::inUse: return "Another program holds its history file.";
+    case WriteFailure::notOwnFile: return "Something that is not Halvorin's own file stands where its history belongs.";
+    case WriteFailure::newerVersion: return "A newer version of Halvorin wrote its history.";
+    case WriteFailure::other: break;
+    }
+    return "The disk reports an error when it writes.";
+}
+
+QString AppModel::historyOpenFailureText() const
+{
+    return historyFailureText(m_history->openFailure());
+}
+
 std::vector<Notice> AppModel::failureNotices(bool historyIsUnreadable) const
 {
     if (!*m_history) {
-        return {{"Halvorin could not open or replace its history file, so it is not watching. Check that your disk "
-                 "has free space, then quit and reopen Halvorin.",
+        return {{"Halvorin could not open or replace its history file, so it is not watching. "
+                + historyOpenFailureText() + " Then quit and reopen Halvorin.",
             settings}};
     }
 
@@ -78,7 +116,7 @@ std::vector<Notice> AppModel::failureNotices(bool historyIsUnreadable) const
         if (!m_engine->sensorsWorking() && m_tickCount > 0)
             notices.push_back({"Halvorin is still waiting for macOS to report camera, microphone and screen use."});
         if (cannotSave())
-            notices.push_back({"Halvorin cannot save its history. Check that your disk has free space."});
+            notices.push_back({"Halvorin cannot save its history. " + historyFailureText(m_engine->storageFailure())});
         if (m_stalls.isBlind(Source::startup, *m_engine))
             notices.push_back(couldNotRead("which items start at login"));
         if (m_stalls.isBlind(Source::keyboard, *m_engine))
@@ -94,6 +132,20 @@ std::vector<Notice> AppModel::adviceNotices(Date now, const Fmt& fmt) const
     std::vector<Notice> notices;
     if (m_engine && m_engine->gap())
         notices.push_back(gapNotice(*m_engine->gap(), now, fmt));
+    if (m_engine && m_engine->unsaved()) {
+        const auto [from, to] = *m_engine->unsaved();
+        notices.push_back({"Halvorin could not save what it saw from " + fmt.dayLabel(from, now) + " to "
+                + fmt.dayLabel(to, now) + ", so alerts of that time may be missing.",
+            dismiss, unsavedKey});
+    }
+    if (m_history->keepsNewerHistory()) {
+        notices.push_back({"A newer version of Halvorin wrote the history on this Mac. It is kept as it was, and this "
+                           "version keeps a history of its own beside it."});
+    }
+    for (const SetAside& found : m_platform.files.setAside()) {
+        notices.push_back({"Halvorin found " + found.found + " where " + ownFileName(found.path)
+            + " belongs. It set that aside, untouched, and goes on with a new one."});
+    }
     if (m_history->wasReplaced()) {
         notices.push_back(
             {"Halvorin's history file was damaged. It was set aside and a new history started.", dismiss, damagedKey});
@@ -118,6 +170,8 @@ void AppModel::dismissNotice(const QString& key)
 {
     if (key == gapKey && m_engine)
         m_engine->dismissGap();
+    else if (key == unsavedKey && m_engine)
+        m_engine->dismissUnsaved();
     else if (key == damagedKey)
         m_history->acknowledgeReplacement();
     refresh();

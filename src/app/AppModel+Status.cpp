@@ -64,6 +64,19 @@ QByteArray queryItem(const char* name, const QString& value)
     return name + ('=' + QUrl::toPercentEncoding(value));
 }
 
+QString historyProblem(std::optional<WriteFailure> failure)
+{
+    switch (failure.value_or(WriteFailure::other)) {
+    case WriteFailure::readOnly: return "Cannot be saved: the file can only be read";
+    case WriteFailure::noSpace: return "Cannot be saved: check free disk space";
+    case WriteFailure::inUse: return "Cannot be saved: another program holds the file";
+    case WriteFailure::notOwnFile: return "Cannot be saved: not Halvorin's own file";
+    case WriteFailure::newerVersion: return "Cannot be saved: written by a newer version";
+    case WriteFailure::other: break;
+    }
+    return "Cannot be saved: the disk reports an error";
+}
+
 } // namespace
 
 std::optional<TCCError> AppModel::permissionsProblem() const
@@ -97,7 +110,7 @@ std::vector<SourceStatus> AppModel::makeSources(Date now, const Fmt& fmt) const
         notificationsRow(notificationsKnown() ? std::optional(notificationsAllowed()) : std::nullopt),
     };
     if (cannotSave())
-        rows.push_back({"History", "Cannot be saved: check free disk space", false});
+        rows.push_back({"History", historyProblem(m_engine->storageFailure()), false});
     rows.push_back({"Network addresses", "Not available in this version"});
     return rows;
 }

@@ -39,6 +39,10 @@ AppModel::AppModel(const Platform& platform, const Desktop& desktop, Views views
     m_signalSource = desktop.lifecycle.handleTerminationSignal([this] { quit(); });
     if (*m_history)
         start();
+    for (const SetAside& found : platform.files.setAside()) {
+        platform.log.write(Log::Category::app, Log::Level::error,
+            "Found " + found.found + " in place of " + found.path + ", and set it aside untouched");
+    }
     refresh();
 }
 

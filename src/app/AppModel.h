@@ -12,6 +12,7 @@
 #include "insights/TrayState.h"
 #include "platform/Desktop.h"
 #include "platform/Platform.h"
+#include "store/Connection.h"
 #include "store/Preferences.h"
 
 #include <QHash>
@@ -144,6 +145,10 @@ public:
     QString versionString() const;
     /// "Watching since Mon 3 Mar"; empty when that is not known.
     QString watchingSinceText() const;
+    /// Why the history could not be opened or written, and what the user can do about it.
+    static QString historyFailureText(std::optional<WriteFailure> failure);
+    /// Without a history: why it could not be opened.
+    QString historyOpenFailureText() const;
     /// The versions and the status rows. It names no app.
     QString technicalDetails() const;
     QString feedbackAddress() const;

@@ -6,10 +6,12 @@ namespace {
 
 constexpr auto damagedMark = "damaged_notice";
 
-Expected<History, DatabaseError> tryToOpen(const Platform& platform, bool isTestRun)
+Expected<History, DatabaseError> tryToOpen(
+    const Platform& platform, bool isTestRun, AppDatabase::HistoryFile file = AppDatabase::HistoryFile::usual)
 {
     try {
-        const AppDatabase database(isTestRun ? AppDatabase::openInMemory() : AppDatabase::openWriter(platform.files));
+        const AppDatabase database(
+            isTestRun ? AppDatabase::openInMemory() : AppDatabase::openWriter(platform.files, file));
         database.firstRunDate(platform.clock.now());
         return History(database);
     } catch (const DatabaseError& error) {
@@ -21,18 +23,49 @@ Expected<History, DatabaseError> tryToOpen(const Platform& platform, bool isTest
 
 History History::open(const Platform& platform, bool isTestRun)
 {
-    const auto opened = tryToOpen(platform, isTestRun);
+    auto opened = tryToOpen(platform, isTestRun);
     if (opened)
         return *opened;
-    platform.log.write(
-        Log::Category::app, Log::Level::error, "Could not open the history database: " + opened.error().description());
+    const auto logFailure = [&](const DatabaseError& error) {
+        platform.log.write(
+            Log::Category::app, Log::Level::error, "Could not open the history database: " + error.description());
+    };
+    logFailure(opened.error());
+    // Opening moves aside what stands in place of the file, so a link that came after that has gone at a second try.
+    if (opened.error().cause() == WriteFailure::notOwnFile) {
+        opened = tryToOpen(platform, isTestRun);
+        if (opened)
+            return *opened;
+        logFailure(opened.error());
+    }
+
+    if (opened.error().cause() == WriteFailure::newerVersion) {
+        platform.log.write(Log::Category::app, Log::Level::notice,
+            "A newer version of Halvorin wrote the history, which stays as it was; this version keeps its own beside "
+            "it");
+        auto beside = tryToOpen(platform, isTestRun, AppDatabase::HistoryFile::beside);
+        if (!beside)
+            logFailure(beside.error());
+        History history = beside.valueOr({});
+        history.m_keepsNewerHistory = true;
+        history.m_openFailure = beside ? std::nullopt : std::optional(beside.error().cause());
+        return history;
+    }
 
     if (isTestRun || !opened.error().indicatesDamage()
-        || !AppDatabase::moveDamagedAside(platform.clock.now(), platform.clock.calendar(), platform.files))
-        return {};
-    const History fresh = tryToOpen(platform, isTestRun).valueOr({});
-    fresh.write(AppDatabase::setMetaValue, damagedMark, "1");
-    return fresh;
+        || !AppDatabase::moveDamagedAside(platform.clock.now(), platform.clock.calendar(), platform.files)) {
+        History none;
+        none.m_openFailure = opened.error().cause();
+        return none;
+    }
+    const auto fresh = tryToOpen(platform, isTestRun);
+    if (!fresh) {
+        History none;
+        none.m_openFailure = fresh.error().cause();
+        return none;
+    }
+    fresh->write(AppDatabase::setMetaValue, damagedMark, "1");
+    return *fresh;
 }
 
 std::optional<Date> History::knownFirstRunDate(Date now) const

@@ -15,8 +15,10 @@ public:
     {
     }
 
-    /// Opens the history file. A damaged one is set aside and a new one started, which `wasReplaced` then tells; after
-    /// any other failure the file stays where it is and there is no history. A test run gets one in memory.
+    /// Opens the history file. A damaged one is set aside and a new one started, which `wasReplaced` then tells. A
+    /// newer version's is left as it is, and a history of this version's own beside it is opened instead. After any
+    /// other failure the file stays where it is and there is no history, and `openFailure` says why. A test run gets
+    /// one in memory.
     static History open(const Platform& platform, bool isTestRun);
 
     explicit operator bool() const { return m_database.has_value(); }
@@ -50,6 +52,10 @@ public:
     /// A damaged file was set aside, and the user has not yet acknowledged that.
     bool wasReplaced() const;
     void acknowledgeReplacement() const;
+    /// The usual file was written by a newer version, so this is the history beside it.
+    bool keepsNewerHistory() const { return m_keepsNewerHistory; }
+    /// Why there is no history.
+    std::optional<WriteFailure> openFailure() const { return m_openFailure; }
 
 private:
     template <typename Step>
@@ -67,6 +73,8 @@ private:
 
     std::optional<AppDatabase> m_database;
     mutable int m_failedReads = 0;
+    bool m_keepsNewerHistory = false;
+    std::optional<WriteFailure> m_openFailure;
 };
 
 } // namespace halvorin

@@ -4,8 +4,6 @@
 
 namespace halvorin {
 
-namespace {
-
 std::optional<DatabaseError> loggedFailure(Log& log, const char* context, const std::function<void()>& step)
 {
     try {
@@ -16,8 +14,6 @@ std::optional<DatabaseError> loggedFailure(Log& log, const char* context, const 
         return error;
     }
 }
-
-} // namespace
 
 bool attempt(Log& log, const char* context, const std::function<void()>& step)
 {
@@ -55,6 +51,7 @@ void Backlog::attemptPart(const char* context, const Step& part)
 {
     if (const auto error = loggedFailure(m_log, context, part)) {
         m_isFailing = true;
+        m_lastFailure = error->cause();
         m_mustWait = m_mustWait || !error->indicatesDamage();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Log.h"
+#include "store/Connection.h"
 
 #include <deque>
 #include <functional>
@@ -10,6 +11,8 @@ namespace halvorin {
 
 /// Runs `step` and logs the `DatabaseError` that it throws, if any, under `context`. False when it threw.
 bool attempt(Log& log, const char* context, const std::function<void()>& step);
+/// As `attempt`; the error that it threw, if any.
+std::optional<DatabaseError> loggedFailure(Log& log, const char* context, const std::function<void()>& step);
 
 /// What a watcher has seen but the history could not take yet.
 ///
@@ -33,6 +36,8 @@ public:
     bool isEmpty() const { return m_waiting.empty(); }
     /// The last step that ran failed, whether it now waits or was given up.
     bool isFailing() const { return m_isFailing; }
+    /// Why the last step that failed did.
+    std::optional<WriteFailure> lastFailure() const { return m_lastFailure; }
     void clear();
 
 private:
@@ -46,6 +51,7 @@ private:
     std::deque<Entry> m_waiting;
     bool m_mustWait = false;
     bool m_isFailing = false;
+    std::optional<WriteFailure> m_lastFailure;
 };
 
 /// The backlog of a watcher that polls. A reading that repeats the last waiting one has nothing to add to it.

@@ -9,6 +9,7 @@ namespace {
 constexpr auto heartbeatKey = "heartbeat";
 constexpr auto cleanExitKey = "clean_exit";
 constexpr auto gapKey = "gap_notice";
+constexpr auto unsavedKey = "unsaved_notice";
 constexpr auto clockJumpKey = "clock_jump_at";
 
 constexpr Seconds shortestGap = 5min;
@@ -53,10 +54,53 @@ void Engine::writeMark(const char* key, const QString& value)
 
 void Engine::resumeFromLastRun(Date now)
 {
-    const auto lastHeartbeat = Date::fromIsoText(readMark(heartbeatKey));
-    closeLeftoverSessions(lastHeartbeat.value_or(now));
-    checkForGap(lastHeartbeat, now);
+    std::optional<Date> lastAlive = Date::fromIsoText(readMark(heartbeatKey));
+    const auto journal = resumeFromJournal();
+    if (journal)
+        lastAlive = std::max(lastAlive.value_or(journal->to), journal->to);
+    closeLeftoverSessions(lastAlive.value_or(now));
+    if (journal && !journal->from) {
+        // Not even the journal could be written, so all since the last heartbeat that was saved may be missing.
+        const Gap unsaved{
+            std::min(Date::fromIsoText(readMark(heartbeatKey)).value_or(journal->to), journal->to), journal->to};
+        writeMark(unsavedKey, encodedGap(unsaved));
+        // Whether that run then ended on purpose cannot be told either.
+        writeMark(cleanExitKey, "1");
+        // Kept until the history holds what it says.
+        if (readMark(unsavedKey) == encodedGap(unsaved))
+            m_journal.clear();
+    } else if (journal && journal->endedOnPurpose) {
+        writeMark(cleanExitKey, "1");
+    }
+    checkForGap(lastAlive, now);
+    m_unsaved = decodedGap(readMark(unsavedKey));
     m_clockJumpAt = Date::fromIsoText(readMark(clockJumpKey));
+}
+
+std::optional<Journal::Contents> Engine::resumeFromJournal()
+{
+    const auto contents = m_journal.read();
+    if (!contents)
+        return std::nullopt;
+    m_platform.log.write(Log::Category::engine, Log::Level::notice,
+        QString("Storing what an earlier run could not: %1 alerts and %2 session changes")
+            .arg(contents->alerts.size())
+            .arg(contents->sessions.size()));
+    if (!contents->from)
+        return contents;
+    // What fails again is kept in the journal anew.
+    m_journal.clear();
+    for (const Journal::Session& session : contents->sessions) {
+        if (session.isStart)
+            recordSessionStep(session, std::nullopt);
+        else
+            recordSessionEnd(session.attribution, session.at);
+    }
+    for (const auto& [draft, at] : contents->alerts) {
+        m_journal.keepAlert(draft, at);
+        m_sensorBacklog.record(storingAnAlert, [this, draft, at] { storeAlert(draft, at); });
+    }
+    return contents;
 }
 
 void Engine::checkForGap(std::optional<Date> lastHeartbeat, Date now)
@@ -75,6 +119,15 @@ void Engine::markCleanExit()
     assertMainThread();
     writeMark(heartbeatKey, m_platform.clock.now().isoText());
     writeMark(cleanExitKey, "1");
+    m_journal.save(m_platform.clock.now(), true);
+}
+
+void Engine::dismissUnsaved()
+{
+    assertMainThread();
+    m_unsaved.reset();
+    writeMark(unsavedKey, "");
+    onChange();
 }
 
 void Engine::dismissGap()
@@ -88,12 +141,20 @@ void Engine::dismissGap()
 void Engine::heartbeat(Date now)
 {
     const auto save = [&] { m_db.write(AppDatabase::setMetaValue, heartbeatKey, now.isoText()); };
-    const bool saved = attempt(m_platform.log, "Saving the heartbeat", save);
+    const auto failure = loggedFailure(m_platform.log, "Saving the heartbeat", save);
     // A watcher whose source cannot be read any more has no next reading that would do this.
-    if (saved)
+    if (!failure)
         std::ranges::for_each(backlogs(), &Backlog::retry);
     // The heartbeat's one row can still be written when an alert cannot, as with a single damaged table.
-    m_storageFailures = saved && std::ranges::none_of(backlogs(), &Backlog::isFailing) ? 0 : m_storageFailures + 1;
+    const auto all = backlogs();
+    const auto failing = std::ranges::find_if(all, &Backlog::isFailing);
+    m_storageFailures = !failure && failing == all.end() ? 0 : m_storageFailures + 1;
+    if (failure)
+        m_storageFailure = failure->cause();
+    else if (failing != all.end())
+        m_storageFailure = (*failing)->lastFailure();
+    // Keeps the journal's end at the last moment that was seen.
+    m_journal.save(now);
     checkSensorStream(now);
     // A clock that is wrong must not make the whole history look old.
     if (!detectClockJump(now))

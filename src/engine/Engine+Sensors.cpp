@@ -110,17 +110,13 @@ void Engine::recordSessionStart(const Attribution& attribution, Date now)
 {
     const auto& [sensor, bundleID, name] = attribution;
     const bool isResumed = now < m_resumeUntil && m_resumed.contains(attribution);
-    m_sensorBacklog.record(
-        recordingASession, [this, attribution, now, path = m_names.url(bundleID), locked = m_isLocked && !isResumed] {
-            m_db.write([&](Connection& db) {
-                AppDatabase::noteApp(db, attribution.bundleID, attribution.name, path, false, now);
-                AppDatabase::startSession(db, attribution, now, locked);
-            });
-        });
+    recordSessionStep({attribution, now, true, m_isLocked && !isResumed}, m_names.url(bundleID));
     if (isResumed)
         return;
 
     const auto raise = [&](const AlertDraft& draft) {
+        // Kept from the start, since the step may wait behind one that fails.
+        m_journal.keepAlert(draft, now);
         m_sensorBacklog.record(storingAnAlert, [this, draft, now] { storeAlert(draft, now); });
     };
     if (isRemoteControl(attribution) && !isRemoteQuiet(bundleID))
@@ -133,8 +129,22 @@ void Engine::recordSessionEnd(const Attribution& attribution, Date now)
 {
     // The alert comes first, since only an open session would be found again after a kill between the two.
     m_sensorBacklog.record(storingAnAlert, [this, attribution, now] { alertOnEndedSession(attribution, now); });
-    m_sensorBacklog.record(
-        recordingASession, [this, attribution, now] { m_db.write(AppDatabase::endSession, attribution, now); });
+    recordSessionStep({attribution, now, false}, std::nullopt);
+}
+
+void Engine::recordSessionStep(const Journal::Session& session, const std::optional<QString>& path)
+{
+    m_sensorBacklog.record(recordingASession, journaled(session, [this, session, path] {
+        const auto& [attribution, at, isStart, locked] = session;
+        if (!isStart) {
+            m_db.write(AppDatabase::endSession, attribution, at);
+            return;
+        }
+        m_db.write([&](Connection& db) {
+            AppDatabase::noteApp(db, attribution.bundleID, attribution.name, path, false, at);
+            AppDatabase::startSession(db, attribution, at, locked);
+        });
+    }));
 }
 
 void Engine::alertOnEndedSession(const Attribution& attribution, Date now)

@@ -45,6 +45,7 @@ void Engine::noteHistoryErased()
         coverage.writtenDay.clear();
     for (Backlog* backlog : backlogs())
         backlog->clear();
+    m_journal.clear();
 }
 
 std::array<Backlog*, 4> Engine::backlogs()
@@ -97,12 +98,24 @@ bool Engine::storeAlert(const AlertDraft& draft, Date now, const WriteWithAlert&
 {
     assertMainThread();
     const bool enabled = m_preferences.alertEnabled(draft.type);
-    const auto stored = m_db.write([&](Connection& db) {
-        auto alert = AppDatabase::insertAlert(db, draft, now, enabled ? AlertState::new_ : AlertState::muted);
-        if (alongside)
-            alongside(db, alert.has_value());
-        return alert;
-    });
+    std::optional<AlertRecord> stored;
+    try {
+        stored = m_db.write([&](Connection& db) {
+            auto alert = AppDatabase::insertAlert(db, draft, now, enabled ? AlertState::new_ : AlertState::muted);
+            if (alongside)
+                alongside(db, alert.has_value());
+            return alert;
+        });
+    } catch (const DatabaseError&) {
+        // A change that is stored with its alert is found again by the next reading, since neither was stored; a
+        // moment, such as a session, is not.
+        if (!alongside) {
+            m_journal.keepAlert(draft, now);
+            m_journal.save(m_platform.clock.now());
+        }
+        throw;
+    }
+    m_journal.forgetAlert(draft.dedupeKey);
     if (!stored)
         return false;
     if (enabled && notifier)
@@ -117,6 +130,22 @@ void Engine::withdrawNotifications(const std::vector<AlertID>& ids)
         return;
     for (const AlertID id : ids)
         notifier->removeDelivered(id);
+}
+
+Backlog::Step Engine::journaled(const Journal::Session& session, Backlog::Step step)
+{
+    // Kept from the start, since a step may also wait behind one that fails.
+    const int number = m_journal.nextNumber();
+    m_journal.keepSession(number, session);
+    return [this, number, step = std::move(step)] {
+        try {
+            step();
+        } catch (const DatabaseError&) {
+            m_journal.save(m_platform.clock.now());
+            throw;
+        }
+        m_journal.forgetSession(number);
+    };
 }
 
 bool Engine::quietly(const std::function<void()>& step)

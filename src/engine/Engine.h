@@ -5,6 +5,7 @@
 #include "engine/CLIReading.h"
 #include "engine/CLIState.h"
 #include "engine/InstalledAIApp.h"
+#include "engine/Journal.h"
 #include "engine/Source.h"
 #include "platform/Platform.h"
 #include "readers/AppNames.h"
@@ -85,6 +86,11 @@ public:
     int storageFailures() const { return m_storageFailures; }
     /// Stays, across runs, until it is dismissed.
     std::optional<Gap> gap() const { return m_gap; }
+    /// A time whose alerts and sessions could not be saved, not even in the journal. Stays until it is dismissed.
+    std::optional<Gap> unsaved() const { return m_unsaved; }
+    void dismissUnsaved();
+    /// Why the last write that failed did.
+    std::optional<WriteFailure> storageFailure() const { return m_storageFailure; }
 
 private:
     /// Writes what belongs with an alert. `isNew` is false when its key was taken already.
@@ -103,6 +109,9 @@ private:
     /// False when the key was taken. Throws `DatabaseError`.
     bool storeAlert(const AlertDraft& draft, Date now, const WriteWithAlert& alongside = {});
     void withdrawNotifications(const std::vector<AlertID>& ids);
+    /// The step, which keeps the session in the journal while it fails.
+    Backlog::Step journaled(const Journal::Session& session, Backlog::Step step);
+    void recordSessionStep(const Journal::Session& session, const std::optional<QString>& path);
     /// Runs a step whose failure is not worth a line in the log. False when it failed.
     static bool quietly(const std::function<void()>& step);
 
@@ -130,6 +139,8 @@ private:
     void writeMark(const char* key, const QString& value);
     /// Takes over from the previous run: its open sessions, the way it ended, its clock-jump mark.
     void resumeFromLastRun(Date now);
+    /// Stores what the journal of an earlier run holds, and returns it.
+    std::optional<Journal::Contents> resumeFromJournal();
     void checkForGap(std::optional<Date> lastHeartbeat, Date now);
     void heartbeat(Date now);
     void checkSensorStream(Date now);
@@ -197,7 +208,9 @@ private:
     std::array<Coverage, allCases<Source>.size()> m_coverage;
     Date m_startedAt;
     int m_storageFailures = 0;
+    std::optional<WriteFailure> m_storageFailure;
     std::optional<Gap> m_gap;
+    std::optional<Gap> m_unsaved;
     std::optional<Tick> m_lastTick;
     std::optional<Date> m_clockJumpAt;
     Date m_lastPrune = Date::distantPast();
@@ -228,6 +241,7 @@ private:
     ReadingBacklog<LaunchItems::Scan> m_launchBacklog{m_platform.log};
     ReadingBacklog<QSet<EventTaps::Listener>> m_keyboardBacklog{m_platform.log};
     Backlog m_sensorBacklog{m_platform.log, 10'000};
+    Journal m_journal{m_platform.files, Journal::pathIn(m_platform.files.applicationSupportFolder() + "/Halvorin")};
 
     SensorLogStream m_stream;
     /// The timers and the observers.

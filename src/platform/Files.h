@@ -7,13 +7,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace halvorin {
 
 struct FileInfo {
-    enum class Kind { regular, folder, other };
+    /// `link` only from `entryInfo`.
+    enum class Kind { regular, folder, link, other };
 
     /// Differs whenever the file was written, replaced or given another mode, even with its date put back.
     struct Revision {
@@ -39,8 +43,20 @@ inline bool isAbsence(std::error_code error)
     return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
 
+/// Something that stood where one of Halvorin's own files or folders belongs, and was moved aside.
+struct SetAside {
+    QString path;
+    /// "a link", "a folder", "a file", or "something that is not a file".
+    QString found;
+
+    bool operator==(const SetAside&) const = default;
+};
+
 /// Files and folders, by their Mac paths. Every operation may be called on any thread, and follows symbolic links
 /// unless it says otherwise.
+///
+/// Halvorin's own files are never reached through a link: `writeAtomically`, `createFolder` and `setMode` follow no
+/// link at the path itself, and `claim` moves aside whatever is not Halvorin's own there.
 class Files {
 public:
     virtual ~Files() = default;
@@ -50,6 +66,8 @@ public:
     virtual QString cachesFolder() const = 0;
 
     virtual Expected<FileInfo> info(const QString& path) const = 0;
+    /// As `info`, but of a link itself rather than what it leads to.
+    virtual Expected<FileInfo> entryInfo(const QString& path) const = 0;
     /// The names in a folder, hidden ones included, in no particular order.
     virtual Expected<QStringList> list(const QString& folder) const = 0;
     /// Reads regular files only, so a pipe or a device can never block it. A file of more than `sizeLimit` bytes
@@ -62,10 +80,14 @@ public:
     /// The name by which a library that opens files itself, such as SQLite, finds the file. Never shown or stored.
     virtual QString nativePath(const QString& path) const = 0;
 
-    /// Replaces the file in one step, or leaves it as it was. `mode` is that of a file that did not exist.
+    /// Replaces the file in one step, or leaves it as it was. `mode` is that of a file that did not exist. The new file
+    /// is written and renamed within its folder, opened without following a link at the folder's own name; a link at
+    /// the path is replaced, and what it leads to is never touched.
     virtual std::error_code writeAtomically(const QString& path, const QByteArray& bytes, int mode) = 0;
-    /// Creates the missing folders on the way too. An existing folder is no error.
+    /// Creates the missing folders on the way too. An existing folder is no error; a link at the path is
+    /// `too_many_symbolic_link_levels`, whatever it leads to.
     virtual std::error_code createFolder(const QString& path, int mode) = 0;
+    /// Of a file or folder, never of what a link at the path leads to.
     virtual std::error_code setMode(const QString& path, int mode) = 0;
     /// Never replaces something at `to`. A link is moved, not its target.
     virtual std::error_code move(const QString& from, const QString& to) = 0;
@@ -73,6 +95,23 @@ public:
     virtual std::error_code remove(const QString& path) = 0;
 
     bool exists(const QString& path) const { return bool(info(path)); }
+
+    /// Makes sure that nothing but Halvorin's own file or folder of `kind`, or nothing at all, is at `path`: anything
+    /// else there, a link above all, is moved aside under a name beside it and kept in `setAside`, which the
+    /// application logs and shows. What a link leads to is never touched. Nothing when all was well, else what was
+    /// found.
+    std::optional<SetAside> claim(const QString& path, FileInfo::Kind kind);
+    /// What `claim` moved aside in this run, the oldest first.
+    std::vector<SetAside> setAside() const;
+
+private:
+    struct Found {
+        std::mutex mutex;
+        std::vector<SetAside> setAside;
+    };
+
+    /// Shared by copies, which stand for the same folders.
+    std::shared_ptr<Found> m_found = std::make_shared<Found>();
 };
 
 } // namespace halvorin

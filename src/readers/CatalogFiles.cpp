@@ -22,6 +22,8 @@ CatalogFiles CatalogFiles::cached(Files& files)
     const auto folder = AppDatabase::directory(files);
     if (!folder)
         return {};
+    for (const char* name : {cachedDocument, cachedSignature})
+        files.claim(*folder + name, FileInfo::Kind::regular);
     return {files.read(*folder + cachedDocument, largestDocument).valueOr({}),
         files.read(*folder + cachedSignature, largestSignature).valueOr({})};
 }

@@ -8,14 +8,14 @@ namespace {
 
 constexpr auto historyName = "/halvorin.sqlite";
 
-QStringList companionFiles(const QString& folder)
+QStringList companionFiles(const QString& history)
 {
-    return {folder + historyName + "-wal", folder + historyName + "-shm"};
+    return {history + "-wal", history + "-shm", history + "-journal"};
 }
 
-QStringList historyFiles(const QString& folder)
+QStringList historyFiles(const QString& history)
 {
-    return QStringList{folder + historyName} + companionFiles(folder);
+    return QStringList{history} + companionFiles(history);
 }
 
 } // namespace
@@ -28,24 +28,38 @@ AppDatabase::AppDatabase(std::shared_ptr<DatabaseWriter> writer)
 Expected<QString> AppDatabase::directory(Files& files)
 {
     const QString folder = files.applicationSupportFolder() + "/Halvorin";
+    files.claim(folder, FileInfo::Kind::folder);
     if (const auto error = files.createFolder(folder, 0700))
         return error;
     files.setMode(folder, 0700);
     return folder;
 }
 
-std::shared_ptr<DatabaseWriter> AppDatabase::openWriter(Files& files)
+QString AppDatabase::historyPath(const QString& folder, HistoryFile file)
+{
+    if (file == HistoryFile::usual)
+        return folder + historyName;
+    // Named for the last migration that this version knows, so that each version keeps to its own.
+    return folder + "/halvorin-" + migrations.back().identifier + ".sqlite";
+}
+
+std::shared_ptr<DatabaseWriter> AppDatabase::openWriter(Files& files, HistoryFile file)
 {
     const auto folder = directory(files);
-    if (!folder)
-        throw DatabaseError(SQLITE_CANTOPEN, "the data folder cannot be created: " + folder.error().message());
+    if (!folder) {
+        throw DatabaseError(
+            SQLITE_CANTOPEN, "the data folder cannot be created: " + folder.error().message(), folder.error().value());
+    }
+    const QString history = historyPath(*folder, file);
+    for (const QString& path : historyFiles(history))
+        files.claim(path, FileInfo::Kind::regular);
 
-    auto writer = std::make_shared<DatabaseWriter>(files.nativePath(*folder + historyName));
+    auto writer = std::make_shared<DatabaseWriter>(files.nativePath(history));
     writer->migrate(migrations);
     if (const auto verdict = writer->read(quickCheck); verdict != "ok")
         throw DatabaseError(SQLITE_CORRUPT, verdict.value_or(QString()).toStdString());
-    for (const QString& file : historyFiles(*folder))
-        files.setMode(file, 0600);
+    for (const QString& path : historyFiles(history))
+        files.setMode(path, 0600);
     return writer;
 }
 
@@ -65,7 +79,7 @@ bool AppDatabase::moveDamagedAside(Date now, const Calendar& calendar, Files& fi
     const QString aside = *folder + "/halvorin-damaged-" + dayKey(now, calendar) + "-" + number + ".sqlite";
     if (files.move(*folder + historyName, aside))
         return false;
-    for (const QString& file : companionFiles(*folder))
+    for (const QString& file : companionFiles(*folder + historyName))
         files.remove(file);
     return true;
 }
@@ -76,8 +90,8 @@ qint64 AppDatabase::fileSize(Files& files)
     if (!folder)
         return 0;
     qint64 total = 0;
-    for (const QString& file : historyFiles(*folder))
-        total += files.info(file).valueOr({}).size;
+    for (const QString& file : historyFiles(*folder + historyName))
+        total += files.entryInfo(file).valueOr({}).size;
     return total;
 }
 

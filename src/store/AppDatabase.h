@@ -45,10 +45,16 @@ public:
 
     // The data folder and the file
 
-    /// The data folder, created when it is missing and closed to other users.
+    /// The history file, or the one that this version keeps beside a newer version's, which it leaves as it is.
+    enum class HistoryFile { usual, beside };
+
+    /// The data folder, created when it is missing and closed to other users. Whatever else stands in its place, a
+    /// link above all, is moved aside first (`Files::claim`).
     static Expected<QString> directory(Files& files);
-    /// Opens or creates the history file, migrates it and checks it.
-    static std::shared_ptr<DatabaseWriter> openWriter(Files& files);
+    static QString historyPath(const QString& folder, HistoryFile file);
+    /// Opens or creates the history file, migrates it and checks it. What stands in place of the file or its
+    /// companions and is not a plain file is moved aside first, and SQLite follows no link there.
+    static std::shared_ptr<DatabaseWriter> openWriter(Files& files, HistoryFile file = HistoryFile::usual);
     static std::shared_ptr<DatabaseWriter> openInMemory();
     /// Renames the history file so that the next opening starts afresh; false when nothing was moved.
     static bool moveDamagedAside(Date now, const Calendar& calendar, Files& files);

@@ -4,13 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace halvorin {
 
 namespace {
 
 [[noreturn]] void throwLastError(sqlite3* handle)
 {
-    throw DatabaseError(sqlite3_errcode(handle), sqlite3_errmsg(handle));
+    throw DatabaseError(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle), sqlite3_system_errno(handle));
 }
 
 QByteArrayView textOf(sqlite3_stmt* statement, int index)
@@ -21,15 +23,45 @@ QByteArrayView textOf(sqlite3_stmt* statement, int index)
 
 } // namespace
 
-DatabaseError::DatabaseError(int resultCode, const std::string& message)
+DatabaseError::DatabaseError(int resultCode, const std::string& message, int systemError)
     : std::runtime_error(message)
     , m_resultCode(resultCode)
+    , m_systemError(systemError)
 {
+}
+
+DatabaseError DatabaseError::newerVersion(const QStringList& unknownMigrations)
+{
+    DatabaseError error(SQLITE_CANTOPEN,
+        "the history was written by a newer version, with the migrations "
+            + unknownMigrations.join(", ").toStdString());
+    error.m_isFromNewerVersion = true;
+    return error;
+}
+
+WriteFailure DatabaseError::cause() const
+{
+    if (m_isFromNewerVersion)
+        return WriteFailure::newerVersion;
+    if (m_resultCode == SQLITE_CANTOPEN_SYMLINK)
+        return WriteFailure::notOwnFile;
+    // A limit on the size of files, as a quota or a full disk, is no room either. SQLite keeps the errno of a failed
+    // write only at times, and such a limit gives no code of its own, so a failed write counts as one unless the
+    // errno says otherwise.
+    const bool isWrite = m_resultCode == SQLITE_IOERR_WRITE && (m_systemError == 0 || m_systemError == EFBIG);
+    if (resultCode() == SQLITE_FULL || isWrite || m_systemError == ENOSPC || m_systemError == EDQUOT)
+        return WriteFailure::noSpace;
+    if (resultCode() == SQLITE_BUSY || resultCode() == SQLITE_LOCKED)
+        return WriteFailure::inUse;
+    if (resultCode() == SQLITE_READONLY || resultCode() == SQLITE_PERM || m_systemError == EROFS
+        || m_systemError == EACCES || m_systemError == EPERM)
+        return WriteFailure::readOnly;
+    return WriteFailure::other;
 }
 
 bool DatabaseError::indicatesDamage() const
 {
-    switch (m_resultCode) {
+    switch (resultCode()) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_PROTOCOL:
@@ -151,10 +183,13 @@ Connection::Connection(const QString& nativePath, Access access, Seconds busyTim
 
     const int flags = access == Access::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     sqlite3* handle = nullptr;
-    const int resultCode = sqlite3_open_v2(nativePath.toUtf8(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Paths come resolved, so a link that is found at the file was put there since, and is never followed.
+    const int resultCode =
+        sqlite3_open_v2(nativePath.toUtf8(), &handle, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     m_handle.reset(handle);
     if (resultCode != SQLITE_OK)
         throwLastError(handle);
+    sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, int(std::chrono::round<std::chrono::milliseconds>(busyTimeout).count()));
 }
 
@@ -206,6 +241,11 @@ qint64 Connection::lastInsertedID() const
 int Connection::changes() const
 {
     return sqlite3_changes(m_handle.get());
+}
+
+bool Connection::isReadOnly() const
+{
+    return sqlite3_db_readonly(m_handle.get(), "main") == 1;
 }
 
 bool Connection::isInTransaction() const

@@ -4,6 +4,7 @@
 #include "store/Enumerations.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <concepts>
 #include <functional>
@@ -20,19 +21,38 @@ struct sqlite3_stmt;
 
 namespace halvorin {
 
+/// Why the history could not be written, in the terms in which the user can act on it.
+enum class WriteFailure {
+    readOnly,
+    noSpace,
+    /// Another connection holds the file locked.
+    inUse,
+    /// A link, or something else that is not a plain file, stands where the history belongs.
+    notOwnFile,
+    /// The file holds migrations that this version does not know.
+    newerVersion,
+    other,
+};
+
 /// How every database operation fails.
 class DatabaseError : public std::runtime_error {
 public:
-    DatabaseError(int resultCode, const std::string& message);
+    /// `resultCode` may be an extended one; `systemError` is the errno behind it, if any.
+    DatabaseError(int resultCode, const std::string& message, int systemError = 0);
+    static DatabaseError newerVersion(const QStringList& unknownMigrations);
 
     /// SQLite's primary result code.
-    int resultCode() const { return m_resultCode; }
+    int resultCode() const { return m_resultCode & 0xff; }
+    int extendedResultCode() const { return m_resultCode; }
     QString description() const { return QString::fromUtf8(what()); }
     /// False when the failure says nothing about the file's content: it is locked, the disk is full, and so on.
     bool indicatesDamage() const;
+    WriteFailure cause() const;
 
 private:
     int m_resultCode;
+    int m_systemError;
+    bool m_isFromNewerVersion = false;
 };
 
 /// The current row of a query, valid until the query moves on. A value that is not of the wanted type throws.
@@ -191,6 +211,8 @@ public:
     void executeScript(const char* sql);
     qint64 lastInsertedID() const;
     bool isInTransaction() const;
+    /// SQLite opens a file that it may not write for reading only, and it stays so until opened anew.
+    bool isReadOnly() const;
 
 private:
     /// Rolls back whatever was not committed.

@@ -16,34 +16,44 @@ constexpr Seconds busyTimeout = 250ms;
 // than its length alone would ask; kept in memory, a sort takes its room only while its query runs.
 constexpr auto memoryUse = "PRAGMA cache_size = -256; PRAGMA temp_store = MEMORY";
 
-std::unique_ptr<Connection> openReader(const QString& nativePath)
+std::unique_ptr<Connection> openConnection(const QString& nativePath, Connection::Access access)
 {
-    auto reader = std::make_unique<Connection>(nativePath, Connection::Access::readOnly, busyTimeout);
-    reader->executeScript(memoryUse);
-    return reader;
+    auto connection = std::make_unique<Connection>(nativePath, access, busyTimeout);
+    connection->executeScript(memoryUse);
+    return connection;
 }
 
 } // namespace
 
 DatabaseWriter::DatabaseWriter(const QString& nativePath)
     : m_path(nativePath)
-    , m_writer(nativePath, Connection::Access::readWrite, busyTimeout)
+    , m_writer(openConnection(nativePath, Connection::Access::readWrite))
 {
-    // With a write-ahead log, NORMAL survives a crash intact and spares the disk a flush per write.
-    m_writer.executeScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
-    m_writer.executeScript(memoryUse);
 }
 
 DatabaseWriter::DatabaseWriter()
-    : m_writer(":memory:", Connection::Access::readWrite, busyTimeout)
+    : m_writer(std::make_unique<Connection>(":memory:", Connection::Access::readWrite, busyTimeout))
 {
+}
+
+void DatabaseWriter::reopenWhenReadOnly()
+{
+    if (m_path.isEmpty() || !m_writer->isReadOnly() || m_writer->isInTransaction())
+        return;
+    try {
+        auto reopened = openConnection(m_path, Connection::Access::readWrite);
+        if (!reopened->isReadOnly())
+            m_writer = std::move(reopened);
+    } catch (const DatabaseError&) {
+        // The write that follows says why.
+    }
 }
 
 DatabaseWriter::BorrowedReader DatabaseWriter::borrowReader()
 {
     const std::scoped_lock lock(m_readersMutex);
     if (m_idleReaders.empty())
-        m_idleReaders.push_back(openReader(m_path));
+        m_idleReaders.push_back(openConnection(m_path, Connection::Access::readOnly));
     BorrowedReader reader(m_idleReaders.back().release(), [this](Connection* returned) {
         const std::scoped_lock returning(m_readersMutex);
         m_idleReaders.emplace_back(returned);
@@ -54,6 +64,25 @@ DatabaseWriter::BorrowedReader DatabaseWriter::borrowReader()
 
 void DatabaseWriter::migrate(std::span<const Migration> migrations)
 {
+    // Read before anything is written, so that a newer version's file stays exactly as it was.
+    const auto recorded = std::as_const(*m_writer).read([](const Connection& db) {
+        const bool hasTable =
+            db.fetchValue<qint64>("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'migrations'")
+            > 0;
+        return hasTable ? db.fetchValues<QString>("SELECT identifier FROM migrations") : std::vector<QString>();
+    });
+    QStringList unknown;
+    for (const QString& identifier : recorded) {
+        if (std::ranges::none_of(migrations, [&](const Migration& known) { return identifier == known.identifier; }))
+            unknown.append(identifier);
+    }
+    if (!unknown.isEmpty())
+        throw DatabaseError::newerVersion(unknown);
+
+    if (!m_path.isEmpty()) {
+        // With a write-ahead log, NORMAL survives a crash intact and spares the disk a flush per write.
+        m_writer->executeScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+    }
     const auto applied = write([](Connection& db) {
         db.execute("CREATE TABLE IF NOT EXISTS migrations (identifier TEXT PRIMARY KEY NOT NULL)");
         return db.fetchValues<QString>("SELECT identifier FROM migrations");
@@ -71,9 +100,9 @@ void DatabaseWriter::migrate(std::span<const Migration> migrations)
 void DatabaseWriter::vacuum()
 {
     const std::scoped_lock lock(m_writerMutex);
-    m_writer.executeScript("VACUUM");
+    m_writer->executeScript("VACUUM");
     // A checkpoint that a reader holds up says so in its answer, not as an error.
-    if (m_writer.fetchValue<bool>("PRAGMA wal_checkpoint(TRUNCATE)").value_or(true))
+    if (m_writer->fetchValue<bool>("PRAGMA wal_checkpoint(TRUNCATE)").value_or(true))
         throw DatabaseError(SQLITE_BUSY, sqlite3_errstr(SQLITE_BUSY));
 }
 

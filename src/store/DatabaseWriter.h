@@ -18,7 +18,7 @@ public:
         void (*run)(Connection&);
     };
 
-    /// Opens or creates the file in WAL mode.
+    /// Opens or creates the file; `migrate` puts it in WAL mode.
     explicit DatabaseWriter(const QString& nativePath);
     /// A database in memory, whose one connection serves reads and writes in turn.
     DatabaseWriter();
@@ -28,7 +28,7 @@ public:
     {
         if (m_path.isEmpty()) {
             const std::scoped_lock lock(m_writerMutex);
-            return m_writer.isInTransaction() ? block(std::as_const(m_writer)) : m_writer.read(block);
+            return m_writer->isInTransaction() ? block(std::as_const(*m_writer)) : m_writer->read(block);
         }
         return borrowReader()->read(block);
     }
@@ -37,10 +37,13 @@ public:
     auto write(Block&& block)
     {
         const std::scoped_lock lock(m_writerMutex);
-        return m_writer.write(block);
+        reopenWhenReadOnly();
+        return m_writer->write(block);
     }
 
-    /// Runs the migrations that the file has not had yet, each in a transaction of its own.
+    /// Runs the migrations that the file has not had yet, each in a transaction of its own. A file with migrations that
+    /// are not among these was written by a newer version: it is not written to, and `DatabaseError::newerVersion`
+    /// is thrown.
     void migrate(std::span<const Migration> migrations);
     /// Rebuilds the file and empties the write-ahead log, so that neither holds deleted content any more.
     void vacuum();
@@ -49,10 +52,12 @@ private:
     using BorrowedReader = std::unique_ptr<Connection, std::function<void(Connection*)>>;
 
     BorrowedReader borrowReader();
+    /// A file that could only be read when it was opened may have become writable since.
+    void reopenWhenReadOnly();
 
     QString m_path;
     std::recursive_mutex m_writerMutex;
-    Connection m_writer;
+    std::unique_ptr<Connection> m_writer;
     // Declared after the writer so that it closes last: only a writer can fold the log into the file.
     std::mutex m_readersMutex;
     std::vector<std::unique_ptr<Connection>> m_idleReaders;

@@ -51,6 +51,16 @@ protected:
         history().write([&](Connection& db) { db.executeScript(sql.toUtf8()); });
     }
 
+    /// Another program holds the history file locked for as long as the connection lives, so it cannot be opened.
+    std::unique_ptr<Connection> lockHistory()
+    {
+        mac.files.createFolder(dataFolder, 0700);
+        auto holder =
+            std::make_unique<Connection>(mac.files.nativePath(historyFile), Connection::Access::readWrite, 0s);
+        holder->executeScript("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE held (x)");
+        return holder;
+    }
+
     /// Makes one kind of statement fail, as a full disk would: refuse("INSERT ON meta").
     void refuse(const QString& statement)
     {

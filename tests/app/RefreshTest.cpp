@@ -188,7 +188,7 @@ TEST_F(Refresh, TheThirdLostHeartbeatIsToldOf)
     mac.time.advance(2min);
     EXPECT_THAT(tray().notices, IsEmpty());
     mac.time.advance(1min);
-    expectOnlyFailure("cannot save its history", {"History", "Cannot be saved: check free disk space", false});
+    expectOnlyFailure("cannot save its history", {"History", "Cannot be saved: the disk reports an error", false});
 }
 
 TEST_F(Refresh, AChangeThatCannotBeSavedIsToldOfThoughTheHeartbeatCan)
@@ -197,7 +197,7 @@ TEST_F(Refresh, AChangeThatCannotBeSavedIsToldOfThoughTheHeartbeatCan)
     refuse("INSERT ON alerts");
     privacy.grant("com.acme.notes", TCCService::allFiles);
     mac.time.advance(4min);
-    expectOnlyFailure("cannot save its history", {"History", "Cannot be saved: check free disk space", false});
+    expectOnlyFailure("cannot save its history", {"History", "Cannot be saved: the disk reports an error", false});
 
     privacy.revoke("com.acme.notes", TCCService::allFiles);
     mac.time.advance(2min);

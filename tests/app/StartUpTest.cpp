@@ -96,11 +96,11 @@ TEST_F(StartUp, ADamagedHistoryIsSetAsideAndToldOfUntilDismissed)
 
 TEST_F(StartUp, AHistoryThatCannotBeOpenedStaysAndNothingClaimsToWatch)
 {
-    mac.write(historyFile + "/in-the-way", "");
+    const auto holder = lockHistory();
     mac.defaults.removeAll();
     start();
 
-    EXPECT_TRUE(mac.files.exists(historyFile + "/in-the-way"));
+    EXPECT_THAT(*mac.files.list(dataFolder), Not(Contains(HasText("damaged"))));
     EXPECT_THAT(mac.log.lines(), Contains(HasText("Could not open the history database: ")));
     const TrayState& tray = model().tray();
     EXPECT_EQ(tray.statusLine(), "Not watching");

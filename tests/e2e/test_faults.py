@@ -96,6 +96,65 @@ class FullDisk(DesktopTest):
         self.assertTrue(self.history.is_sound())
 
 
+    def test_across_a_quit_is_admitted_at_the_next_start(self):
+        self.app.start()
+        self.app.fill_disk()
+        self.mac.sensors.start(REMOTE, Sensor.SCREEN)
+        self.wait_for_notice("cannot save its history. Check that your disk has free space.")
+        self.mac.sensors.stop(REMOTE)
+        self.assertEqual(self.app.stop(), 0)
+        self.assertEqual(self.history.alerts(), [])
+
+        self.clock.skip(timedelta(hours=1))
+        self.app.start()
+        self.wait_for_notice("Halvorin could not save what it saw from Today")
+        self.wait_for_no_notice("stopped unexpectedly")
+
+
+class HistoryFile(DesktopTest):
+    def test_that_can_only_be_read_is_written_as_soon_as_it_can_be(self):
+        if os.geteuid() != 0:
+            self.skipTest("only root can give a file away")
+        self.app.start()
+        self.assertEqual(self.app.stop(), 0)
+        # Another user's file, whose mode Halvorin cannot change as it does that of its own.
+        owner = self.history.file.stat().st_uid
+        os.chown(self.history.file, 65534, -1)
+        self.history.file.chmod(0o644)
+        self.app.heed_file_modes()
+        self.app.launch()
+        self.app.wait_for_stream()
+        self.mac.sensors.start(REMOTE, Sensor.SCREEN)
+        self.wait_for_notice("Its history file can only be read.")
+
+        os.chown(self.history.file, owner, -1)
+        self.wait_for_alert(type="remote")
+        self.wait_for_no_notice("cannot save its history")
+        self.mac.sensors.stop(REMOTE)
+        self.app.wait_until(lambda: self.history.sessions(ended=None) == [] and self.history.sessions(), "the session")
+
+    def test_of_a_newer_version_is_kept_as_it_was(self):
+        self.app.start()
+        self.assertEqual(self.app.stop(), 0)
+        with closing(sqlite3.connect(self.history.file)) as database:
+            database.execute("INSERT INTO migrations VALUES ('v6')")
+            database.execute("ALTER TABLE alerts RENAME COLUMN body TO text")
+            database.commit()
+            database.execute("PRAGMA wal_checkpoint(TRUNCATE)")
+        newer = {file.name: file.read_bytes() for file in self.history.folder.glob("halvorin.sqlite*")}
+
+        self.app.launch()
+        self.app.wait_for_stream()
+        self.wait_for_notice("A newer version of Halvorin wrote the history on this Mac.")
+        self.mac.privacy.grant(NOTES, Service.SCREEN_RECORDING)
+        self.notifications.wait_for("Notes got Screen Recording")
+        self.assertEqual(self.app.stop(), 0)
+
+        self.assertEqual({file.name: file.read_bytes() for file in self.history.folder.glob("halvorin.sqlite*")}, newer)
+        with closing(sqlite3.connect(self.history.folder / "halvorin-v5.sqlite")) as beside:
+            self.assertEqual(beside.execute("SELECT appName FROM alerts").fetchall(), [("Notes",)])
+
+
 class PrivacyDatabase(DesktopTest):
     def check_outage(self, outage):
         """The system's database is out of order inside `outage`, while the user's gains a grant."""

@@ -1,9 +1,15 @@
 """Any program can put anything into the folders that Halvorin reads."""
 
+import json
 import os
 import plistlib
 import random
+import re
+import shutil
+import sqlite3
+import stat
 import struct
+from contextlib import closing
 
 from harness import NOTES, DesktopTest
 from macfolder import HOME, Agent, App, Service
@@ -131,3 +137,78 @@ class HostileFiles(DesktopTest):
                 self.app.start()
                 self.assertEqual(self.app.stop(), 0)
         self.assertEqual(self.history.alerts(), [])
+
+
+def sqlite_database(file):
+    with closing(sqlite3.connect(file)) as database:
+        database.execute("CREATE TABLE secrets (value TEXT)")
+        database.execute("INSERT INTO secrets VALUES ('kept')")
+        database.commit()
+
+
+def text_file(file):
+    file.write_text("Host *\n  IdentityFile ~/.ssh/id_ed25519\n")
+
+
+def snapshot(path):
+    """The bytes and mode of a file, or the names and mode of a folder."""
+    content = sorted(os.listdir(path)) if path.is_dir() else path.read_bytes()
+    return content, stat.S_IMODE(path.stat().st_mode)
+
+
+DATA = f"{HOME}/Library/Application Support/Halvorin"
+PRIVACY = f"{HOME}/Library/Application Support/com.apple.TCC/TCC.db"
+#: Where Halvorin's own file belongs, what a link there leads to, and how Halvorin names it.
+LINKS = [
+    (f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json", PRIVACY, None, "its settings file"),
+    (f"{DATA}/halvorin.sqlite", f"{HOME}/Library/Mail/index.sqlite", sqlite_database, "its history"),
+    (DATA, f"{HOME}/Documents", os.mkdir, "its data folder"),
+    (f"{DATA}/ai-catalog.json", f"{HOME}/.ssh/config", text_file, "its downloaded catalogue"),
+]
+
+
+class OwnFiles(DesktopTest):
+    def switch_remote_alerts(self):
+        self.desktop.open_tray().wait_for(re.compile("^Settings…"), "push button").press()
+        settings = self.desktop.window("Halvorin Settings")
+        settings.wait_for("Alerts", "page tab").press()
+        preferences = self.mac.file(f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json")
+
+        def remote_alerts():
+            return json.loads(preferences.read_bytes()).get("alert.remote", True) if preferences.exists() else True
+
+        before = remote_alerts()
+        settings.wait_for("Someone controls your Mac remotely", "check box").press()
+        self.app.wait_until(lambda: remote_alerts() is not before, "the setting to be saved")
+        self.desktop.key("Escape")
+
+    def test_a_link_in_place_of_one_changes_nothing_that_it_leads_to(self):
+        for number, (own, victim, make, name) in enumerate(LINKS):
+            with self.subTest(name):
+                if self.app.is_running():
+                    self.app.stop()
+                target = self.mac.file(victim)
+                target.parent.mkdir(parents=True, exist_ok=True)
+                if make and not target.exists():
+                    make(target)
+                target.chmod(0o755 if target.is_dir() else 0o644)
+                before = snapshot(target)
+                link = self.mac.file(own)
+                link.parent.mkdir(parents=True, exist_ok=True)
+                if link.is_dir() and not link.is_symlink():
+                    shutil.rmtree(link)
+                link.unlink(missing_ok=True)
+                link.symlink_to(target)
+
+                self.app.start()
+                self.wait_for_notice(f"Halvorin found a link where {name} belongs")
+                self.switch_remote_alerts()
+                spy = App(f"Spy{number}", f"com.acme.spy{number}")
+                self.mac.install(spy)
+                self.mac.privacy.grant(spy, Service.SCREEN_RECORDING)
+                self.notifications.wait_for(f"Spy{number} got Screen Recording")
+                self.assertEqual(self.app.stop(), 0)
+
+                self.assertEqual(snapshot(target), before)
+                self.assertTrue(any(self.mac.file(own).parent.glob(f"{link.name}.set-aside-*")))
+                self.assertFalse(self.mac.file(own).is_symlink())

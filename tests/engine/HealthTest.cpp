@@ -212,6 +212,32 @@ TEST_F(EngineHealth, AFullDiskIsReportedAndLosesNothingNotEvenWhatCameAndWent)
     EXPECT_THAT(coveredToday(), SizeIs(4));
 }
 
+TEST_F(EngineHealth, WhatCouldNotBeSavedWaitsInAJournalForALaterRunAndIsStoredOnce)
+{
+    const QString journal = "/Users/me/Library/Application Support/Halvorin/halvorin-unsaved.json";
+    start();
+    setDiskFull(true);
+    announce({{Sensor::screen, "com.apple.screensharing.agent", "Sharing"}});
+    pass(2min);
+    announce({});
+    engine->markCleanExit();
+    ASSERT_TRUE(mac.files.exists(journal));
+    EXPECT_THAT(mac.notifications.posted, IsEmpty());
+
+    setDiskFull(false);
+    start();
+    pass(1min);
+    start();
+    pass(1min);
+    EXPECT_THAT(alertTypes(), ElementsAre("remote"));
+    EXPECT_THAT(postedIdentifiers(), SizeIs(1));
+    ASSERT_THAT(sessions(), SizeIs(1));
+    EXPECT_EQ(sessions()[0].ended, sessions()[0].started + 2min);
+    EXPECT_FALSE(mac.files.exists(journal));
+    EXPECT_EQ(engine->gap(), std::nullopt);
+    EXPECT_EQ(engine->unsaved(), std::nullopt);
+}
+
 /// The table whose writes fail. A kill at that write leaves the same state.
 class HalfWrittenChange : public EngineHealth, public ::testing::WithParamInterface<std::string> {};
 

@@ -67,6 +67,55 @@ TEST(HostFiles, AFailedWriteLeavesTheOldFileAndNothingElse)
     EXPECT_THAT(*mac.files.list("/folder"), ElementsAre("file"));
 }
 
+TEST(HostFiles, WritingAndSettingModesNeverChangeWhatALinkLeadsTo)
+{
+    TestMac mac;
+    mac.write("/victim/file", "victim", 0644);
+    mac.link("/own/file", "/victim/file");
+    mac.link("/own/folder", "/victim");
+    mac.link("/own/made", "/victim");
+
+    EXPECT_FALSE(mac.files.writeAtomically("/own/file", "ours", 0600));
+    EXPECT_EQ(mac.files.writeAtomically("/own/folder/file", "ours", 0600), std::errc::not_a_directory);
+    EXPECT_EQ(mac.files.setMode("/own/folder", 0700), std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(mac.files.createFolder("/own/made", 0700), std::errc::too_many_symbolic_link_levels);
+
+    EXPECT_EQ(mac.bytes("/victim/file"), "victim");
+    EXPECT_EQ(mac.mode("/victim/file"), 0644);
+    EXPECT_EQ(mac.mode("/victim"), 0755);
+    EXPECT_EQ(mac.files.entryInfo("/own/file")->kind, FileInfo::Kind::regular);
+    EXPECT_EQ(mac.mode("/own/file"), 0600);
+    EXPECT_THAT(*mac.files.list("/victim"), ElementsAre("file"));
+}
+
+TEST(HostFiles, AClaimSetsAsideWhatIsNotOurOwnAndNeverItsTarget)
+{
+    TestMac mac;
+    mac.write("/victim", "victim");
+    mac.write("/own/file", "ours");
+    mac.link("/own/link", "/victim");
+    mac.makePipe("/own/pipe");
+    mac.files.createFolder("/own/folder", 0700);
+
+    const std::tuple<QString, FileInfo::Kind, std::optional<QString>> cases[] = {
+        {"/own/file", FileInfo::Kind::regular, std::nullopt},
+        {"/own/missing", FileInfo::Kind::regular, std::nullopt},
+        {"/own/link", FileInfo::Kind::regular, "a link"},
+        {"/own/pipe", FileInfo::Kind::regular, "something that is not a file"},
+        {"/own/folder", FileInfo::Kind::regular, "a folder"},
+        {"/own/file", FileInfo::Kind::folder, "a file"},
+    };
+    for (const auto& [path, kind, found] : cases) {
+        const auto setAside = mac.files.claim(path, kind);
+        EXPECT_EQ(setAside ? std::optional(setAside->found) : std::nullopt, found) << path;
+        EXPECT_EQ(mac.files.entryInfo(path).valueOr({}).kind == kind, !found && path != "/own/missing") << path;
+    }
+    EXPECT_EQ(mac.bytes("/victim"), "victim");
+    EXPECT_EQ(mac.files.entryInfo("/own/link.set-aside-1")->kind, FileInfo::Kind::link);
+    EXPECT_EQ(mac.bytes("/own/file.set-aside-1"), "ours");
+    EXPECT_THAT(mac.files.setAside(), SizeIs(4));
+}
+
 TEST(HostFiles, MovingNeverReplacesAndRemovingNeverFollowsALink)
 {
     TestMac mac;

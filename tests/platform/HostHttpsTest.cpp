@@ -1,6 +1,7 @@
 #include "support/HttpsServer.h"
 #include "support/Testing.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 
 namespace halvorin::testing {
@@ -72,6 +73,18 @@ TEST_F(HostHttpsTest, OnlyAWholeBodyWithinTheLimitIsAnAnswer)
     server.serveRaw("/cut", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nhalf");
     for (const char* path : {"/larger", "/inflating", "/loop", "/cut"})
         EXPECT_EQ(get(server.url(path)).left(20), "failed") << path;
+}
+
+TEST_F(HostHttpsTest, AServerThatSendsSlowlyIsGivenUpAtTheDeadline)
+{
+    // Each byte comes well within the silence that a transfer may keep, but the whole would take half a minute.
+    server.serveSlowly("/trickle", QByteArray(300, 'x'), std::chrono::milliseconds(100));
+    mac.services.https =
+        HostHttps(server.certificate(), {.grace = std::chrono::seconds(2), .slowestBytesPerSecond = sizeLimit});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(get(server.url("/trickle")), "failed");
+    EXPECT_LT(elapsed.elapsed(), 20'000);
 }
 
 TEST_F(HostHttpsTest, ACancelledRequestIsNeverAnswered)

@@ -119,7 +119,7 @@ TEST(Opening, ALockOrAMissingFolderIsNoDamage)
     TestMac locked;
     const AppDatabase holder(AppDatabase::openWriter(locked.files));
     TestMac blocked;
-    blocked.write(dataFolder, "a file where the folder should be");
+    blocked.write(dataFolder.section('/', 0, -2), "a file where a folder on the way should be");
 
     holder.write([&](Connection&) {
         for (TestMac* mac : {&locked, &blocked}) {
@@ -128,6 +128,54 @@ TEST(Opening, ALockOrAMissingFolderIsNoDamage)
             EXPECT_FALSE(error->indicatesDamage()) << error->what();
         }
     });
+}
+
+TEST(Opening, ALinkInPlaceOfTheHistoryOrItsFolderIsSetAsideAndNothingIsWrittenThroughIt)
+{
+    const std::pair<QString, QString> cases[] = {
+        {historyFile, "/Users/me/Library/Mail/index.sqlite"},
+        {historyFile + "-wal", "/Users/me/.ssh/config"},
+        {dataFolder, "/Users/me/Documents"},
+    };
+    for (const auto& [own, victim] : cases) {
+        TestMac mac;
+        mac.write(victim.endsWith("Documents") ? victim + "/letter" : victim, "victim");
+        const int mode = mac.mode(victim);
+        mac.files.createFolder(dataFolder, 0700);
+        if (own == dataFolder)
+            mac.files.remove(dataFolder);
+        mac.link(own, victim);
+
+        const AppDatabase history(AppDatabase::openWriter(mac.files));
+        history.write(AppDatabase::setMetaValue, "key", "value");
+
+        EXPECT_EQ(mac.mode(victim), mode) << own;
+        EXPECT_EQ(mac.bytes(victim.endsWith("Documents") ? victim + "/letter" : victim), "victim") << own;
+        EXPECT_EQ(mac.files.entryInfo(own + ".set-aside-1")->kind, FileInfo::Kind::link) << own;
+        EXPECT_THAT(mac.files.setAside(), ElementsAre(SetAside{own, "a link"})) << own;
+    }
+}
+
+TEST(Opening, ANewerVersionsFileIsNeitherMigratedNorWritten)
+{
+    TestMac mac;
+    {
+        const AppDatabase history(AppDatabase::openWriter(mac.files));
+        history.write([](Connection& db) { db.execute("INSERT INTO migrations (identifier) VALUES ('v6')"); });
+    }
+    const QByteArray before = mac.bytes(historyFile);
+    const int mode = mac.mode(historyFile);
+    mac.files.setMode(historyFile, 0644);
+
+    const auto error = openingError(mac);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->cause(), WriteFailure::newerVersion);
+    EXPECT_FALSE(error->indicatesDamage());
+    EXPECT_EQ(mac.bytes(historyFile), before);
+    EXPECT_EQ(mac.mode(historyFile), 0644) << "was " << mode;
+
+    const AppDatabase beside(AppDatabase::openWriter(mac.files, AppDatabase::HistoryFile::beside));
+    EXPECT_TRUE(mac.files.exists(dataFolder + "/halvorin-v5.sqlite"));
 }
 
 TEST(Transactions, AWriteIsUnseenUntilItEndsAndUndoneWhenItFails)

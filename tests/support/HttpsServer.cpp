@@ -4,6 +4,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -65,6 +66,11 @@ void HttpsServer::serve(const QString& path, const QByteArray& body, int status,
     serveRaw(path, response(body, status, headers));
 }
 
+void HttpsServer::serveSlowly(const QString& path, const QByteArray& body, std::chrono::milliseconds interval)
+{
+    m_responses[path] = {response(body, 200, {}), interval};
+}
+
 void HttpsServer::answer(QTcpSocket& socket)
 {
     if (!socket.peek(socket.bytesAvailable()).endsWith("\r\n\r\n"))
@@ -75,8 +81,18 @@ void HttpsServer::answer(QTcpSocket& socket)
             request.headers.insert(line.left(colon).toLower(), line.mid(colon + 1).trimmed());
     }
     requests.push_back(request);
-    socket.write(m_responses.value(request.path, response({}, 404, {})));
-    socket.disconnectFromHost();
+    const Answer answer = m_responses.value(request.path, {response({}, 404, {}), {}});
+    if (answer.interval == std::chrono::milliseconds()) {
+        socket.write(answer.bytes);
+        socket.disconnectFromHost();
+        return;
+    }
+    auto* timer = new QTimer(&socket);
+    QObject::connect(timer, &QTimer::timeout, &socket, [&socket, bytes = answer.bytes, sent = qsizetype(0)]() mutable {
+        if (sent < bytes.size())
+            socket.write(bytes.mid(sent++, 1));
+    });
+    timer->start(answer.interval);
 }
 
 } // namespace halvorin::testing

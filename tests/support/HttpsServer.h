@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <chrono>
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -32,7 +34,9 @@ public:
     /// Any other path gives 404. Each of `headers` is one line, such as "Location: /elsewhere".
     void serve(const QString& path, const QByteArray& body, int status = 200, const QByteArrayList& headers = {});
     /// Sends exactly these bytes, and hangs up.
-    void serveRaw(const QString& path, const QByteArray& response) { m_responses[path] = response; }
+    void serveRaw(const QString& path, const QByteArray& response) { m_responses[path] = {response, {}}; }
+    /// Sends one byte of an answer with `body` at each `interval`.
+    void serveSlowly(const QString& path, const QByteArray& body, std::chrono::milliseconds interval);
 
     std::vector<Request> requests;
 
@@ -40,7 +44,12 @@ private:
     void answer(QTcpSocket& socket);
 
     QByteArray m_certificate;
-    QHash<QString, QByteArray> m_responses;
+    struct Answer {
+        QByteArray bytes;
+        std::chrono::milliseconds interval{};
+    };
+
+    QHash<QString, Answer> m_responses;
     std::unique_ptr<QTcpServer> m_server;
 };
 

@@ -73,9 +73,9 @@ class Application:
             preferences.update(values)
 
     def heed_file_modes(self):
-        """From the next start on, file modes bind Halvorin even when it runs as root."""
+        """From the next start on, file modes and owners bind Halvorin even when it runs as root."""
         if os.geteuid() == 0:
-            self._confinement = ["setpriv", "--bounding-set=-dac_override,-dac_read_search"]
+            self._confinement = ["setpriv", "--bounding-set=-dac_override,-dac_read_search,-fowner"]
 
     def spawn(self, **variables):
         """Starts one more copy, and returns its process."""

@@ -2,12 +2,15 @@
 
 #include "base/Unicode.h"
 
+#include <QRandomGenerator>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -36,7 +39,17 @@ FileInfo::Kind kind(mode_t mode)
 {
     if (S_ISREG(mode))
         return FileInfo::Kind::regular;
+    if (S_ISLNK(mode))
+        return FileInfo::Kind::link;
     return S_ISDIR(mode) ? FileInfo::Kind::folder : FileInfo::Kind::other;
+}
+
+/// A name that no other writer picks at the same moment; `O_EXCL` settles the rare clash.
+QByteArray temporaryName()
+{
+    static std::atomic<quint32> counter = 0;
+    return ".halvorin-" + QByteArray::number(::getpid()) + "-" + QByteArray::number(++counter) + "-"
+        + QByteArray::number(QRandomGenerator::system()->generate(), 36);
 }
 
 std::error_code writeAll(const FileDescriptor& file, QByteArrayView bytes)
@@ -74,11 +87,22 @@ QString HostFiles::resolvingLinks(const QString& path) const
 
 Expected<FileInfo> HostFiles::info(const QString& path) const
 {
-    const auto native = m_folder.nativePath(path);
+    return infoOf(path, MacFolder::LastLink::follow);
+}
+
+Expected<FileInfo> HostFiles::entryInfo(const QString& path) const
+{
+    return infoOf(path, MacFolder::LastLink::keep);
+}
+
+Expected<FileInfo> HostFiles::infoOf(const QString& path, MacFolder::LastLink lastLink) const
+{
+    const auto native = m_folder.nativePath(path, lastLink);
     if (!native)
         return native.error();
+    const int flags = lastLink == MacFolder::LastLink::keep ? AT_SYMLINK_NOFOLLOW : 0;
     struct statx status = {};
-    if (::statx(AT_FDCWD, native->toUtf8(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
+    if (::statx(AT_FDCWD, native->toUtf8(), flags, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
         return lastSystemError();
     return FileInfo{
         .kind = kind(status.stx_mode),
@@ -151,42 +175,82 @@ std::error_code HostFiles::checkReadable(const QString& path) const
     return file ? std::error_code() : file.error();
 }
 
+Expected<FileDescriptor> HostFiles::openParentFolder(const QString& path) const
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = systemName(slash > 0 ? path.left(slash) : QString("/"), MacFolder::LastLink::keep);
+    if (folder.isEmpty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    FileDescriptor opened(::open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!opened)
+        return lastSystemError();
+    return opened;
+}
+
 std::error_code HostFiles::writeAtomically(const QString& path, const QByteArray& bytes, int mode)
 {
-    const QByteArray target = systemName(path);
-    if (target.isEmpty())
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    if (struct stat existing = {}; ::stat(target, &existing) == 0)
+    const auto folder = openParentFolder(path);
+    if (!folder)
+        return folder.error();
+    const QByteArray name = path.section('/', -1).toUtf8();
+    if (name.isEmpty())
+        return std::make_error_code(std::errc::is_a_directory);
+    if (struct stat existing = {};
+        ::fstatat(folder->get(), name, &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(existing.st_mode))
         mode = int(existing.st_mode & 0777);
 
-    QByteArray temporary = target.left(target.lastIndexOf('/')) + "/.halvorin-XXXXXX";
-    const FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    const QByteArray temporary = temporaryName();
+    const FileDescriptor file(
+        ::openat(folder->get(), temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file)
         return lastSystemError();
     std::error_code error = outcome(::fchmod(file.get(), mode_t(mode)));
     if (!error)
         error = writeAll(file, bytes);
+    // Renamed within the folder that was opened, so a link put in place of the folder meanwhile changes nothing.
     if (!error)
-        error = outcome(::rename(temporary, target));
+        error = outcome(::renameat(folder->get(), temporary, folder->get(), name));
     if (error)
-        ::unlink(temporary);
+        ::unlinkat(folder->get(), temporary, 0);
     return error;
 }
 
 std::error_code HostFiles::createFolder(const QString& path, int mode)
 {
-    if (const auto existing = info(path))
+    if (const auto existing = entryInfo(path)) {
+        if (existing->kind == FileInfo::Kind::link)
+            return make_error_code(std::errc::too_many_symbolic_link_levels);
         return existing->kind == FileInfo::Kind::folder ? std::error_code() : make_error_code(std::errc::file_exists);
-    if (const qsizetype slash = path.lastIndexOf('/'); slash > 0) {
+    }
+    // A folder on the way may be a link, as the user's own folders sometimes are.
+    if (const qsizetype slash = path.lastIndexOf('/');
+        slash > 0 && info(path.left(slash)).valueOr({}).kind != FileInfo::Kind::folder) {
         if (const auto error = createFolder(path.left(slash), mode))
             return error;
     }
-    return ::mkdir(systemName(path), mode_t(mode)) == 0 || errno == EEXIST ? std::error_code() : lastSystemError();
+    const auto folder = openParentFolder(path);
+    if (!folder)
+        return folder.error();
+    const QByteArray name = path.section('/', -1).toUtf8();
+    return ::mkdirat(folder->get(), name, mode_t(mode)) == 0 || errno == EEXIST ? std::error_code() : lastSystemError();
 }
 
 std::error_code HostFiles::setMode(const QString& path, int mode)
 {
-    return outcome(::chmod(systemName(path), mode_t(mode)));
+    const QByteArray native = systemName(path, MacFolder::LastLink::keep);
+    if (native.isEmpty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    // Set on what was opened, so that nothing put in its place after a check can be given the mode. Opened only as a
+    // path: closing a file that was opened for reading would drop the locks that SQLite holds on it in this process.
+    const FileDescriptor file(::open(native, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status = {};
+    if (!file || ::fstat(file.get(), &status) != 0)
+        return lastSystemError();
+    if (S_ISLNK(status.st_mode))
+        return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return std::make_error_code(std::errc::invalid_argument);
+    return outcome(::chmod(("/proc/self/fd/" + QByteArray::number(file.get())).constData(), mode_t(mode)));
 }
 
 std::error_code HostFiles::move(const QString& from, const QString& to)

@@ -17,6 +17,7 @@ public:
     QString cachesFolder() const override { return m_folder.cachesFolder(); }
 
     Expected<FileInfo> info(const QString& path) const override;
+    Expected<FileInfo> entryInfo(const QString& path) const override;
     Expected<QStringList> list(const QString& folder) const override;
     Expected<QByteArray> read(const QString& path, qint64 sizeLimit) const override;
     std::error_code checkReadable(const QString& path) const override;
@@ -33,6 +34,9 @@ private:
     /// Empty, which no system call finds, when the path cannot be resolved.
     QByteArray systemName(const QString& path, MacFolder::LastLink lastLink = MacFolder::LastLink::follow) const;
     Expected<FileDescriptor> openRegularFile(const QString& path) const;
+    Expected<FileInfo> infoOf(const QString& path, MacFolder::LastLink lastLink) const;
+    /// The folder that holds `path`, opened without following a link at its own name.
+    Expected<FileDescriptor> openParentFolder(const QString& path) const;
 
     MacFolder m_folder;
 };

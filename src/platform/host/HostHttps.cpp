@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSslConfiguration>
+#include <QTimer>
 
 namespace halvorin {
 
@@ -40,8 +41,10 @@ public:
     {
     }
 
-    void start(const QNetworkRequest& request, qint64 sizeLimit)
+    void start(const QNetworkRequest& request, qint64 sizeLimit, std::chrono::milliseconds deadline)
     {
+        // The transfer timeout counts only silence, so a server that sends a byte now and then would hold it open.
+        QTimer::singleShot(deadline, this, [this] { finish(std::nullopt); });
         QNetworkReply* reply = (new QNetworkAccessManager(this))->get(request);
         reply->setReadBufferSize(1 << 20);
         connect(reply, &QNetworkReply::readyRead, this, [=, this] { receive(*reply, sizeLimit); });
@@ -84,8 +87,9 @@ private:
 
 } // namespace
 
-HostHttps::HostHttps(QByteArray alsoTrusted)
+HostHttps::HostHttps(QByteArray alsoTrusted, Pace pace)
     : m_alsoTrusted(std::move(alsoTrusted))
+    , m_pace(pace)
 {
 }
 
@@ -93,7 +97,9 @@ Subscription HostHttps::get(const QUrl& url, qint64 sizeLimit, std::function<voi
 {
     auto* transfer = new Transfer(m_transfers.get(), std::move(done));
     if (url.scheme() == "https")
-        transfer->start(anonymousRequest(url, m_alsoTrusted), sizeLimit);
+        transfer->start(anonymousRequest(url, m_alsoTrusted), sizeLimit,
+            m_pace.grace
+                + std::chrono::milliseconds(sizeLimit * 1000 / std::max<qint64>(m_pace.slowestBytesPerSecond, 1)));
     else
         QMetaObject::invokeMethod(
             transfer, [transfer] { transfer->finish(std::nullopt); }, Qt::QueuedConnection);

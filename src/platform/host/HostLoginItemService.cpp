@@ -76,6 +76,7 @@ std::error_code HostLoginItemService::registerApplication()
     };
     if (const auto error = m_files.createFolder(m_folder, 0700))
         return error;
+    m_files.claim(entryPath(), FileInfo::Kind::regular);
     return m_files.writeAtomically(entryPath(), lines.join('\n').toUtf8() + '\n', 0644);
 }
 

@@ -29,7 +29,7 @@ FileDescriptor makeSocket()
 
 } // namespace
 
-HostSingleInstance::HostSingleInstance(const Files& files)
+HostSingleInstance::HostSingleInstance(Files& files)
     : m_files(files)
 {
     QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { receive(); });
@@ -49,7 +49,9 @@ FileDescriptor HostSingleInstance::openFolderOf(const QString& lockFile) const
 
 SingleInstance::Lock HostSingleInstance::acquire(const QString& lockFile)
 {
-    FileDescriptor file(::open(m_files.nativePath(lockFile).toUtf8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    m_files.claim(lockFile, FileInfo::Kind::regular);
+    const QString native = m_files.nativePath(lockFile.section('/', 0, -2)) + '/' + lockFile.section('/', -1);
+    FileDescriptor file(::open(native.toUtf8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     if (!file)
         return Lock::unavailable;
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)

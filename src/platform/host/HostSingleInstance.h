@@ -11,7 +11,7 @@ namespace halvorin {
 /// An `flock` on the file, and beside it a datagram socket that only this user can write to.
 class HostSingleInstance final : public SingleInstance {
 public:
-    explicit HostSingleInstance(const Files& files);
+    explicit HostSingleInstance(Files& files);
     ~HostSingleInstance() override;
 
     Lock acquire(const QString& lockFile) override;
@@ -22,7 +22,7 @@ private:
     void listen(FileDescriptor folder);
     void receive();
 
-    const Files& m_files;
+    Files& m_files;
     FileDescriptor m_lock;
     FileDescriptor m_folder;
     FileDescriptor m_socket;

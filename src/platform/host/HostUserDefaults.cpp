@@ -12,8 +12,10 @@ HostUserDefaults::HostUserDefaults(Files& files, Log& log, QString folder)
     : m_files(files)
     , m_log(log)
     , m_folder(std::move(folder))
-    , m_values(QJsonDocument::fromJson(files.read(path(), settingsSizeLimit).valueOr({})).object())
 {
+    // Told of by the application, which gathers all that was set aside.
+    files.claim(path(), FileInfo::Kind::regular);
+    m_values = QJsonDocument::fromJson(files.read(path(), settingsSizeLimit).valueOr({})).object();
 }
 
 QString HostUserDefaults::path() const

@@ -23,10 +23,10 @@ ReportContent::Place placeOf(const AppModel::ReportTarget& target)
     Q_UNREACHABLE();
 }
 
-View noHistoryNote()
+View noHistoryNote(const QString& reason)
 {
-    return Text("Halvorin could not open or replace its history file, so there is no report.\n"
-                "Check that your disk has free space, then quit and reopen Halvorin.")
+    return Text("Halvorin could not open or replace its history file, so there is no report.\n" + reason
+        + " Then quit and reopen Halvorin.")
         .color(Brand::textSecondary)
         .textAlignment(TextAlignment::center)
         .fill()
@@ -59,7 +59,7 @@ View ReportWindow::body()
     const Date now = m_model.now();
     auto gathered = m_model.buildWeeklyReport(m_model.fmt().weekStart(*m_midweek), now);
     if (!gathered)
-        return noHistoryNote();
+        return noHistoryNote(m_model.historyOpenFailureText());
     const auto report = std::make_shared<const WeeklyReport>(std::move(*gathered));
     return ReportContent(
         {report, actionsFor(report, now), m_model.fmt(), m_model.feedbackAddress(), m_model.desktop().keyNames},

@@ -368,11 +368,15 @@ TEST_F(ReportWindowTest, UnfinishedSetupAndFeedbackAreOneClickAway)
 TEST(ReportWindow, WithoutAHistoryItOnlySaysWhy)
 {
     TestHalvorin halvorin;
-    halvorin.mac.write("/Users/me/Library/Application Support/Halvorin", "not a folder");
+    const QString folder = "/Users/me/Library/Application Support/Halvorin";
+    halvorin.mac.files.createFolder(folder, 0700);
+    // Another program holds the history locked.
+    Connection holder(halvorin.mac.files.nativePath(folder + "/halvorin.sqlite"), Connection::Access::readWrite, 0s);
+    holder.executeScript("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE held (x)");
     ReportWindow window(halvorin.model());
     EXPECT_THAT(User(window).texts(),
         ElementsAre("Halvorin could not open or replace its history file, so there is no report.\n"
-                    "Check that your disk has free space, then quit and reopen Halvorin."));
+                    "Another program holds its history file. Then quit and reopen Halvorin."));
 }
 
 } // namespace

@@ -141,7 +141,7 @@ TEST_F(OnboardingWindowTest, AReadThatFailsWithoutBeingRefusedCountsAsAccess)
 
 TEST_F(OnboardingWindowTest, AccessIsNotClaimedWhileNothingIsWatched)
 {
-    mac.write(dataFolder, "a file where the folder should be");
+    const auto holder = lockHistory();
     ASSERT_EQ(model().engine(), nullptr);
     model().windows().open(Window::onboarding);
     User user(*model().windows().window(Window::onboarding));

@@ -123,7 +123,7 @@ TEST_F(Tray, AnEmptyDayIsCalledQuietOnlyWhileTheSensorsCanBeRead)
 
 TEST_F(Tray, WithoutAHistoryItClaimsToSeeNothing)
 {
-    mac.write(historyFile + "/in the way", "");
+    const auto holder = lockHistory();
     User& user = open();
 
     EXPECT_THAT(user.names(),

@@ -56,7 +56,9 @@ void HostDialogs::showSavePanel(const SavePanel& panel, std::function<void(const
     QObject::connect(dialog, &QDialog::accepted, dialog, [this, dialog, chosen = std::move(chosen)] {
         const QString path = dialog->selectedFiles().value(0);
         const auto write = [path](const QByteArray& bytes) {
-            return HostFiles::ofThisMachine().writeAtomically(path, bytes, 0644);
+            // The user chose the place, and a folder or a file there that is a link stands for where it leads.
+            HostFiles machine = HostFiles::ofThisMachine();
+            return machine.writeAtomically(machine.resolvingLinks(path), bytes, 0644);
         };
         chosen({m_folder.macPath(path).value_or(path), write});
     });

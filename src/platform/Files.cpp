@@ -1,0 +1,43 @@
+#include "platform/Files.h"
+
+namespace halvorin {
+
+namespace {
+
+QString described(FileInfo::Kind kind)
+{
+    switch (kind) {
+    case FileInfo::Kind::link: return "a link";
+    case FileInfo::Kind::folder: return "a folder";
+    case FileInfo::Kind::regular: return "a file";
+    case FileInfo::Kind::other: break;
+    }
+    return "something that is not a file";
+}
+
+} // namespace
+
+std::optional<SetAside> Files::claim(const QString& path, FileInfo::Kind kind)
+{
+    const auto entry = entryInfo(path);
+    if (!entry || entry->kind == kind)
+        return std::nullopt;
+    const SetAside found{path, described(entry->kind)};
+    // A name that is taken is never replaced, so the next free one is looked for.
+    for (int number = 1; number <= 100; ++number) {
+        if (!move(path, path + ".set-aside-" + QString::number(number))) {
+            const std::scoped_lock lock(m_found->mutex);
+            m_found->setAside.push_back(found);
+            return found;
+        }
+    }
+    return found;
+}
+
+std::vector<SetAside> Files::setAside() const
+{
+    const std::scoped_lock lock(m_found->mutex);
+    return m_found->setAside;
+}
+
+} // namespace halvorin
