@@ -22,7 +22,8 @@ class Log;
 /// a glyph of no font. Readers also take a line's glyphs in the order of the page, which moves marks off their
 /// letters and turns text that runs from right to left. Texts draw a line that the writer would misname as outlines,
 /// and give its characters to the document, which lays them, unseen, over the line, at its place among the page's
-/// other text, so that a reader meets them where the line stands.
+/// other text, so that a reader meets them where the line stands. Qt 6.4's writer does this; no later version is
+/// known to name a glyph by the characters of each place that draws it.
 class PDFDocument {
 public:
     PDFDocument(QSizeF pageSize, Log& log);
@@ -40,7 +41,7 @@ public:
     static PDFDocument* of(const QPainter& painter);
 
     /// Whether Qt's writer has no outlines for the glyphs of a font, as for a colour emoji font, whose glyphs are
-    /// images.
+    /// images: Qt 6.4's prints nothing of them, and no later version is known to print them.
     static bool cannotPrint(const QRawFont& font);
     /// Whether a reader would give back other characters than the line's own from what Qt's writer makes of its
     /// glyphs, or would find none where the writer cannot print them. `text` is the text of the line's layout.
