@@ -461,17 +461,26 @@ void PDFDocument::addText(const QTextLine& line, const QString& layoutText, doub
                 end = placed[next].direction == QChar::DirR ? next + 1 : end;
             std::vector<Placed> run(placed.begin() + qsizetype(index), placed.begin() + qsizetype(end));
             std::ranges::sort(run, {}, &Placed::start);
+            // pdf.js gives each of these characters on its own, and a space between two only where the second
+            // stands just after the first, so the first character of each later word does.
+            std::optional<double> lastEnd;
+            bool spaced = false;
             for (const Placed& character : run) {
                 if (character.text.trimmed().isEmpty()) {
                     addSpace(character, false);
+                    spaced = lastEnd.has_value();
                     continue;
                 }
                 const QList<uint> points = character.text.toUcs4();
                 const double width = (character.right - character.left) / double(points.size());
                 for (qsizetype point = 0; point < points.size(); ++point) {
-                    const double right = character.right - width * double(point);
-                    starts.push_back({right - width, right,
-                        QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[point]), 1), false});
+                    const QString text = QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[point]), 1);
+                    double right = character.right - width * double(point);
+                    if (std::exchange(spaced, false))
+                        right = *lastEnd + 0.06 * size + width;
+                    starts.push_back({right - width, right, text, false});
+                    if (!text.front().isMark())
+                        lastEnd = right;
                 }
             }
             index = end;

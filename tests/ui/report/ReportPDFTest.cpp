@@ -277,13 +277,14 @@ TEST_F(PDF, EachReaderGivesBackWholeEveryNameThatItGivesBackWholeFromCairo)
     EXPECT_THAT(mac.log.lines(), IsEmpty());
     // Whole also where Cairo's is not: marks on their letters, clusters that shaping reorders. pdf.js turns the
     // characters of a run from right to left as if they stood in the order of the page, while mupdf gives them in the
-    // order in which a PDF sets them, so that pdf.js runs the words of such a run together, as in Cairo's PDF.
+    // order in which a PDF sets them, so that pdf.js puts the marks of such a run before their letters, as in Cairo's
+    // PDF.
     const QStringList ownScripts = printedNames.filter(QRegularExpression("^[^A-Za-z]+$"));
-    const QRegularExpression rightToLeft("[\\p{Hebrew}\\p{Arabic}\\p{Thaana}]");
+    const QRegularExpression markedRightToLeft("[\\p{Hebrew}\\p{Arabic}\\p{Thaana}]\\p{Mn}");
     for (const Reader reader : readers) {
         const QString text = readBack(reader, ours);
         for (const QString& name : names) {
-            const bool asCairo = reader == Reader::pdfjs && name.contains(rightToLeft);
+            const bool asCairo = reader == Reader::pdfjs && name.contains(markedRightToLeft);
             if ((ownScripts.contains(name) && !asCairo) || holdsWhole(readBack(reader, cairoDocument(name)), name)) {
                 EXPECT_TRUE(holdsWhole(text, name)) << name << " in " << int(reader) << ": " << text;
             }
