@@ -222,11 +222,14 @@ public:
             return;
         }
         const std::string& name = token.getValue();
-        if (name == "Do" && m_placed < m_count && std::ranges::any_of(m_operands, [&](const auto& operand) {
+        // The places go, since the document no longer holds their image.
+        if (name == "Do" && std::ranges::any_of(m_operands, [&](const auto& operand) {
                 return operand.getType() == QPDFTokenizer::tt_name && m_places.contains(operand.getValue());
             })) {
             m_operands.clear();
-            return writeText(m_placed++);
+            if (m_placed < m_count)
+                writeText(m_placed++);
+            return;
         }
         if (name == "q") {
             m_stack.push_back(m_matrix);
@@ -237,7 +240,7 @@ public:
             std::vector<double> numbers;
             for (const QPDFTokenizer::Token& operand : m_operands) {
                 if (operand.getType() == QPDFTokenizer::tt_integer || operand.getType() == QPDFTokenizer::tt_real)
-                    numbers.push_back(std::stod(operand.getValue()));
+                    numbers.push_back(QByteArray::fromStdString(operand.getValue()).toDouble());
             }
             if (numbers.size() == 6) {
                 m_matrix =
