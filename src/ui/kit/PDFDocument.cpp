@@ -9,8 +9,15 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+#include <array>
+#include <cmath>
+#include <functional>
 #include <limits>
-#include <map>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <set>
 
 namespace halvorin {
 
@@ -34,53 +41,6 @@ QByteArray number(double value)
 QByteArray hex(int value, int digits)
 {
     return QByteArray::number(value, 16).rightJustified(digits, '0').toUpper();
-}
-
-QByteArray stream(const QByteArray& data)
-{
-    return "<< /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
-
-/// The objects that a PDF from Qt's writer holds, read as far as laying text over its pages needs.
-class Objects {
-public:
-    explicit Objects(const QByteArray& document)
-        : m_document(document)
-    {
-    }
-
-    QByteArray body(int number) const
-    {
-        const QByteArray start = "\n" + QByteArray::number(number) + " 0 obj\n";
-        const qsizetype from = m_document.lastIndexOf(start);
-        const qsizetype to = from < 0 ? -1 : m_document.indexOf("endobj", from);
-        return to < 0 ? QByteArray() : m_document.mid(from + start.size(), to - from - start.size());
-    }
-
-    QByteArray trailer() const
-    {
-        const qsizetype from = m_document.lastIndexOf("trailer");
-        return from < 0 ? QByteArray() : m_document.mid(from);
-    }
-
-private:
-    const QByteArray& m_document;
-};
-
-/// The number after `key`, which for a reference `key N 0 R` is the object's; a key that `text` lacks gives 0.
-int integer(const QByteArray& text, const char* key)
-{
-    const QRegularExpression pattern(QStringLiteral("%1\\s+(\\d+)").arg(QLatin1String(key)));
-    return pattern.match(QString::fromLatin1(text)).captured(1).toInt();
-}
-
-QList<int> references(const QByteArray& text)
-{
-    QList<int> numbers;
-    static const QRegularExpression pattern(QStringLiteral("(\\d+)\\s+0\\s+R"));
-    for (const QRegularExpressionMatch& match : pattern.globalMatch(QString::fromLatin1(text)))
-        numbers.append(match.captured(1).toInt());
-    return numbers;
 }
 
 QByteArray toUnicode(const QStringList& texts)
@@ -130,51 +90,9 @@ bool isRightToLeft(QChar character)
     return character.direction() == QChar::DirR || character.direction() == QChar::DirAL;
 }
 
-/// The characters of a line in the order of its glyphs on the page, those of each right-to-left cluster turned: the
-/// order from which pdftotext turns runs of right-to-left text back into the order of the text. A mark at the start
-/// of such a run would fall out of it, so a right-to-left mark goes before.
-QString inPageOrder(const QTextLine& line, const QString& text)
-{
-    struct Grapheme {
-        double x = 0;
-        int start = 0;
-        int end = 0;
-        bool rightToLeft = false;
-    };
-    std::vector<Grapheme> graphemes;
-    for (const auto& [start, end] : userCharacters(line, text)) {
-        double x = std::numeric_limits<double>::max();
-        for (const QGlyphRun& run : line.glyphRuns(start, end - start)) {
-            for (const QPointF position : run.positions())
-                x = std::min(x, position.x());
-        }
-        graphemes.push_back({x, start, end, isRightToLeft(text[start])});
-    }
-    // Right-to-left characters that share a glyph, as a ligature, stand on the page in the other order.
-    std::ranges::stable_sort(graphemes, {}, [](const Grapheme& grapheme) {
-        return std::pair(grapheme.x, grapheme.rightToLeft ? -grapheme.start : grapheme.start);
-    });
-    QString ordered;
-    bool inRun = false;
-    for (const Grapheme& grapheme : graphemes) {
-        QString written = readable(text.mid(grapheme.start, grapheme.end - grapheme.start));
-        if (written.isEmpty())
-            continue;
-        if (grapheme.rightToLeft) {
-            const QList<uint> points = written.toUcs4();
-            written = QString::fromUcs4(std::vector<char32_t>(points.rbegin(), points.rend()).data(), points.size());
-            if (!inRun && written.front().isMark())
-                ordered += QChar(0x200F);
-        }
-        inRun = grapheme.rightToLeft || (inRun && written.trimmed().isEmpty());
-        ordered += written;
-    }
-    return ordered.trimmed();
-}
-
 /// What tells fonts apart; empty for a raw font with no face, as the one by which Qt draws a box for a character
-/// that no font has. Qt 6.4 fails on asking such a font for its family, which it does not have; no Qt version is known
-/// yet that answers.
+/// that no font has. Qt 6.4 fails on asking such a font for its family, which it does not have; no later version is
+/// known to answer.
 QString fontKey(const QRawFont& font)
 {
     if (!font.isValid() || font.fontTable("head").isEmpty())
@@ -182,49 +100,28 @@ QString fontKey(const QRawFont& font)
     return font.familyName() + '\n' + font.styleName();
 }
 
-/// The character by which a PDF names each glyph of a font, whose key is `key`: the first of the first 65536 characters
-/// that the font draws with it, since the document names a glyph once for the whole font. 0 for a glyph that none of
-/// them has.
-const std::vector<char16_t>& pdfNames(const QRawFont& font, const QString& key)
-{
-    static QHash<QString, std::vector<char16_t>> known;
-    if (const auto found = known.constFind(key); found != known.constEnd())
-        return *found;
-    if (key.isEmpty())
-        return *known.insert(key, {});
-    constexpr int count = 0x10000;
-    std::vector<QChar> characters(count);
-    for (int code = 0; code < count; ++code)
-        characters[code] = QChar::isSurrogate(char32_t(code)) ? QChar() : QChar(char16_t(code));
-    std::vector<quint32> glyphs(count);
-    int found = count;
-    font.glyphIndexesForChars(characters.data(), count, glyphs.data(), &found);
-    std::vector<char16_t> names;
-    for (int code = count - 1; code > 0; --code) {
-        if (!characters[code].isNull() && glyphs[code] != 0) {
-            names.resize(std::max(names.size(), size_t(glyphs[code]) + 1));
-            names[glyphs[code]] = char16_t(code);
-        }
-    }
-    return *known.insert(key, std::move(names));
-}
-
-/// The glyphs that stand for some characters of a line, with what a PDF would call them.
+/// The glyphs that stand for some characters of a line, with what a PDF would call them and where they stand.
 struct Cluster {
     int start = 0;
     int end = 0;
     QSet<QString> glyphs;
     QString named;
     bool misnamed = false;
+    double left = std::numeric_limits<double>::max();
+    double right = -std::numeric_limits<double>::max();
 
-    void add(const QTextLine& line, int from, int to)
+    bool drawn() const { return left <= right; }
+
+    template <typename Names>
+    void add(const QTextLine& line, int from, int to, Names& pdfNames)
     {
         end = to;
         for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
             const QString font = fontKey(run.rawFont());
-            const std::vector<char16_t>& names = pdfNames(run.rawFont(), font);
+            const std::vector<char16_t>& names = pdfNames(run.rawFont());
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
+            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(indexes);
             for (qsizetype index = 0; index < indexes.size(); ++index) {
                 const quint32 glyph = indexes[index];
                 const QString key = font + '\n' + QString::number(glyph) + '\n'
@@ -233,6 +130,8 @@ struct Cluster {
                 if (!glyphs.contains(key) && glyph < names.size() && names[glyph] != 0)
                     named += QChar(names[glyph]);
                 glyphs.insert(key);
+                left = std::min(left, positions[index].x());
+                right = std::max(right, positions[index].x() + advances.value(index).x());
             }
         }
     }
@@ -253,27 +152,167 @@ QString read(const QString& named)
     return letters.normalized(QString::NormalizationForm_C);
 }
 
-/// The clusters of a line, each marked when a PDF would not name it by its own characters: the glyph that a font
-/// draws for several characters, the glyphs that shaping makes of several, and characters beyond the first 65536.
-std::vector<Cluster> clusters(const QTextLine& line, const QString& text)
+/// The clusters of a line in the order of the text, each marked when a PDF would not name it by its own characters:
+/// the glyph that a font draws for several characters, the glyphs that shaping makes of several, characters beyond
+/// the first 65536, and characters that are not drawn at all.
+template <typename Names>
+std::vector<Cluster> clusters(const QTextLine& line, const QString& text, Names& pdfNames)
 {
     std::vector<Cluster> all;
     for (const auto& [start, end] : userCharacters(line, text)) {
         Cluster next{start, start};
-        next.add(line, start, end);
+        next.add(line, start, end, pdfNames);
         // Shaping may join characters that are not one to the reader, as a conjunct of Devanagari.
         if (!all.empty() && all.back().glyphs.intersects(next.glyphs))
-            all.back().add(line, start, end);
+            all.back().add(line, start, end, pdfNames);
         else
             all.push_back(std::move(next));
     }
     for (Cluster& cluster : all) {
         const QString written = readable(text.mid(cluster.start, cluster.end - cluster.start));
         // Readers see a space in the gap that it leaves, whatever the font calls its glyph.
-        cluster.misnamed = !cluster.glyphs.isEmpty() && !written.trimmed().isEmpty()
-            && read(cluster.named) != written.normalized(QString::NormalizationForm_C);
+        cluster.misnamed = !written.trimmed().isEmpty()
+            && (cluster.glyphs.isEmpty() || read(cluster.named) != written.normalized(QString::NormalizationForm_C));
     }
     return all;
+}
+
+/// Pieces of text that a code can name: mupdf's reader gives back at most `charactersPerCode` for one, and a
+/// character beyond the first 65536 only when it is all the text of its code.
+QStringList codeSized(const QString& text)
+{
+    QStringList pieces;
+    for (qsizetype first = 0; first < text.size();) {
+        qsizetype last = first + 1;
+        if (text[first].isHighSurrogate()) {
+            last += last < text.size() && text[last].isLowSurrogate();
+        } else {
+            while (last < text.size() && last - first < charactersPerCode && !text[last].isHighSurrogate())
+                ++last;
+        }
+        pieces.append(text.mid(first, last - first));
+        first = last;
+    }
+    return pieces;
+}
+
+bool hasSurrogates(const QString& text)
+{
+    return std::ranges::any_of(text, [](QChar character) { return character.isSurrogate(); });
+}
+
+/// One page's content, with each place that the document drew for a line's text replaced by the text, and the
+/// texts whose places it does not hold at its end. The text is set in the page's own coordinates, whatever those
+/// of the place were.
+class PlaceFilter : public QPDFObjectHandle::TokenFilter {
+public:
+    PlaceFilter(const std::set<std::string>& places, std::function<QByteArray(size_t)> text, size_t count)
+        : m_places(places)
+        , m_text(std::move(text))
+        , m_count(count)
+    {
+    }
+
+    size_t placed() const { return m_placed; }
+
+    void handleToken(const QPDFTokenizer::Token& token) override
+    {
+        if (token.getType() != QPDFTokenizer::tt_word) {
+            m_operands.push_back(token);
+            return;
+        }
+        const std::string& name = token.getValue();
+        // The places go, since the document no longer holds their image.
+        if (name == "Do" && std::ranges::any_of(m_operands, [&](const auto& operand) {
+                return operand.getType() == QPDFTokenizer::tt_name && m_places.contains(operand.getValue());
+            })) {
+            m_operands.clear();
+            if (m_placed < m_count)
+                writeText(m_placed++);
+            return;
+        }
+        if (name == "q") {
+            m_stack.push_back(m_matrix);
+        } else if (name == "Q" && !m_stack.empty()) {
+            m_matrix = m_stack.back();
+            m_stack.pop_back();
+        } else if (name == "cm") {
+            std::vector<double> numbers;
+            for (const QPDFTokenizer::Token& operand : m_operands) {
+                if (operand.getType() == QPDFTokenizer::tt_integer || operand.getType() == QPDFTokenizer::tt_real)
+                    numbers.push_back(QByteArray::fromStdString(operand.getValue()).toDouble());
+            }
+            if (numbers.size() == 6) {
+                m_matrix =
+                    QTransform(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]) * m_matrix;
+            }
+        }
+        flush();
+        writeToken(token);
+    }
+
+    void handleEOF() override
+    {
+        flush();
+        write("\n");
+        while (m_placed < m_count)
+            writeText(m_placed++);
+    }
+
+private:
+    void flush()
+    {
+        for (const QPDFTokenizer::Token& operand : m_operands)
+            writeToken(operand);
+        m_operands.clear();
+    }
+
+    void writeText(size_t index)
+    {
+        bool invertible = false;
+        const QTransform page = m_matrix.inverted(&invertible);
+        QByteArray text = " q\n";
+        if (invertible) {
+            for (const double value : {page.m11(), page.m12(), page.m21(), page.m22(), page.dx(), page.dy()})
+                text += QByteArray::number(value, 'g', 9) + " ";
+            text += "cm\n";
+        }
+        text += m_text(index) + "Q\n";
+        write(text.toStdString());
+    }
+
+    const std::set<std::string>& m_places;
+    std::function<QByteArray(size_t)> m_text;
+    size_t m_count = 0;
+    size_t m_placed = 0;
+    std::vector<QPDFTokenizer::Token> m_operands;
+    QTransform m_matrix;
+    std::vector<QTransform> m_stack;
+};
+
+/// A pattern of pixels that nothing else draws, for the places of lines' texts.
+constexpr std::array<uchar, 4> placePattern = {0xA5, 0x3C, 0x5A, 0xC3};
+
+/// Whether an object is the image that the document drew where a line's text goes.
+bool isPlace(QPDFObjectHandle object)
+{
+    if (!object.isStream())
+        return false;
+    QPDFObjectHandle dictionary = object.getDict();
+    if (!dictionary.getKey("/Subtype").isNameAndEquals("/Image") || !dictionary.getKey("/Width").isInteger()
+        || dictionary.getKey("/Width").getIntValue() != qsizetype(placePattern.size()) * 8
+        || !dictionary.getKey("/Height").isInteger() || dictionary.getKey("/Height").getIntValue() != 1)
+        return false;
+    const std::shared_ptr<Buffer> data = object.getStreamData(qpdf_dl_generalized);
+    if (data->getSize() != placePattern.size())
+        return false;
+    bool same = true;
+    bool inverse = true;
+    for (size_t index = 0; index < placePattern.size(); ++index) {
+        same = same && data->getBuffer()[index] == placePattern[index];
+        inverse = inverse && data->getBuffer()[index] == uchar(~placePattern[index]);
+    }
+    return same || inverse;
 }
 
 } // namespace
@@ -282,7 +321,10 @@ PDFDocument::PDFDocument(QSizeF pageSize, Log& log)
     : m_pageSize(pageSize)
     , m_log(log)
     , m_writer(&m_buffer, *this)
+    , m_place(int(placePattern.size()) * 8, 1, QImage::Format_Mono)
 {
+    m_place.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    std::copy(placePattern.begin(), placePattern.end(), m_place.scanLine(0));
     m_buffer.open(QIODevice::WriteOnly);
     m_writer.setResolution(72);
     m_writer.setPageLayout(
@@ -301,10 +343,10 @@ std::optional<QByteArray> PDFDocument::finish()
     if (!m_painter.isActive() || !m_painter.end())
         return std::nullopt;
     QString failure;
-    if (std::optional<QByteArray> document = withText(m_buffer.data(), failure))
-        return document;
-    m_log.failure(Log::Category::app, "Laying the unseen text over the PDF's pages", failure);
-    return m_buffer.data();
+    std::optional<QByteArray> document = withText(m_buffer.data(), failure);
+    if (!failure.isEmpty())
+        m_log.failure(Log::Category::app, "Laying the unseen text over the PDF's pages", failure);
+    return document ? std::move(document) : m_buffer.data();
 }
 
 PDFDocument* PDFDocument::of(const QPainter& painter)
@@ -315,11 +357,34 @@ PDFDocument* PDFDocument::of(const QPainter& painter)
 
 bool PDFDocument::cannotPrint(const QRawFont& font)
 {
-    static QHash<QString, bool> known;
+    // The colour font's index of images, small beside the images themselves.
+    return !font.fontTable("CBLC").isEmpty() || !font.fontTable("sbix").isEmpty();
+}
+
+const std::vector<char16_t>& PDFDocument::pdfNames(const QRawFont& font)
+{
+    // The first of the first 65536 characters that the font draws with each glyph, since the writer names a glyph
+    // once for the whole font.
     const QString key = fontKey(font);
-    if (const auto found = known.constFind(key); found != known.constEnd())
+    if (const auto found = m_pdfNames.constFind(key); found != m_pdfNames.constEnd())
         return *found;
-    return *known.insert(key, !font.fontTable("CBLC").isEmpty() || !font.fontTable("sbix").isEmpty());
+    if (key.isEmpty())
+        return *m_pdfNames.insert(key, {});
+    constexpr int count = 0x10000;
+    std::vector<QChar> characters(count);
+    for (int code = 0; code < count; ++code)
+        characters[code] = QChar::isSurrogate(char32_t(code)) ? QChar() : QChar(char16_t(code));
+    std::vector<quint32> glyphs(count);
+    int found = count;
+    font.glyphIndexesForChars(characters.data(), count, glyphs.data(), &found);
+    std::vector<char16_t> names;
+    for (int code = count - 1; code > 0; --code) {
+        if (!characters[code].isNull() && glyphs[code] != 0) {
+            names.resize(std::max(names.size(), size_t(glyphs[code]) + 1));
+            names[glyphs[code]] = char16_t(code);
+        }
+    }
+    return *m_pdfNames.insert(key, std::move(names));
 }
 
 bool PDFDocument::misnames(const QTextLine& line, const QString& text)
@@ -330,172 +395,327 @@ bool PDFDocument::misnames(const QTextLine& line, const QString& text)
     // Readers give a mark with the letter that it stands nearest to on the page, which may be another than its own,
     // and pdftotext gives a line of both directions in the order of the page.
     const QString written = text.mid(line.textStart(), line.textLength());
-    return std::ranges::any_of(written, [](QChar character) { return character.isMark() || isRightToLeft(character); })
-        || std::ranges::any_of(clusters(line, text), &Cluster::misnamed);
+    if (std::ranges::any_of(written, [](QChar character) { return character.isMark() || isRightToLeft(character); }))
+        return true;
+    const auto names = [this](const QRawFont& font) -> const std::vector<char16_t>& { return pdfNames(font); };
+    return std::ranges::any_of(clusters(line, text, names), &Cluster::misnamed);
 }
 
-void PDFDocument::addText(const QTextLine& line, const QString& layoutText, QPointF start, QPointF end, double size)
+void PDFDocument::addText(const QTextLine& line, const QString& layoutText, double size)
 {
-    const QString text = readable(layoutText.mid(line.textStart(), line.textLength())).trimmed();
-    if (text.isEmpty())
-        return;
-    const QTransform transform = m_painter.combinedTransform();
-    const QPointF from = transform.map(start);
-    const double width = transform.map(end).x() - from.x();
-    const double pageSize = QLineF(transform.map(QPointF()), transform.map(QPointF(0, size))).length();
-    const size_t pieces = m_pages.back().size();
-    // mupdf's reader gives a glyph's name instead of its text when the text is longer, and reads a character beyond
-    // the first 65536 only when it is all the text of a glyph. Each piece takes the room of its share of the
-    // characters, in their order; a space is left as a gap, which readers take for the end of a word. Words that
-    // run from right to left are kept together, as readers would turn their order; pdftotext takes such a line
-    // from the text that marks it instead.
-    const bool rightToLeft = std::ranges::any_of(text, isRightToLeft);
-    const auto endsPiece = [&](QChar character) {
-        return character.isHighSurrogate() || (!rightToLeft && character.isSpace());
+    // The line's clusters as they stand on the page from left to right.
+    struct Placed {
+        double left = 0;
+        double right = 0;
+        QString text;
+        /// Of the first character that has one: DirL, DirR, or DirON for none.
+        QChar::Direction direction = QChar::DirON;
+        int start = 0;
+        /// Where it comes from left to right: a character that is not drawn comes after the one before it.
+        double order = 0;
     };
-    for (qsizetype first = 0; first < text.size();) {
-        if (!rightToLeft && text[first].isSpace()) {
-            ++first;
+    const auto names = [this](const QRawFont& font) -> const std::vector<char16_t>& { return pdfNames(font); };
+    std::vector<Placed> placed;
+    double lastRight = line.x();
+    for (const Cluster& cluster : clusters(line, layoutText, names)) {
+        const QString written = readable(layoutText.mid(cluster.start, cluster.end - cluster.start));
+        if (written.isEmpty())
+            continue;
+        // A character that is not drawn, as the object replacement character, has the room of none.
+        const double left = cluster.drawn() ? cluster.left : lastRight;
+        const double right = cluster.drawn() ? cluster.right : lastRight;
+        const auto strong = std::ranges::find_if(
+            written, [](QChar character) { return character.direction() == QChar::DirL || isRightToLeft(character); });
+        const QChar::Direction direction = strong == written.end() ? QChar::DirON
+            : isRightToLeft(*strong)                               ? QChar::DirR
+                                                                   : QChar::DirL;
+        placed.push_back({left, right, written, direction, cluster.start,
+            cluster.drawn() || placed.empty() ? left : placed.back().order});
+        lastRight = right;
+    }
+    // Right-to-left characters that share a glyph, as a ligature, stand on the page in the other order.
+    std::ranges::stable_sort(placed, {}, [](const Placed& each) {
+        return std::pair(each.order, each.direction == QChar::DirR ? -each.start : each.start);
+    });
+
+    // Text from left to right is set as it stands. mupdf's reader gives the characters of a page in the order in
+    // which it sets them, and Poppler's and pdf.js turn a run of right-to-left characters that stand apart, so such
+    // a run is set in the order of the text, each character on its own, from right to left.
+    struct Start {
+        double x = 0;
+        double end = 0;
+        QString text;
+        bool leftToRight = true;
+        /// Whether it starts a word: it holds no nonspacing mark.
+        bool first = false;
+    };
+    std::vector<Start> starts;
+    // Whether some characters are too many for one code.
+    bool split = false;
+    const auto addSpace = [&](const Placed& space, bool leftToRight) {
+        if (!starts.empty() && starts.back().text != " ")
+            starts.push_back({space.left, space.right, " ", leftToRight});
+    };
+    for (size_t index = 0; index < placed.size();) {
+        const Placed& each = placed[index];
+        if (each.direction == QChar::DirR) {
+            size_t end = index + 1;
+            for (size_t next = index + 1; next < placed.size() && placed[next].direction != QChar::DirL; ++next)
+                end = placed[next].direction == QChar::DirR ? next + 1 : end;
+            std::vector<Placed> run(placed.begin() + qsizetype(index), placed.begin() + qsizetype(end));
+            std::ranges::sort(run, {}, &Placed::start);
+            // pdf.js gives each of these characters on its own, and a space between two only where the second
+            // stands just after the first, so the first character of each later word does.
+            std::optional<double> lastEnd;
+            bool spaced = false;
+            for (const Placed& character : run) {
+                if (character.text.trimmed().isEmpty()) {
+                    addSpace(character, false);
+                    spaced = lastEnd.has_value();
+                    continue;
+                }
+                const QList<uint> points = character.text.toUcs4();
+                const double width = (character.right - character.left) / double(points.size());
+                for (qsizetype point = 0; point < points.size(); ++point) {
+                    const QString text = QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[point]), 1);
+                    double right = character.right - width * double(point);
+                    if (std::exchange(spaced, false))
+                        right = *lastEnd + 0.06 * size + width;
+                    starts.push_back({right - width, right, text, false});
+                    if (!text.front().isMark())
+                        lastEnd = right;
+                }
+            }
+            index = end;
             continue;
         }
-        qsizetype last = first + 1;
-        if (text[first].isHighSurrogate()) {
-            last += last < text.size() && text[last].isLowSurrogate();
-        } else {
-            while (last < text.size() && last - first < charactersPerCode && !endsPiece(text[last]))
-                ++last;
+        ++index;
+        // A space is given as one, which readers take for the end of a word whatever the gap around it.
+        if (each.text.trimmed().isEmpty()) {
+            addSpace(each, true);
+            continue;
         }
-        m_pages.back().push_back({.text = text.mid(first, last - first),
-            .start = from + QPointF(width * double(first) / double(text.size()), 0),
-            .width = width * double(last - first) / double(text.size()),
-            .size = pageSize});
-        first = last;
+        // A character that is not drawn takes half the room of the space before it, where readers find it.
+        Start* last = starts.empty() ? nullptr : &starts.back();
+        double left = each.left == each.right && last && last->text == " " ? (last->x + each.left) / 2 : each.left;
+        QString text = each.text;
+        bool startsWord = !last || last->text == " ";
+        // pdf.js takes a code whose text holds a nonspacing mark for a mark on the glyph before, even on another
+        // line or across a space, so the first code of a word holds the characters before its first mark.
+        if (!last || last->text == " " || last->first) {
+            const auto mark = std::ranges::find_if(
+                text, [](QChar character) { return character.category() == QChar::Mark_NonSpacing; });
+            const qsizetype before = mark - text.begin();
+            if (before < text.size() && (before > 0 || (last && last->first))) {
+                const double right = left + (each.right - left) * double(before) / double(text.size());
+                if (last && last->first && last->text.size() + before <= charactersPerCode && !hasSurrogates(text)) {
+                    last->text += text.left(before);
+                    last->end = right;
+                } else if (before > 0) {
+                    starts.push_back({left, right, text.left(before), true, true});
+                }
+                text.remove(0, before);
+                left = right;
+                last = nullptr;
+                startsWord = false;
+            }
+        }
+        if (last && last->text != " " && last->leftToRight && last->text.size() + text.size() <= charactersPerCode
+            && !hasSurrogates(last->text) && !hasSurrogates(text)) {
+            last->text += text;
+            last->end = each.right;
+            continue;
+        }
+        const QStringList pieces = codeSized(text);
+        split = split || pieces.size() > 1;
+        const double width = (each.right - left) / double(pieces.size());
+        for (qsizetype piece = 0; piece < pieces.size(); ++piece) {
+            starts.push_back({left + width * double(piece), left + width * double(piece + 1), pieces[piece], true,
+                startsWord && piece == 0});
+        }
     }
-    if (rightToLeft && pieces < m_pages.back().size()) {
-        m_pages.back()[pieces].actualText = inPageOrder(line, layoutText);
-        m_pages.back().back().endsActualText = true;
+    if (!starts.empty() && starts.back().text == " ")
+        starts.pop_back();
+    if (starts.empty())
+        return;
+    // Text from left to right runs on without gaps, which readers could take for spaces.
+    for (size_t index = 0; index + 1 < starts.size(); ++index) {
+        if (starts[index].leftToRight && starts[index + 1].leftToRight)
+            starts[index].end = starts[index + 1].x;
     }
+
+    const QTransform transform = m_painter.combinedTransform();
+    const double baseline = line.y() + line.ascent();
+    const auto onPage = [&](double x) { return transform.map(QPointF(x, baseline)); };
+    Line text{.y = m_pageSize.height() - onPage(starts.front().x).y(),
+        .size = QLineF(transform.map(QPointF()), transform.map(QPointF(0, size))).length()};
+    for (const Start& start : starts) {
+        const QPointF from = onPage(start.x);
+        text.pieces.push_back({start.text, from.x(), QLineF(from, onPage(start.end)).length()});
+    }
+    // pdftotext takes codes that stand closer than a tenth of an em for glyphs drawn twice, and gives a line that
+    // holds text from right to left as if its characters stood in the order of the page, turning each run of them,
+    // with any spaces after it, back. So it reads that order instead, with a left-to-right mark where such a run
+    // ends, and a right-to-left one where it starts with a mark, which would fall out of it.
+    if (split || std::ranges::any_of(placed, [](const Placed& each) { return each.direction == QChar::DirR; })) {
+        for (size_t index = 0; index < placed.size(); ++index) {
+            const Placed& each = placed[index];
+            if (each.direction != QChar::DirR) {
+                text.actualText += each.text;
+                continue;
+            }
+            const QList<uint> points = each.text.toUcs4();
+            const QString turned =
+                QString::fromUcs4(std::vector<char32_t>(points.rbegin(), points.rend()).data(), points.size());
+            const auto strong = [&](auto from, auto to) {
+                const auto found =
+                    std::find_if(from, to, [](const Placed& other) { return other.direction != QChar::DirON; });
+                return found == to ? QChar::DirON : found->direction;
+            };
+            if (strong(placed.rbegin() + qsizetype(placed.size() - index), placed.rend()) != QChar::DirR
+                && turned.front().isMark())
+                text.actualText += QChar(0x200F);
+            text.actualText += turned;
+            if (strong(placed.begin() + qsizetype(index) + 1, placed.end()) != QChar::DirR)
+                text.actualText += QChar(0x200E);
+        }
+        text.actualText = text.actualText.simplified();
+    }
+    m_pages.back().push_back(std::move(text));
+    // A place that nothing shows, which the finished document replaces with the text.
+    m_painter.drawImage(QRectF(QPointF(starts.front().x, baseline), QSizeF(0.01, 0.01)), m_place);
 }
 
-/// Appends an update that gives each page a font of invisible glyphs, one for each span, and a second content
-/// stream that sets them. The first stream is wrapped in q and Q, so that the second starts from the page's own
-/// coordinates.
+/// Reads Qt's document with qpdf, and gives each page a font of unseen glyphs for every few pieces of its text,
+/// which each page's content sets where the page drew the place of its line.
 std::optional<QByteArray> PDFDocument::withText(const QByteArray& document, QString& failure) const
 {
-    if (std::ranges::all_of(m_pages, &std::vector<Span>::empty))
+    if (std::ranges::all_of(m_pages, &std::vector<Line>::empty))
         return document;
-    const Objects objects(document);
-    const QByteArray trailer = objects.trailer();
-    const int size = integer(trailer, "/Size");
-    const qsizetype startXref = document.lastIndexOf("startxref");
-    const int root = integer(trailer, "/Root");
-    const int info = integer(trailer, "/Info");
-    const QByteArray pagesBody = objects.body(integer(objects.body(root), "/Pages"));
-    const qsizetype kids = pagesBody.indexOf("/Kids");
-    if (size == 0 || startXref < 0 || root == 0 || kids < 0) {
-        failure = "the document has no trailer, catalogue or page tree that reads as Qt's writer makes them";
-        return std::nullopt;
-    }
-    const QList<int> pages = references(pagesBody.mid(kids, pagesBody.indexOf(']', kids) - kids));
-    if (pages.size() != qsizetype(m_pages.size())) {
-        failure = QString("the page tree names %1 pages of %2").arg(pages.size()).arg(m_pages.size());
-        return std::nullopt;
-    }
-
-    QByteArray out = document;
-    if (!out.endsWith('\n'))
-        out += '\n';
-    std::map<int, qsizetype> offsets;
-    int next = size;
-    const auto add = [&](int number, const QByteArray& body) {
-        offsets[number] = out.size();
-        out += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
-        return number;
-    };
-    const int open = add(next++, stream("q"));
-    const int glyph = add(next++, stream("0 0 d0"));
-    std::map<int, QByteArray> resources;
-
-    for (qsizetype index = 0; index < pages.size(); ++index) {
-        const std::vector<Span>& spans = m_pages[index];
-        const QByteArray page = objects.body(pages[index]);
-        const int contents = integer(page, "/Contents");
-        const int resourcesNumber = integer(page, "/Resources");
-        if (spans.empty())
-            continue;
-        const QByteArray contentsReference = "/Contents " + QByteArray::number(contents) + " 0 R";
-        if (!resources.contains(resourcesNumber))
-            resources[resourcesNumber] = objects.body(resourcesNumber);
-        QByteArray& dictionary = resources[resourcesNumber];
-        if (contents == 0 || !page.contains(contentsReference) || !dictionary.contains("<<")) {
-            failure =
-                QString("page %1 has no contents or resources that read as Qt's writer makes them").arg(index + 1);
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile("the report", document.constData(), size_t(document.size()));
+        QPDFPageDocumentHelper pageTree(pdf);
+        pageTree.pushInheritedAttributesToPage();
+        std::vector<QPDFPageObjectHelper> pages = pageTree.getAllPages();
+        if (pages.size() != m_pages.size()) {
+            failure = QString("the document has %1 pages of %2").arg(pages.size()).arg(m_pages.size());
             return std::nullopt;
         }
-        if (!dictionary.contains("/Font <<"))
-            dictionary.replace(dictionary.indexOf("<<"), 2, "<<\n/Font <<\n>>");
+        QPDFObjectHandle glyph = QPDFObjectHandle::newStream(&pdf, "0 0 d0");
+        for (size_t index = 0; index < pages.size(); ++index) {
+            const std::vector<Line>& lines = m_pages[index];
+            QPDFObjectHandle page = pages[index].getObjectHandle();
+            if (!page.getKey("/Resources").isDictionary())
+                page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+            QPDFObjectHandle resources = page.getKey("/Resources");
+            std::set<std::string> places;
+            if (QPDFObjectHandle images = resources.getKey("/XObject"); images.isDictionary()) {
+                for (const std::string& key : images.getKeys()) {
+                    if (isPlace(images.getKey(key)))
+                        places.insert(key);
+                }
+            }
+            if (lines.empty() && places.empty())
+                continue;
+            if (!resources.getKey("/Font").isDictionary())
+                resources.replaceKey("/Font", QPDFObjectHandle::newDictionary());
+            QPDFObjectHandle fonts = resources.getKey("/Font");
 
-        QByteArray text = "Q\nBT\n3 Tr\n";
-        for (size_t first = 0; first < spans.size(); first += codesPerFont) {
-            const size_t count = std::min<size_t>(codesPerFont, spans.size() - first);
-            QStringList texts;
-            QByteArray widths = "500 ";
-            const QByteArray name = "/HvText" + QByteArray::number(index) + "x" + QByteArray::number(first);
-            for (size_t code = 0; code < count; ++code) {
-                const Span& span = spans[first + code];
-                texts.append(span.text);
-                widths += number(span.size > 0 ? span.width / span.size * 1000 : 0) + " ";
-                if (!span.actualText.isEmpty()) {
+            // Each line's text, in fonts of `codesPerFont` pieces in the order of the page's lines.
+            std::vector<QByteArray> texts;
+            int code = codesPerFont;
+            int fontCount = 0;
+            QByteArray fontName;
+            QStringList pieces;
+            QByteArray widths;
+            const auto addFont = [&] {
+                if (pieces.isEmpty())
+                    return;
+                QPDFObjectHandle font = QPDFObjectHandle::parse(
+                    "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 0 0] /FontMatrix [0.001 0 0 0.001 0 0] "
+                    "/Resources << >> /FirstChar 1 /LastChar "
+                    + std::to_string(pieces.size() + 1) + " /Widths [500 " + widths.toStdString()
+                    + "] /Encoding << /Type /Encoding /Differences [1"
+                    + QByteArray(" /g").repeated(pieces.size() + 1).toStdString() + "] >> >>");
+                font.replaceKey("/CharProcs", QPDFObjectHandle::newDictionary({{"/g", glyph}}));
+                font.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, toUnicode(pieces).toStdString()));
+                fonts.replaceKey(fontName.toStdString(), pdf.makeIndirectObject(font));
+                pieces.clear();
+                widths.clear();
+            };
+            for (const Line& line : lines) {
+                QByteArray text = "BT\n3 Tr\n";
+                if (code < codesPerFont)
+                    text += fontName + " " + number(line.size) + " Tf\n";
+                QByteArray codes;
+                const auto setCodes = [&] {
+                    if (!codes.isEmpty())
+                        text += "<" + codes + "> Tj\n";
+                    codes.clear();
+                };
+                if (!line.actualText.isEmpty()) {
                     text += "/Span << /ActualText <FEFF";
-                    for (const QChar character : span.actualText)
+                    for (const QChar character : line.actualText)
                         text += hex(character.unicode(), 4);
                     text += "> >> BDC\n";
                 }
-                text += name + " " + number(span.size) + " Tf 1 0 0 1 " + number(span.start.x()) + " "
-                    + number(m_pageSize.height() - span.start.y()) + " Tm <" + hex(int(code) + firstCode, 2) + "> Tj\n";
-                if (span.endsActualText)
-                    text += "EMC\n";
+                double pen = std::numeric_limits<double>::quiet_NaN();
+                for (const Piece& piece : line.pieces) {
+                    if (code == codesPerFont) {
+                        addFont();
+                        setCodes();
+                        fontName = "/HvText" + QByteArray::number(index) + "x" + QByteArray::number(fontCount++);
+                        text += fontName + " " + number(line.size) + " Tf\n";
+                        code = 0;
+                    }
+                    if (!(std::abs(piece.x - pen) < 0.001)) {
+                        setCodes();
+                        text += "1 0 0 1 " + number(piece.x) + " " + number(line.y) + " Tm\n";
+                    }
+                    pen = piece.x + piece.width;
+                    pieces.append(piece.text);
+                    widths += number(line.size > 0 ? piece.width / line.size * 1000 : 0) + " ";
+                    codes += hex(code++ + firstCode, 2);
+                }
+                setCodes();
+                texts.push_back(text + (line.actualText.isEmpty() ? "" : "EMC\n") + "ET\n");
             }
-            const int map = add(next++, stream(toUnicode(texts)));
-            const int font = add(next++,
-                "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 0 0] /FontMatrix [0.001 0 0 0.001 0 0]\n"
-                "/CharProcs << /g "
-                    + QByteArray::number(glyph) + " 0 R >>\n/Encoding << /Type /Encoding /Differences [1"
-                    + QByteArray(" /g").repeated(qsizetype(count) + 1) + "] >>\n/FirstChar 1 /LastChar "
-                    + QByteArray::number(count + 1) + " /Widths [" + widths.trimmed()
-                    + "]\n/Resources << >> /ToUnicode " + QByteArray::number(map) + " 0 R >>");
-            dictionary.insert(
-                dictionary.indexOf("/Font <<") + 8, "\n" + name + " " + QByteArray::number(font) + " 0 R");
-        }
-        const int shown = add(next++, stream(text + "ET"));
-        QByteArray updated = page;
-        updated.replace(contentsReference,
-            "/Contents [" + QByteArray::number(open) + " 0 R " + QByteArray::number(contents) + " 0 R "
-                + QByteArray::number(shown) + " 0 R]");
-        add(pages[index], updated.trimmed());
-    }
-    for (const auto& [resourcesNumber, dictionary] : resources)
-        add(resourcesNumber, dictionary.trimmed());
+            addFont();
 
-    const qsizetype xref = out.size();
-    out += "xref\n0 1\n0000000000 65535 f \n";
-    for (auto entry = offsets.begin(); entry != offsets.end();) {
-        auto end = entry;
-        int last = entry->first;
-        while (std::next(end) != offsets.end() && std::next(end)->first == last + 1) {
-            ++end;
-            ++last;
+            PlaceFilter filter(
+                places, [&](size_t line) { return texts[line]; }, texts.size());
+            Pl_Buffer content("the page's content");
+            pages[index].filterContents(&filter, &content);
+            content.finish();
+            const std::unique_ptr<Buffer> data(content.getBuffer());
+            page.replaceKey("/Contents",
+                QPDFObjectHandle::newStream(
+                    &pdf, std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize())));
+            if (QPDFObjectHandle images = resources.getKey("/XObject"); images.isDictionary()) {
+                for (const std::string& place : places)
+                    images.removeKey(place);
+            }
+            // Those lines' texts follow the rest of the page.
+            if (filter.placed() != texts.size()) {
+                failure = QString("page %1 holds the places of %2 lines of %3")
+                              .arg(index + 1)
+                              .arg(filter.placed())
+                              .arg(texts.size());
+            }
         }
-        out += QByteArray::number(entry->first) + " " + QByteArray::number(last - entry->first + 1) + "\n";
-        for (auto line = entry; line != std::next(end); ++line)
-            out += QByteArray::number(line->second).rightJustified(10, '0') + " 00000 n \n";
-        entry = std::next(end);
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
+        // Qt's streams are written as they came; the new ones are compressed.
+        writer.setDecodeLevel(qpdf_dl_none);
+        writer.write();
+        const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
+        return QByteArray(reinterpret_cast<const char*>(written->getBuffer()), qsizetype(written->getSize()));
+    } catch (const std::exception& error) {
+        failure = QString::fromLocal8Bit(error.what());
+        return std::nullopt;
     }
-    const QByteArray previous = document.mid(startXref + 9).trimmed().split('\n').value(0).trimmed();
-    out += "trailer\n<< /Size " + QByteArray::number(next) + " /Root " + QByteArray::number(root) + " 0 R"
-        + (info ? " /Info " + QByteArray::number(info) + " 0 R" : QByteArray()) + " /Prev " + previous
-        + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
 }
 
 } // namespace halvorin

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QBuffer>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
@@ -19,7 +21,9 @@ class Log;
 /// several characters, several glyphs that draw one character between them, characters beyond the first 65536, and
 /// a glyph of no font. Readers also take a line's glyphs in the order of the page, which moves marks off their
 /// letters and turns text that runs from right to left. Texts draw a line that the writer would misname as outlines,
-/// and give its characters to the document, which lays them, unseen and in their own order, over the line.
+/// and give its characters to the document, which lays them, unseen, over the line, at its place among the page's
+/// other text, so that a reader meets them where the line stands. Qt 6.4's writer does this; no later version is
+/// known to name a glyph by the characters of each place that draws it.
 class PDFDocument {
 public:
     PDFDocument(QSizeF pageSize, Log& log);
@@ -37,15 +41,15 @@ public:
     static PDFDocument* of(const QPainter& painter);
 
     /// Whether Qt's writer has no outlines for the glyphs of a font, as for a colour emoji font, whose glyphs are
-    /// images.
+    /// images: Qt 6.4's prints nothing of them, and no later version is known to print them.
     static bool cannotPrint(const QRawFont& font);
     /// Whether a reader would give back other characters than the line's own from what Qt's writer makes of its
     /// glyphs, or would find none where the writer cannot print them. `text` is the text of the line's layout.
-    static bool misnames(const QTextLine& line, const QString& text);
+    bool misnames(const QTextLine& line, const QString& text);
 
-    /// Reads the text of a line at the baseline from `start` to `end`, in the coordinates of the document's painter.
-    /// `text` is the text of the line's layout.
-    void addText(const QTextLine& line, const QString& text, QPointF start, QPointF end, double size);
+    /// Lays the text of a line that the document's painter has drawn unseen over it. `text` is the text of the
+    /// line's layout; `size` the size in which it is written.
+    void addText(const QTextLine& line, const QString& text, double size);
 
 private:
     /// Leads from the painter's device to its document.
@@ -60,17 +64,27 @@ private:
         PDFDocument& document;
     };
 
-    struct Span {
+    /// Some characters that a reader takes for one glyph, and the room that they take on the page, from its left.
+    struct Piece {
         QString text;
-        QPointF start;
+        double x = 0;
         double width = 0;
-        double size = 0;
-        /// What pdftotext reads for the pieces from this one to the one that ends it.
-        QString actualText;
-        bool endsActualText = false;
     };
 
-    /// Nothing, with the reason in `failure`, when the document is not of the shape that Qt's writer gives.
+    /// The unseen text of one line, in the order in which readers should meet it.
+    struct Line {
+        /// The baseline, from the bottom of the page.
+        double y = 0;
+        double size = 0;
+        std::vector<Piece> pieces;
+        /// What pdftotext reads instead, when the line holds text from right to left.
+        QString actualText;
+    };
+
+    /// The character by which a PDF names each glyph of a font, 0 for none.
+    const std::vector<char16_t>& pdfNames(const QRawFont& font);
+    /// Nothing, with the reason in `failure`, when the document cannot be read. A line whose place its page does not
+    /// hold is set after the rest of the page, and `failure` says so.
     std::optional<QByteArray> withText(const QByteArray& document, QString& failure) const;
 
     QSizeF m_pageSize;
@@ -78,7 +92,10 @@ private:
     QBuffer m_buffer;
     Writer m_writer;
     QPainter m_painter;
-    std::vector<std::vector<Span>> m_pages{1};
+    /// Drawn where each line's text goes, so that the text takes its place among what the page draws.
+    QImage m_place;
+    std::vector<std::vector<Line>> m_pages{1};
+    QHash<QString, std::vector<char16_t>> m_pdfNames;
 };
 
 } // namespace halvorin

@@ -71,7 +71,7 @@ void TextLayout::drawOnPaper(QPainter& painter, const QTextLayout& layout, const
         std::ranges::any_of(runs, [](const QGlyphRun& run) { return PDFDocument::cannotPrint(run.rawFont()); });
     PDFDocument* document = PDFDocument::of(painter);
     // Readers of a PDF take the text of a line from the glyphs that Qt's writer names, or else from the unseen text.
-    const bool unseen = document && PDFDocument::misnames(line, layout.text());
+    const bool unseen = document && document->misnames(line, layout.text());
     if (!unseen && !images)
         return line.draw(&painter, {});
 
@@ -101,10 +101,9 @@ void TextLayout::drawOnPaper(QPainter& painter, const QTextLayout& layout, const
     }
     if (!unseen || left > right)
         return;
-    const double baseline = line.y() + line.ascent();
     // The text's own size, which readers need to see the unseen text as part of its line: a fallback font's may
     // differ.
-    document->addText(line, layout.text(), {left, baseline}, {right, baseline}, layout.font().pixelSize());
+    document->addText(line, layout.text(), layout.font().pixelSize());
 }
 
 } // namespace halvorin::kit

@@ -77,13 +77,17 @@ QStringList readings(const QByteArray& document)
     return {read("pdftotext", {"-", "-"}, document).simplified(), pageTexts(document).join(' ')};
 }
 
-enum class Reader { poppler, mupdf };
+/// The readers of PDFs: Poppler's pdftotext, mupdf's mutool, and pdf.js, the reader of web browsers.
+enum class Reader { poppler, mupdf, pdfjs };
+constexpr Reader readers[] = {Reader::poppler, Reader::mupdf, Reader::pdfjs};
 
-/// The whole text of a document as one of the two readers gives it.
+/// The whole text of a document as one of the readers gives it.
 QString readBack(Reader reader, const QByteArray& document)
 {
     if (reader == Reader::poppler)
         return read("pdftotext", {"-", "-"}, document);
+    if (reader == Reader::pdfjs)
+        return read("node", {HALVORIN_PDFJS}, document);
     QTemporaryFile file;
     EXPECT_TRUE(file.open() && file.write(document) == document.size() && file.flush());
     QProcess process;
@@ -94,6 +98,13 @@ QString readBack(Reader reader, const QByteArray& document)
         QString(process.readAllStandardError()), ::testing::AnyOf("", "warning: ICC support is not available\n"));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+/// Names that a flood of marks or a character that is drawn as nothing make hard to give back.
+const std::vector<HostileName> floodedNames = {
+    {"Z" + QString("\u0336\u0489\u0300\u0317\u035C").repeated(100) + " Zalgo",
+        "Z" + QString("\u0336\u0489\u0300\u0317\u035C").repeated(100) + " Zalgo"},
+    {"Box \uFFFC Helper", "Box \uFFFC Helper"},
+};
 
 /// Whether a reader's text holds a name whole, its characters in their order. Readers mark where text runs from
 /// right to left, and give joined Arabic letters as their joined forms, which are compatibility characters.
@@ -264,12 +275,17 @@ TEST_F(PDF, EachReaderGivesBackWholeEveryNameThatItGivesBackWholeFromCairo)
     const QByteArray ours = document(report);
     // The unseen text depends on reading Qt's document, which says so when it cannot.
     EXPECT_THAT(mac.log.lines(), IsEmpty());
-    // Whole also where Cairo's is not: marks on their letters, clusters that shaping reorders.
+    // Whole also where Cairo's is not: marks on their letters, clusters that shaping reorders. pdf.js turns the
+    // characters of a run from right to left as if they stood in the order of the page, while mupdf gives them in the
+    // order in which a PDF sets them, so that pdf.js puts the marks of such a run before their letters, as in Cairo's
+    // PDF.
     const QStringList ownScripts = printedNames.filter(QRegularExpression("^[^A-Za-z]+$"));
-    for (const Reader reader : {Reader::poppler, Reader::mupdf}) {
+    const QRegularExpression markedRightToLeft("[\\p{Hebrew}\\p{Arabic}\\p{Thaana}]\\p{Mn}");
+    for (const Reader reader : readers) {
         const QString text = readBack(reader, ours);
         for (const QString& name : names) {
-            if (ownScripts.contains(name) || holdsWhole(readBack(reader, cairoDocument(name)), name)) {
+            const bool asCairo = reader == Reader::pdfjs && name.contains(markedRightToLeft);
+            if ((ownScripts.contains(name) && !asCairo) || holdsWhole(readBack(reader, cairoDocument(name)), name)) {
                 EXPECT_TRUE(holdsWhole(text, name)) << name << " in " << int(reader) << ": " << text;
             }
         }
@@ -278,20 +294,32 @@ TEST_F(PDF, EachReaderGivesBackWholeEveryNameThatItGivesBackWholeFromCairo)
 
 TEST_F(PDF, GivesBackAHostileNameWholeAndInItsPlace)
 {
+    std::vector<HostileName> names = hostileNames;
+    names.insert(names.end(), floodedNames.begin(), floodedNames.end());
     WeeklyReport report = week(0, 0);
-    for (const auto& [name, seen] : hostileNames) {
+    for (const auto& [name, seen] : names) {
         report.alerts.push_back({.appName = name,
             .title = name + " got Screen Recording",
             .body = name + " can now record your screen.",
             .state = "new"});
     }
     const QByteArray pdf = document(report);
-    for (QString text : readings(pdf) + QStringList{readBack(Reader::mupdf, pdf).simplified()}) {
+    EXPECT_THAT(mac.log.lines(), IsEmpty());
+    QStringList texts = readings(pdf);
+    for (const Reader reader : {Reader::mupdf, Reader::pdfjs})
+        texts.append(readBack(reader, pdf).simplified());
+    for (QString text : texts) {
         // In the page's layout, a wrapped title's row has its state beside the first line.
         text.remove(" To review");
-        for (const auto& [name, seen] : hostileNames) {
-            EXPECT_EQ(text.count(seen + " got Screen Recording"), 1) << seen;
+        // Each reader meets the rows in the order of the page, the unseen text of a line among the rest.
+        qsizetype last = -1;
+        for (const auto& [name, seen] : names) {
+            EXPECT_EQ(text.count(seen + " got Screen Recording"), 1) << seen << ": " << text;
             EXPECT_EQ(text.count(seen + " can now record your screen."), 1) << seen;
+            const qsizetype title = text.indexOf(seen + " got Screen Recording");
+            EXPECT_LT(last, title) << seen;
+            last = text.indexOf(seen + " can now record your screen.");
+            EXPECT_LT(title, last) << seen;
         }
     }
 }
@@ -306,7 +334,7 @@ TEST_F(PDF, PrintsEmojiInColourWithTheirTextAlsoOnceTheScreenHasShownThem)
     for (const QString& each : names)
         report.alerts.push_back({.appName = each, .title = each + " can record", .state = "new"});
     const QByteArray pdf = document(report);
-    for (const Reader reader : {Reader::poppler, Reader::mupdf}) {
+    for (const Reader reader : readers) {
         const QString text = readBack(reader, pdf);
         for (const QString& each : names)
             EXPECT_TRUE(holdsWhole(text, each + " can record")) << each << " in " << int(reader) << ": " << text;

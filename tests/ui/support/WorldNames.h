@@ -44,6 +44,8 @@ inline const QStringList printedNames = {
     "Count 1️⃣ up",  // a keycap
     "Thumbs 👍🏽",   // a skin tone
     "Tokyo 🇯🇵",          // a flag
+    "ਪੰਜਾਬੀ ਕੈਮਰਾ",        // Gurmukhi
+    "دفتر الملاحظات",    // Arabic, two words
 };
 
 /// A name made to disguise the sentence it stands in, and what a person must read of it there.
