@@ -22,7 +22,7 @@ QString labelOf(const PermissionRecord& grant, const QHash<QString, QString>& ta
     const auto service = fromRawValue<TCCService>(grant.service);
     if (!service)
         return grant.service;
-    return Unicode::capitalizingFirst(grantLabel(*service, Wording::targetName(grant, targetNames)));
+    return Unicode::capitalizingFirst(grantLabel(*service, ShownName::plain(Wording::targetName(grant, targetNames))));
 }
 
 /// What belongs to the baseline was there before, whenever Halvorin first saw it.

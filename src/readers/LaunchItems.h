@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MacText.h"
 #include "platform/Files.h"
 
 #include <vector>
@@ -13,7 +14,7 @@ struct Item {
     QString path;
     QString label;
     /// The application that holds its executable, or else a name guessed from the label.
-    QString owner;
+    MacText owner;
     /// The program and its arguments, joined by blanks.
     QString program;
     bool ownerIsApp = false;

@@ -34,7 +34,7 @@ protected:
 private:
     auto recording(const QString& name)
     {
-        return [this, name](const AlertRecord& record) { calls.append(name + " " + record.appName); };
+        return [this, name](const AlertRecord& record) { calls.append(name + " " + record.appName.unshown()); };
     }
 
     View row()
@@ -61,11 +61,11 @@ TEST_F(AlertRow, OpensAndClosesAndWrapsItsTitleOnlyWhileOpen)
 {
     alert.title = QString("Long title ").repeated(30);
     redraw();
-    const Control open = user.control(alert.title);
+    const Control open = user.control(alert.title.unshown());
     EXPECT_TRUE(open.expanded);
 
-    user.click(alert.title);
-    const Control closed = user.control(alert.title);
+    user.click(alert.title.unshown());
+    const Control closed = user.control(alert.title.unshown());
     EXPECT_FALSE(closed.expanded);
     EXPECT_EQ(closed.hint, "Shows details and what you can do");
     EXPECT_THAT(user.texts(), ElementsAre(alert.title, "Tue 14:02 · Through Helper", "To review"));
