@@ -100,17 +100,18 @@ void Engine::recordGrantsQuietly(const std::vector<TCCGrant>& grants, Date now)
 {
     m_db.write([&](Connection& db) {
         for (const TCCGrant& grant : grants)
-            saveGrant(db, grant, m_names.displayName(grant.client), true, now);
+            saveGrant(db, grant, m_names.displayName(grant.lookupID()), true, now);
     });
 }
 
 void Engine::recordNewGrant(const TCCGrant& grant, Date now)
 {
     const QString& client = grant.client;
-    const MacText name = m_names.displayName(client);
+    const MacText name = m_names.displayName(grant.lookupID());
     const QString target = targetName(grant.target);
     if (!grant.clientIsPath)
-        m_db.write([&](Connection& db) { AppDatabase::noteApp(db, client, name, m_names.url(client), false, now); });
+        m_db.write(
+            [&](Connection& db) { AppDatabase::noteApp(db, client, name, m_names.url(grant.lookupID()), false, now); });
 
     const QString got = "Got " + grantLabel(grant.service, target);
     const auto draft =

@@ -57,4 +57,33 @@ TEST(ShownName, IsolatesTheNameAtTheStartOfASentence)
     EXPECT_EQ(ShownName::sentence("Its name is  a\u202Eb.", ""), (NamedSentence{{}, "Its name is  ab."}));
 }
 
+TEST(ShownName, PlainTextIsolatesOnlyANameWhoseDirectionCouldMoveTheRest)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"Notes", "Notes"}, {"Calc\u202Eexe.tac", "Calcexe.tac"}, // its override is gone, and nothing in it turns
+        {"Photos 2", "Photos 2"}, {"\u05E9\u05DC\u05D5\u05DD", "\u2068\u05E9\u05DC\u05D5\u05DD\u2069"},
+        {"Photos \u05EA\u05DE\u05D5\u05E0\u05D5\u05EA", "\u2068Photos \u05EA\u05DE\u05D5\u05E0\u05D5\u05EA\u2069"},
+        {"\u0661\u0662 3", "\u2068\u0661\u0662 3\u2069"}, // Arabic digits turn a run of numbers around
+        {"a\u2067b\u2069", "\u2068a\u2067b\u2069\u2069"}, // an isolate that it closes itself
+    };
+    for (const auto& [name, plain] : cases) {
+        EXPECT_EQ(ShownName::plain(name), plain) << name;
+        EXPECT_EQ(ShownName::withName(name, " got Camera").plainText(), plain + " got Camera") << name;
+    }
+}
+
+TEST(ShownName, ANameThatShowsNothingCountsAsMissing)
+{
+    const QString invisible[] = {"", " \n", "\u3164", "\u2800\u2800\u2800", "\u200B\u2060", "\u115F\u1160\uFFA0",
+        "\u17B4 \u034F", "\u202E\u2069"};
+    for (const QString& name : invisible) {
+        EXPECT_TRUE(ShownName::showsNothing(name)) << name.toUcs4().size();
+        EXPECT_EQ(ShownName::orFallback(name, "com.acme.notes"), "com.acme.notes");
+    }
+    for (const QString name : {"\u3164a", ".", "\u0301", "\u2801"}) {
+        EXPECT_FALSE(ShownName::showsNothing(name)) << name;
+        EXPECT_EQ(ShownName::orFallback(name, "com.acme.notes"), name);
+    }
+}
+
 } // namespace halvorin::testing
