@@ -317,7 +317,7 @@ QString isolating(const QString& cleaned)
 
 bool showsNothing(const MacText& name)
 {
-    const std::vector<char32_t> points = codePoints(cleaned(name));
+    const std::vector<char32_t> points = codePoints(clean(name.unshown(), true));
     return std::ranges::all_of(points, [](char32_t c) { return QChar::isSpace(c) || isDrawnAsNothing(c); });
 }
 
@@ -328,7 +328,13 @@ MacText orFallback(const MacText& name, const MacText& fallback)
 
 QString cleaned(const MacText& name)
 {
-    return clean(name.unshown(), true);
+    if (name.isEmpty() || !showsNothing(name))
+        return clean(name.unshown(), true);
+    // Where nothing else can stand for it, such as a tool server's name, its characters are named.
+    QStringList spelled;
+    for (const char32_t c : codePoints(name.unshown()))
+        spelled.append(QString::asprintf("U+%04X", unsigned(c)));
+    return spelled.join(' ');
 }
 
 QString isolated(const MacText& name)

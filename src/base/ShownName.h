@@ -40,6 +40,7 @@ MacText orFallback(const MacText& name, const MacText& fallback);
 /// controls that the name does not close itself (and closers that close nothing of its own), and invisible format
 /// characters: ZWJ and ZWNJ stay only between characters that they join, variation selectors and emoji tags only
 /// after what they modify.
+/// A name that shows nothing, where no fallback stood in for it, is spelled out by its characters: "U+3164".
 QString cleaned(const MacText& name);
 
 /// Cleaned, between a first-strong isolate and its pop: a name in any direction cannot reorder the text around it.

@@ -17,8 +17,9 @@ TEST(ShownName, KeepsNothingThatCouldDisguiseIt)
         {" \u3000 a \u2003\u00A0 b\u0007\u001B\u0085", "a b"},
         {"\u0301\uFE0Fx", "\u0301x"}, // a variation selector that modifies nothing
         {"a" + QString(QChar(0xD800)) + "b" + QChar(0xDC00), "a\uFFFDb\uFFFD"},
-        {"\u200D\u200C\u202C\u202E\u2069\n", ""},
-        {"\u1820\u200D\u180E", "\u1820"}, // a joiner whose next character goes
+        {"\u200D\u200C\u202C\u202E\u2069\n",
+            "U+200D U+200C U+202C U+202E U+2069 U+000A"},       // nothing shows, so it is spelled
+        {"\u3164", "U+3164"}, {"\u1820\u200D\u180E", "\u1820"}, // a joiner whose next character goes
     };
     for (const auto& [name, shown] : cases) {
         EXPECT_EQ(ShownName::cleaned(name), shown) << name.toUcs4().size();

@@ -22,6 +22,10 @@ TEST(AppDetail, TheVerdictGoesFromOpenAlertsOverDisuseToRecentActivity)
     const AppEvent recent{.at = now - days(7) + 1s};
     const std::pair<Insights::AppInput, QString> cases[] = {
         {{.app = quill(days(90)), .alerts = {alert(1, "new")}}, "Worth a look | warn | Quill can read all files."},
+        {{.app = with(quill(), &AppRecord::name, "Calc\u202Eexe.tac"), .alerts = {alert(1, "new")}},
+            "Worth a look | warn | Calcexe.tac can read all files."},
+        {{.app = with(quill(), &AppRecord::name, "Safe\nMail"), .alerts = {alert(1, "new")}},
+            "Worth a look | warn | Safe Mail can read all files."},
         {{.app = quill(days(30)), .sessions = {use}, .events = {recent}, .alerts = {alert(1, "fine")}},
             "Not used lately | plain | Not opened for 30 days. Halvorin tells you if it wakes up in the background."},
         {{.app = quill(days(30) - 1s), .sessions = {use}, .events = {recent}},
