@@ -78,7 +78,7 @@ AlertDraft launchItem(const LaunchItems::Item& item, const LaunchWording& wordin
     AlertDraft draft{
         .type = AlertType::startup,
         .dedupeKey = DedupeKey::launchItem(item.path, item.program),
-        .appName = item.ownerIsApp || item.label.isEmpty() ? item.owner : MacText(item.label),
+        .appName = item.ownerIsApp || item.label.isEmpty() ? item.owner : item.label,
         .settingsURL = loginItemsPane,
     };
     // The stored sentences keep the name as the Mac gave it; they are shown through the alert's shown texts.

@@ -83,7 +83,7 @@ public:
         AccessGroup group{AccessGroup::loginItemsTitle, explanation, loginItemsPane};
         for (const LoginItemRecord* item : sorted(m_input.loginItems, isPresent, baselineLast)) {
             group.rows.push_back(row(*item, item->owner, {}));
-            group.rows.back().detail = ShownName::plain(MacText(item->label));
+            group.rows.back().detail = ShownName::plain(item->label);
         }
         return group;
     }

@@ -44,7 +44,7 @@ AIAppState appDetail(const AppInput& input, const Fmt& fmt)
     page.sessions = appSessions(input.sessions, input.now, fmt);
     for (const LoginItemRecord& item : input.loginItems) {
         if (!item.removedAt)
-            page.loginItems.push_back(MacText(item.label));
+            page.loginItems.push_back(item.label);
     }
     page.isAI = false;
     return page;

@@ -12,7 +12,7 @@ namespace halvorin::LaunchItems {
 struct Item {
     /// Of its property list.
     QString path;
-    QString label;
+    MacText label;
     /// The application that holds its executable, or else a name guessed from the label.
     MacText owner;
     /// The program and its arguments, joined by blanks.

@@ -59,7 +59,7 @@ struct PermissionRecord {
 /// One launch agent or daemon.
 struct LoginItemRecord {
     QString path;
-    QString label;
+    MacText label;
     MacText owner;
     Date firstSeen;
     bool baseline = false;

@@ -39,6 +39,18 @@ TEST(Changes, AreOrderedByKindAndThenLatestFirst)
             "First seen by Halvorin | New | org.new |  | Fri 00:00"));
 }
 
+TEST(Changes, ALabelOrAControlledAppIsShownAsANameIs)
+{
+    const Insights::ChangeInput input{
+        .permissions = {automation("Macro", "org.mail", march(11))},
+        .loginItems = {with(loginItem("Sync", march(10)), &LoginItemRecord::label, "sync\u202E\nforged")},
+        .targetNames = {{"org.mail", "Mail\u202E\n"}},
+    };
+    EXPECT_THAT(changeLines(input),
+        ElementsAre("Access gained | Macro | com.example.Macro | Control of Mail | Wed 00:00",
+            "Set to start at login | Sync |  | sync forged | Tue 00:00"));
+}
+
 TEST(Changes, LeaveOutOtherWeeks)
 {
     const Insights::ChangeInput input{

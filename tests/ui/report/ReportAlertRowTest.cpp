@@ -142,6 +142,17 @@ TEST_F(AlertRow, EveryButtonReachesItsActionEvenBesideAnEndlessPath)
             "reopen Helper", "loud Helper"));
 }
 
+TEST_F(AlertRow, APathIsShownAsANameIsAndRevealedAsItIs)
+{
+    const QString path = "/Applications/Calc\u202Eexe.tac\n.app";
+    context = {.path = path};
+    redraw();
+    EXPECT_TRUE(user.sees("/Applications/Calcexe.tac .app"));
+    EXPECT_FALSE(user.sees(path));
+    user.click("Show in Finder");
+    EXPECT_THAT(calls, ElementsAre("reveal " + path));
+}
+
 } // namespace
 
 } // namespace halvorin::testing
