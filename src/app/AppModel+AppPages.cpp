@@ -71,6 +71,22 @@ QStringList each(const std::vector<CLIState::Host>& hosts, QString CLIState::Hos
     return values;
 }
 
+std::vector<MacText> namesOf(const std::vector<CLIState::Host>& hosts)
+{
+    std::vector<MacText> names;
+    std::ranges::transform(hosts, std::back_inserter(names), &CLIState::Host::name);
+    return names;
+}
+
+/// Read from an agent's configuration: its maker chose them.
+std::vector<MacText> serverNames(const QStringList& names)
+{
+    std::vector<MacText> texts;
+    for (const QString& name : names)
+        texts.emplace_back(name);
+    return texts;
+}
+
 std::vector<const CLIState*> agentsByName(const Engine& engine)
 {
     std::vector<const CLIState*> agents;
@@ -140,12 +156,12 @@ std::vector<AIAppState> AppModel::buildAIApps(Date now, const Fmt& fmt)
             .tool = agent->tool,
             .app = history.read(AppDatabase::app, key),
             .installed = creationDate(agent->path, files),
-            .runningIn = each(agent->runningIn, &CLIState::Host::name),
-            .knownHosts = each(agent->knownHosts, &CLIState::Host::name),
+            .runningIn = namesOf(agent->runningIn),
+            .knownHosts = namesOf(agent->knownHosts),
             .isRunning = agent->isRunning,
             .permissions = permissions,
             .targetNames = targetNames(permissions),
-            .mcpServers = agent->mcpServers,
+            .mcpServers = serverNames(agent->mcpServers),
             .events = history.read(AppDatabase::eventsOfApp, key, eventsOnAPage),
             .alerts = alertsAbout(hostIDs, history),
             .now = now,
@@ -175,7 +191,8 @@ std::optional<AIAppState> AppModel::appReport(const QString& bundleID, Date now)
         return std::nullopt;
 
     auto loginItems = history.read(AppDatabase::activeLoginItems);
-    std::erase_if(loginItems, [&](const LoginItemRecord& item) { return !Unicode::equivalent(item.owner, app->name); });
+    std::erase_if(loginItems,
+        [&](const LoginItemRecord& item) { return !Unicode::equivalent(item.owner.unshown(), app->name.unshown()); });
     const Insights::AppInput input = {
         .app = *app,
         .installed = creationDate(app->path, m_platform.files),

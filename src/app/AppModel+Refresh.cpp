@@ -20,38 +20,36 @@ Tile unknownTile(Tile::Kind kind)
 }
 
 /// In order of the names as the Mac gave them, each as it is shown.
-QStringList shownInOrder(QStringList names)
+QStringList shownInOrder(std::vector<MacText> names)
 {
-    std::ranges::sort(names, Unicode::less);
-    for (QString& name : names)
-        name = ShownName::isolated(name);
-    return names;
+    std::ranges::sort(
+        names, [](const MacText& a, const MacText& b) { return Unicode::less(a.unshown(), b.unshown()); });
+    return ShownName::isolated(names);
 }
 
 QStringList appsUsing(Sensor sensor, const Engine& engine)
 {
-    QStringList names;
+    std::vector<MacText> names;
     for (const Attribution& use : engine.tracker().open.keys()) {
         if (use.sensor == sensor)
-            names.append(use.name);
+            names.push_back(use.name);
     }
     return shownInOrder(names);
 }
 
 Tile keyboardTile(const Engine& engine)
 {
-    QStringList names;
+    std::vector<MacText> names;
     for (const EventTaps::Listener& listener : engine.listeners())
-        names.append(listener.name);
-    return {
-        Tile::Kind::keyboard, names.isEmpty() ? "No apps" : counted(names.size(), "app"), false, shownInOrder(names)};
+        names.push_back(listener.name);
+    return {Tile::Kind::keyboard, names.empty() ? "No apps" : counted(qint64(names.size()), "app"), false,
+        shownInOrder(names)};
 }
 
 Tile remoteTile(const Engine& engine)
 {
-    auto app = engine.remoteApp();
-    if (app)
-        app = ShownName::isolated(*app);
+    const auto remote = engine.remoteApp();
+    const auto app = remote ? std::optional(ShownName::isolated(*remote)) : std::nullopt;
     const auto working = engine.sensorsWorking();
     const QString value = !working ? "Checking…" : !*working ? "Unknown" : app.value_or("None seen");
     return {Tile::Kind::remote, value, app.has_value(), app ? QStringList{*app} : QStringList()};

@@ -127,11 +127,12 @@ std::vector<WeeklyReport::Change> changes(const WeekRecords& week, const Fmt& fm
     QSet<QString> waitingApps;
     for (const AlertRecord& alert : week.waitingAlerts) {
         if (isAboutGrant(alert.alertType()) || alert.alertType() == AlertType::startup)
-            waitingApps.insert(alert.appName);
+            waitingApps.insert(alert.appName.unshown());
     }
     using enum WeeklyReport::Change::Kind;
     for (WeeklyReport::Change& change : changes)
-        change.needsReview = (change.kind == gained || change.kind == added) && waitingApps.contains(change.app);
+        change.needsReview =
+            (change.kind == gained || change.kind == added) && waitingApps.contains(change.app.unshown());
     return changes;
 }
 
@@ -143,7 +144,7 @@ std::vector<WeeklyReport::AccessGroup> access(const WeekRecords& week, const Fmt
         const auto grant = DedupeKey::grantOf(alert.dedupeKey);
         waitingApps.insert(grant ? grant->client : DedupeKey::segments(alert.dedupeKey).value(1));
         if (DedupeKey::launchItemPathOf(alert.dedupeKey))
-            waitingOwners.insert(alert.appName);
+            waitingOwners.insert(alert.appName.unshown());
     }
 
     auto groups = Insights::accessGroups(
@@ -151,7 +152,8 @@ std::vector<WeeklyReport::AccessGroup> access(const WeekRecords& week, const Fmt
     for (WeeklyReport::AccessGroup& group : groups) {
         for (WeeklyReport::AccessRow& row : group.rows) {
             row.needsReview = row.isNew
-                && (row.bundleID.isEmpty() ? waitingOwners.contains(row.app) : waitingApps.contains(row.bundleID));
+                && (row.bundleID.isEmpty() ? waitingOwners.contains(row.app.unshown())
+                                           : waitingApps.contains(row.bundleID));
         }
     }
     return groups;
@@ -200,7 +202,7 @@ std::vector<WeeklyReport::AppListRow> appList(const WeekRecords& week, const Eng
     std::vector<WeeklyReport::AppListRow> rows;
     for (const AppRecord& app : week.apps) {
         QStringList tags;
-        if (isCLIAppKey(app.bundleID) || (engine && engine->catalog().match(app.bundleID, app.name)))
+        if (isCLIAppKey(app.bundleID) || (engine && engine->catalog().match(app.bundleID, app.name.unshown())))
             tags.append("AI");
         if (withSensitiveAccess.contains(app.bundleID))
             tags.append("Sensitive access");

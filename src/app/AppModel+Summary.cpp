@@ -15,13 +15,13 @@ QString statLine(const WeeklyReport::Stat& stat)
 
 QString alertLine(const AlertRecord& alert)
 {
-    return "- " + alert.shownTitle().text() + ". " + alert.shownBody().text();
+    return "- " + alert.shownTitle().plainText() + ". " + alert.shownBody().plainText();
 }
 
 QString changeLine(const WeeklyReport::Change& change)
 {
     const QString text = change.text.isEmpty() ? QString() : ", " + change.text;
-    return "- " + rawValue(change.kind) + ": " + ShownName::isolated(change.app) + text + " (" + change.when + ")";
+    return "- " + rawValue(change.kind) + ": " + ShownName::plain(change.app) + text + " (" + change.when + ")";
 }
 
 QString linesOf(const auto& items, auto line)

@@ -130,7 +130,8 @@ QHash<QString, QString> AppModel::targetNames(const std::vector<PermissionRecord
     for (const PermissionRecord& grant : permissions) {
         if (!grant.target.isEmpty()) {
             names.insert(grant.target,
-                m_engine ? m_engine->names().displayName(grant.target) : AppNames::nameFromBundleID(grant.target));
+                m_engine ? m_engine->names().displayName(grant.target).unshown()
+                         : AppNames::nameFromBundleID(grant.target));
         }
     }
     return names;

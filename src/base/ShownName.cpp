@@ -276,28 +276,125 @@ QString clean(QStringView text, bool asName)
     return QString::fromUcs4(kept.data(), qsizetype(kept.size()));
 }
 
+/// Characters that are drawn as nothing but are not white space: the Hangul fillers, the blank braille pattern,
+/// the Khmer inherent vowels and the grapheme joiner.
+bool isDrawnAsNothing(char32_t c)
+{
+    return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x2800 || c == 0x17B4 || c == 0x17B5
+        || c == 0x034F || (c >= 0x180B && c <= 0x180F) || c == zeroWidthJoiner || c == zeroWidthNonJoiner
+        || isVariationSelector(c) || isTag(c);
+}
+
+/// Whether a cleaned name could reorder the text around it or be reordered by it.
+bool needsIsolation(QStringView name)
+{
+    for (const char32_t c : codePoints(name)) {
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI: return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+QString isolating(const QString& cleaned)
+{
+    return QChar(char16_t(firstStrongIsolate)) + cleaned + QChar(char16_t(popDirectionalIsolate));
+}
+
 } // namespace
 
-QString cleaned(const QString& name)
+bool showsNothing(const MacText& name)
 {
-    return clean(name, true);
+    const std::vector<char32_t> points = codePoints(clean(name.unshown(), true));
+    return std::ranges::all_of(points, [](char32_t c) { return QChar::isSpace(c) || isDrawnAsNothing(c); });
 }
 
-QString isolated(const QString& name)
+MacText orFallback(const MacText& name, const MacText& fallback)
 {
-    return QChar(char16_t(firstStrongIsolate)) + cleaned(name) + QChar(char16_t(popDirectionalIsolate));
+    return showsNothing(name) ? fallback : name;
 }
 
-NamedSentence sentence(const QString& stored, const QString& name)
+QString cleaned(const MacText& name)
 {
-    if (!name.isEmpty() && stored.startsWith(name) && stored.mid(name.size()).startsWith(' '))
-        return {.name = isolated(name), .rest = clean(QStringView(stored).sliced(name.size()), false)};
-    return {.rest = clean(stored, false)};
+    if (name.isEmpty() || !showsNothing(name))
+        return clean(name.unshown(), true);
+    // Where nothing else can stand for it, such as a tool server's name, its characters are named.
+    QStringList spelled;
+    for (const char32_t c : codePoints(name.unshown()))
+        spelled.append(QString::asprintf("U+%04X", unsigned(c)));
+    return spelled.join(' ');
 }
 
-NamedSentence withName(const QString& name, const QString& rest)
+QString isolated(const MacText& name)
+{
+    return isolating(cleaned(name));
+}
+
+QStringList isolated(const std::vector<MacText>& names)
+{
+    QStringList shown;
+    for (const MacText& name : names)
+        shown.append(isolated(name));
+    return shown;
+}
+
+QStringList plain(const std::vector<MacText>& names)
+{
+    QStringList shown;
+    for (const MacText& name : names)
+        shown.append(plain(name));
+    return shown;
+}
+
+QString plain(const MacText& name)
+{
+    const QString shown = cleaned(name);
+    return needsIsolation(shown) ? isolating(shown) : shown;
+}
+
+NamedSentence sentence(const MacText& stored, const MacText& name)
+{
+    const QString& text = stored.unshown();
+    const QString& raw = name.unshown();
+    if (!raw.isEmpty() && text.startsWith(raw) && text.mid(raw.size()).startsWith(' '))
+        return {.name = isolated(name), .rest = clean(QStringView(text).sliced(raw.size()), false)};
+    return {.rest = clean(text, false)};
+}
+
+NamedSentence withName(const MacText& name, const QString& rest)
 {
     return {.name = isolated(name), .rest = clean(rest, false)};
 }
 
+QString text(const MacText& stored)
+{
+    return clean(stored.unshown(), false);
+}
+
 } // namespace halvorin::ShownName
+
+namespace halvorin {
+
+QString NamedSentence::plainText() const
+{
+    const bool isolates = name.size() >= 2 && name.front() == QChar(char16_t(ShownName::firstStrongIsolate))
+        && name.back() == QChar(char16_t(ShownName::popDirectionalIsolate));
+    if (!isolates)
+        return text();
+    const QStringView inner = QStringView(name).sliced(1, name.size() - 2);
+    return (ShownName::needsIsolation(inner) ? name : inner.toString()) + rest;
+}
+
+} // namespace halvorin

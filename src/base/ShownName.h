@@ -1,6 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "base/MacText.h"
+
+#include <QStringList>
+
+#include <vector>
 
 namespace halvorin {
 
@@ -12,32 +16,57 @@ struct NamedSentence {
     QString rest;
 
     QString text() const { return name + rest; }
+    /// For plain text and notifications: the name is isolated only where its direction needs it.
+    QString plainText() const;
 
     bool operator==(const NamedSentence&) const = default;
 };
 
 /// The form in which a name written by an app's maker reaches a person. Stored records keep the name as the Mac gave
-/// it; everything that shows or writes one out makes its shown form here.
+/// it; everything that shows or writes one out makes its shown form here, and only here does a `MacText` become a
+/// `QString` that may be shown.
 namespace ShownName {
+
+/// Whether the name, once cleaned, leaves nothing to see: it is empty, or made only of blanks and of characters
+/// drawn as nothing (fillers, blank braille, invisible format characters).
+bool showsNothing(const MacText& name);
+
+/// The one rule for a name that shows nothing: such a name counts as missing, and `fallback` (the bundle
+/// identifier, the file name) stands for it.
+MacText orFallback(const MacText& name, const MacText& fallback);
 
 /// The name without what could disguise it or the text around it. Line breaks and runs of white space become one
 /// space and its ends lose their blanks; unpaired surrogates become U+FFFD. Gone are control characters, direction
 /// controls that the name does not close itself (and closers that close nothing of its own), and invisible format
 /// characters: ZWJ and ZWNJ stay only between characters that they join, variation selectors and emoji tags only
 /// after what they modify.
-QString cleaned(const QString& name);
+/// A name that shows nothing, where no fallback stood in for it, is spelled out by its characters: "U+3164".
+QString cleaned(const MacText& name);
 
 /// Cleaned, between a first-strong isolate and its pop: a name in any direction cannot reorder the text around it.
-QString isolated(const QString& name);
+/// Windows and paper show names so.
+QString isolated(const MacText& name);
+
+/// Cleaned, and isolated only when it holds a right-to-left letter, an Arabic digit or a direction control of its
+/// own; "Notes" stays "Notes". Plain text and notifications show names so, where a reader searches for them.
+QString plain(const MacText& name);
+
+/// Each name shown so, for a list such as "Runs in Terminal and iTerm".
+QStringList isolated(const std::vector<MacText>& names);
+QStringList plain(const std::vector<MacText>& names);
 
 /// A stored sentence about the app called `name`, as it may be shown. The name is found only where the sentence
 /// begins with it and a space follows, as Halvorin writes it; a sentence that names it elsewhere or not at all is
 /// shown without a name of its own. Either way the rest, which may hold other names, loses what a name would, save
 /// that its spaces stay as they are.
-NamedSentence sentence(const QString& stored, const QString& name);
+NamedSentence sentence(const MacText& stored, const MacText& name);
 
 /// A sentence that Halvorin makes of a name and what it says of it: "Notes" and " can now record your screen.".
-NamedSentence withName(const QString& name, const QString& rest);
+NamedSentence withName(const MacText& name, const QString& rest);
+
+/// A stored text that holds no name of its own at its start, such as an alert's detail, as it may be shown: it
+/// loses what a name would, save that its spaces stay as they are.
+QString text(const MacText& stored);
 
 } // namespace ShownName
 

@@ -81,26 +81,30 @@ AlertDraft launchItem(const LaunchItems::Item& item, const LaunchWording& wordin
         .appName = item.ownerIsApp || item.label.isEmpty() ? item.owner : item.label,
         .settingsURL = loginItemsPane,
     };
+    // The stored sentences keep the name as the Mac gave it; they are shown through the alert's shown texts.
+    const QString& name = draft.appName.unshown();
+    QString detail;
     if (item.ownerIsApp) {
-        draft.title = draft.appName + wording.appTitle;
-        draft.body = wording.appBody;
-        draft.detail = wording.appDetail;
+        draft.title = MacText(name + wording.appTitle);
+        draft.body = MacText(wording.appBody);
+        detail = wording.appDetail;
     } else {
         const QString noMatch = " Halvorin could not match it to an app.";
-        draft.title = wording.unmatchedTitle;
-        draft.body = "Its name is " + draft.appName + "." + noMatch;
-        draft.detail = wording.unmatchedDetail + noMatch;
+        draft.title = MacText(wording.unmatchedTitle);
+        draft.body = MacText("Its name is " + name + "." + noMatch);
+        detail = wording.unmatchedDetail + noMatch;
     }
-    draft.detail += " The file is " + item.path + ".";
+    detail += " The file is " + item.path + ".";
     if (!item.program.isEmpty())
-        draft.detail += " It runs " + item.program + ".";
+        detail += " It runs " + item.program + ".";
+    draft.detail = MacText(detail);
     return draft;
 }
 
 } // namespace
 
 std::optional<AlertDraft> permissionGranted(
-    const TCCGrant& grant, const QString& appName, const QString& targetName, bool isAgent, const QStringList& agents)
+    const TCCGrant& grant, const MacText& appName, const QString& targetName, bool isAgent, const QStringList& agents)
 {
     const auto draft = [&](AlertType type, const QString& title, const QString& subject, const QString& sentence) {
         const QString detail = sentence + agentsNote(agents);
@@ -109,20 +113,21 @@ std::optional<AlertDraft> permissionGranted(
             .dedupeKey = DedupeKey::grant(type, grant.client, rawValue(grant.service), grant.target),
             .bundleID = grant.client,
             .appName = appName,
-            .title = title,
-            .body = subject + " " + detail,
-            .detail = detail,
+            .title = MacText(title),
+            .body = MacText(subject + " " + detail),
+            .detail = MacText(detail),
             .settingsURL = settingsURL(grant.service),
         };
     };
     if (const auto control = controlGivenBy(grant, targetName); control && isAgent)
-        return draft(AlertType::agent, "An AI agent got control of " + control->object, appName, control->sentence);
+        return draft(
+            AlertType::agent, "An AI agent got control of " + control->object, appName.unshown(), control->sentence);
     if (const char* sentence = permissionSentence(grant.service))
-        return draft(AlertType::permission, appName + " got " + serviceLabel(grant.service), "It", sentence);
+        return draft(AlertType::permission, appName.unshown() + " got " + serviceLabel(grant.service), "It", sentence);
     return std::nullopt;
 }
 
-AlertDraft keyboardListener(const QString& bundleID, const QString& appName)
+AlertDraft keyboardListener(const QString& bundleID, const MacText& appName)
 {
     const QString detail = "started listening to everything you type.";
     return {
@@ -131,13 +136,13 @@ AlertDraft keyboardListener(const QString& bundleID, const QString& appName)
         .bundleID = bundleID,
         .appName = appName,
         .title = "A new app is reading your keystrokes",
-        .body = appName + " " + detail,
-        .detail = detail,
+        .body = MacText(appName.unshown() + " " + detail),
+        .detail = MacText(detail),
         .settingsURL = settingsURL(TCCService::listenEvent),
     };
 }
 
-AlertDraft remoteSession(const QString& bundleID, const QString& appName, Date started, const Fmt& fmt)
+AlertDraft remoteSession(const QString& bundleID, const MacText& appName, Date started, const Fmt& fmt)
 {
     return {
         .type = AlertType::remote,
@@ -145,8 +150,8 @@ AlertDraft remoteSession(const QString& bundleID, const QString& appName, Date s
         .bundleID = bundleID,
         .appName = appName,
         .title = "Someone is controlling your Mac",
-        .body = "A remote session started in " + appName + " at " + fmt.time(started) + ".",
-        .detail = "started a remote session at " + fmt.time(started) + ".",
+        .body = MacText("A remote session started in " + appName.unshown() + " at " + fmt.time(started) + "."),
+        .detail = MacText("started a remote session at " + fmt.time(started) + "."),
         .settingsURL = sharingPane,
     };
 }
@@ -167,14 +172,14 @@ std::optional<AlertDraft> sensorWhileLocked(const SensorSession& session, Date n
         .dedupeKey = DedupeKey::lockedSession(session.bundleID, *sensor, session.started),
         .bundleID = session.bundleID,
         .appName = session.appName,
-        .title = serviceLabel(service) + " on while your Mac was locked",
-        .body = session.appName + " " + use + ".",
-        .detail = use + " while your Mac was locked.",
+        .title = MacText(serviceLabel(service) + " on while your Mac was locked"),
+        .body = MacText(session.appName.unshown() + " " + use + "."),
+        .detail = MacText(use + " while your Mac was locked."),
         .settingsURL = settingsURL(service),
     };
 }
 
-std::optional<AlertDraft> sleeper(const QString& bundleID, const QString& appName, std::optional<Sensor> sensor,
+std::optional<AlertDraft> sleeper(const QString& bundleID, const MacText& appName, std::optional<Sensor> sensor,
     std::optional<Date> lastUse, Date now)
 {
     if (!lastUse || now - *lastUse < std::chrono::days(30))
@@ -187,9 +192,9 @@ std::optional<AlertDraft> sleeper(const QString& bundleID, const QString& appNam
         .dedupeKey = DedupeKey::sleeper(bundleID, sensor, *lastUse),
         .bundleID = bundleID,
         .appName = appName,
-        .title = "A sleeping app " + verb,
-        .body = appName + " " + disuse,
-        .detail = verb + ", and " + disuse,
+        .title = MacText("A sleeping app " + verb),
+        .body = MacText(appName.unshown() + " " + disuse),
+        .detail = MacText(verb + ", and " + disuse),
     };
 }
 

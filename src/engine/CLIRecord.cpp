@@ -55,15 +55,15 @@ std::optional<Host> decodeHost(const QJsonValue& value)
     if (!bundleID || !name)
         return std::nullopt;
     if (lastSeen.isDouble())
-        return Host{*bundleID, *name, Date::fromSeconds(lastSeen.toDouble() + storedEpoch)};
-    return lastSeen.isUndefined() || lastSeen.isNull() ? std::optional(Host{*bundleID, *name}) : std::nullopt;
+        return Host{*bundleID, MacText(*name), Date::fromSeconds(lastSeen.toDouble() + storedEpoch)};
+    return lastSeen.isUndefined() || lastSeen.isNull() ? std::optional(Host{*bundleID, MacText(*name)}) : std::nullopt;
 }
 
 QString encodedHosts(const std::vector<Host>& hosts)
 {
     QJsonArray array;
     for (const Host& host : hosts) {
-        QJsonObject object{{"bundleID", host.bundleID}, {"name", host.name}};
+        QJsonObject object{{"bundleID", host.bundleID}, {"name", host.name.unshown()}};
         if (host.lastSeen)
             object["lastSeen"] = (*host.lastSeen - Date::fromSeconds(storedEpoch)).count();
         array.append(object);
@@ -105,7 +105,7 @@ void CLIRecord::updateHosts(const Connection& db, bool forgetOld)
 
 CLIRecord::Event CLIRecord::startedIn(const Connection& db, const Host& host)
 {
-    const QString text = "Started in " + host.name;
+    const QString text = "Started in " + host.name.unshown();
     const auto grants = AppDatabase::permissionsOfClient(db, host.bundleID);
     for (const TCCService service : {TCCService::allFiles, TCCService::accessibility}) {
         if (std::ranges::count(grants, rawValue(service), &PermissionRecord::service) > 0)
@@ -135,9 +135,9 @@ void CLIRecord::updateServers(const Connection& db, const std::optional<QStringL
 void CLIRecord::save(Connection& db) const
 {
     if (m_isNew)
-        AppDatabase::noteApp(db, appKey(), m_state.tool.name, m_state.path, false, m_now);
+        AppDatabase::noteApp(db, appKey(), MacText(m_state.tool.name), m_state.path, false, m_now);
     for (const Event& event : m_events)
-        AppDatabase::insertEvent(db, appKey(), m_now, event.text, event.warn);
+        AppDatabase::insertEvent(db, appKey(), m_now, MacText(event.text), event.warn);
     if (m_hostsChanged)
         AppDatabase::setMetaValue(db, hostsKey(), encodedHosts(m_state.knownHosts));
     if (m_serversChanged)

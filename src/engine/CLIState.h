@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Date.h"
+#include "base/MacText.h"
 #include "readers/AICatalog.h"
 
 namespace halvorin {
@@ -10,7 +11,7 @@ struct CLIState {
     /// An app inside which an agent ran, and whose permissions it thereby had.
     struct Host {
         QString bundleID;
-        QString name;
+        MacText name;
         std::optional<Date> lastSeen;
 
         bool operator==(const Host&) const = default;

@@ -32,7 +32,7 @@ void Engine::updateInstalledAIApps()
         apps.push_back({entry, path});
     };
     for (const InstalledApps::Found& found : m_lastAppScan) {
-        if (const auto entry = m_catalog.match(found.bundleID, found.name);
+        if (const auto entry = m_catalog.match(found.bundleID, found.name.unshown());
             entry && !seen.contains(found.bundleID.toLower()))
             add(found.bundleID, *entry, found.path);
     }
@@ -53,7 +53,7 @@ void Engine::updateInstalledAIApps()
 
 bool Engine::isAgentHost(const QString& bundleID) const
 {
-    return m_catalog.match(bundleID, m_names.displayName(bundleID)) || !cliAgentsRunning(bundleID).isEmpty();
+    return m_catalog.match(bundleID, m_names.displayName(bundleID).unshown()) || !cliAgentsRunning(bundleID).isEmpty();
 }
 
 QStringList Engine::cliAgentsRunning(const QString& bundleID) const

@@ -12,9 +12,9 @@ using EventTaps::Listener;
 constexpr auto keyboardBaseline = "keyboard";
 constexpr Seconds lastSeenPrecision = 1h;
 
-QHash<QString, QString> namesByApp(const QSet<Listener>& listeners)
+QHash<QString, MacText> namesByApp(const QSet<Listener>& listeners)
 {
-    QHash<QString, QString> names;
+    QHash<QString, MacText> names;
     for (const Listener& listener : listeners)
         names.insert(listener.bundleID, listener.name);
     return names;

@@ -31,7 +31,7 @@ std::vector<AlertID> resolveAlertsOf(Connection& db, const PermissionKey& key, s
     return ids;
 }
 
-void saveGrant(Connection& db, const TCCGrant& grant, const QString& appName, bool baseline, Date now)
+void saveGrant(Connection& db, const TCCGrant& grant, const MacText& appName, bool baseline, Date now)
 {
     const PermissionKey key = grant.key();
     AppDatabase::savePermission(db, {key.client, key.service, key.target, appName, now, baseline});
@@ -100,31 +100,32 @@ void Engine::recordGrantsQuietly(const std::vector<TCCGrant>& grants, Date now)
 {
     m_db.write([&](Connection& db) {
         for (const TCCGrant& grant : grants)
-            saveGrant(db, grant, m_names.displayName(grant.client), true, now);
+            saveGrant(db, grant, m_names.displayName(grant.lookupID()), true, now);
     });
 }
 
 void Engine::recordNewGrant(const TCCGrant& grant, Date now)
 {
     const QString& client = grant.client;
-    const QString name = m_names.displayName(client);
+    const MacText name = m_names.displayName(grant.lookupID());
     const QString target = targetName(grant.target);
     if (!grant.clientIsPath)
-        m_db.write(AppDatabase::noteApp, client, name, m_names.url(client), false, now);
+        m_db.write(
+            [&](Connection& db) { AppDatabase::noteApp(db, client, name, m_names.url(grant.lookupID()), false, now); });
 
     const QString got = "Got " + grantLabel(grant.service, target);
     const auto draft =
         AlertDrafts::permissionGranted(grant, name, target, isAgentHost(client), cliAgentsRunning(client));
     if (!draft) {
         m_db.write([&](Connection& db) {
-            AppDatabase::insertEvent(db, client, now, got, false);
+            AppDatabase::insertEvent(db, client, now, MacText(got), false);
             saveGrant(db, grant, name, false, now);
         });
         return;
     }
     storeAlert(*draft, now, [&](Connection& db, bool isNew) {
         if (!isNew)
-            AppDatabase::insertEvent(db, client, now, got + " again", false);
+            AppDatabase::insertEvent(db, client, now, MacText(got + " again"), false);
         saveGrant(db, grant, name, false, now);
     });
 }
@@ -135,14 +136,14 @@ void Engine::recordRevocation(const PermissionKey& key, bool withEvent, Date now
         AppDatabase::markPermissionRevoked(db, now, key.client, key.service, key.target);
         if (const auto service = fromRawValue<TCCService>(key.service); service && withEvent)
             AppDatabase::insertEvent(
-                db, key.client, now, "Lost " + grantLabel(*service, targetName(key.target)), false);
+                db, key.client, now, MacText("Lost " + grantLabel(*service, targetName(key.target))), false);
         return resolveAlertsOf(db, key, now);
     }));
 }
 
 QString Engine::targetName(const QString& target) const
 {
-    return target.isEmpty() ? target : m_names.displayName(target);
+    return target.isEmpty() ? target : m_names.displayName(target).unshown();
 }
 
 } // namespace halvorin

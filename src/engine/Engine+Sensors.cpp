@@ -31,16 +31,16 @@ std::optional<SensorSession> openLockedSession(const Connection& db, const Attri
 
 } // namespace
 
-std::optional<QString> Engine::remoteApp() const
+std::optional<MacText> Engine::remoteApp() const
 {
     std::vector<std::tuple<Date, QString, QString>> sessions;
     for (const auto& [attribution, started] : m_tracker.open.asKeyValueRange()) {
         if (isRemoteControl(attribution))
-            sessions.emplace_back(started, attribution.bundleID, attribution.name);
+            sessions.emplace_back(started, attribution.bundleID, attribution.name.unshown());
     }
     if (sessions.empty())
         return std::nullopt;
-    return std::get<2>(std::ranges::max(sessions));
+    return MacText(std::get<2>(std::ranges::max(sessions)));
 }
 
 void Engine::watchSensors()

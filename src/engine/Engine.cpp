@@ -72,7 +72,7 @@ void Engine::recordForegroundApps(const std::vector<RunningApplication>& apps)
         m_db.write([&](Connection& db) {
             for (const RunningApplication& app : apps) {
                 if (!app.bundleID.isEmpty())
-                    AppDatabase::noteApp(db, app.bundleID, app.name, app.bundlePath, app.active, now);
+                    AppDatabase::noteApp(db, app.bundleID, MacText(app.name), app.bundlePath, app.active, now);
             }
         });
     });

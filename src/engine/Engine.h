@@ -69,7 +69,7 @@ public:
     /// Who reads the keyboard now.
     const QSet<EventTaps::Listener>& listeners() const { return m_listeners; }
     /// The name of the app through which the Mac is being controlled; of several, the one that began last.
-    std::optional<QString> remoteApp() const;
+    std::optional<MacText> remoteApp() const;
     /// By tool id, the agents that are installed or running.
     const std::map<QString, CLIState>& cliStates() const { return m_cliStates; }
     /// Ordered by name.

@@ -28,8 +28,8 @@ QByteArray Journal::encoded(const Contents& contents)
     QJsonArray alerts;
     for (const auto& [draft, at] : contents.alerts) {
         QJsonObject alert{{"type", rawValue(draft.type)}, {"dedupeKey", draft.dedupeKey}, {"bundleID", draft.bundleID},
-            {"appName", draft.appName}, {"title", draft.title}, {"body", draft.body}, {"detail", draft.detail},
-            {"at", at.storedText()}};
+            {"appName", draft.appName.unshown()}, {"title", draft.title.unshown()}, {"body", draft.body.unshown()},
+            {"detail", draft.detail.unshown()}, {"at", at.storedText()}};
         if (draft.settingsURL)
             alert.insert("settingsURL", *draft.settingsURL);
         alerts.append(alert);
@@ -37,7 +37,7 @@ QByteArray Journal::encoded(const Contents& contents)
     QJsonArray sessions;
     for (const Session& session : contents.sessions) {
         sessions.append(QJsonObject{{"sensor", rawValue(session.attribution.sensor)},
-            {"bundleID", session.attribution.bundleID}, {"name", session.attribution.name},
+            {"bundleID", session.attribution.bundleID}, {"name", session.attribution.name.unshown()},
             {"at", session.at.storedText()}, {"start", session.isStart}, {"locked", session.locked}});
     }
     QJsonObject object{{"to", contents.to.storedText()}, {"endedOnPurpose", contents.endedOnPurpose},

@@ -79,8 +79,8 @@ void Notifier::post(const AlertRecord& alert)
     m_center.post({
         .identifier = identifierOf(*alert.id),
         .category = alert.type,
-        .title = alert.shownTitle().text(),
-        .body = alert.shownBody().text(),
+        .title = alert.shownTitle().plainText(),
+        .body = alert.shownBody().plainText(),
         .thread = alert.bundleID.isEmpty() ? alert.type : alert.bundleID,
         .userInfo = {{alertIDKey, *alert.id}},
     });

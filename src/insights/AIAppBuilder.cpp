@@ -38,9 +38,9 @@ QString warningCount(const std::vector<AIAppState::Change>& changes)
     return count > 0 ? counted(count, "change") : QString();
 }
 
-QString toolCount(const QStringList& servers)
+QString toolCount(const std::vector<MacText>& servers)
 {
-    return servers.isEmpty() ? QString() : counted(servers.size(), "connected tool");
+    return servers.empty() ? QString() : counted(qint64(servers.size()), "connected tool");
 }
 
 // Capabilities
@@ -51,16 +51,18 @@ bool isAutomation(const PermissionRecord& grant)
 }
 
 /// Each name once, in code-point order.
-QStringList automationTargets(
+std::vector<MacText> automationTargets(
     const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames)
 {
-    QStringList names;
+    std::vector<MacText> names;
     for (const PermissionRecord& grant : permissions) {
         if (isAutomation(grant) && !grant.target.isEmpty())
-            names.append(Wording::targetName(grant, targetNames));
+            names.push_back(Wording::targetName(grant, targetNames));
     }
-    std::sort(names.begin(), names.end(), Unicode::less);
-    names.erase(std::unique(names.begin(), names.end(), Unicode::equivalent), names.end());
+    const auto less = [](const MacText& a, const MacText& b) { return Unicode::less(a.unshown(), b.unshown()); };
+    const auto same = [](const MacText& a, const MacText& b) { return Unicode::equivalent(a.unshown(), b.unshown()); };
+    std::sort(names.begin(), names.end(), less);
+    names.erase(std::unique(names.begin(), names.end(), same), names.end());
     return names;
 }
 
@@ -88,7 +90,7 @@ Capability otherAppsCell(const std::vector<PermissionRecord>& permissions, const
     constexpr auto kind = Capability::Kind::otherApps;
     if (holds(permissions, TCCService::accessibility))
         return {kind, "Any app", Level::warn};
-    const QStringList targets = automationTargets(permissions, targetNames);
+    const QStringList targets = ShownName::plain(automationTargets(permissions, targetNames));
     if (targets.isEmpty())
         return {kind, "No control", Level::off};
     const QString others = targets.size() > 1 ? " +" + QString::number(targets.size() - 1) : QString();
@@ -110,9 +112,9 @@ const AlertRecord* recentFineAlert(const std::vector<AlertRecord>& alerts, Date 
 Verdict agentVerdict(const CLIInput& input, const AlertRecord* openAlert)
 {
     if (openAlert)
-        return Verdict::worthALook(openAlert->appName + " " + openAlert->detail);
-    if (!input.knownHosts.isEmpty()) {
-        const QString hosts = listJoined(input.knownHosts);
+        return Verdict::worthALook(openAlert->shownDetail().plainText());
+    if (!input.knownHosts.empty()) {
+        const QString hosts = listJoined(ShownName::plain(input.knownHosts));
         const QString subject = input.knownHosts.size() == 1 ? hosts : "they";
         return Verdict::nothingNew("Runs inside " + hosts + ", so it can do what " + subject + " can.");
     }
@@ -126,16 +128,17 @@ Verdict agentVerdict(const CLIInput& input, const AlertRecord* openAlert)
 
 QString whereabouts(const CLIInput& input)
 {
-    if (input.runningIn.isEmpty())
+    if (input.runningIn.empty())
         return input.isRunning ? "running" : "command line";
-    return input.runningIn.size() == 1 ? "in " + input.runningIn.front() : counted(input.runningIn.size(), "terminal");
+    return input.runningIn.size() == 1 ? "in " + ShownName::plain(input.runningIn.front())
+                                       : counted(qint64(input.runningIn.size()), "terminal");
 }
 
 std::vector<Capability> agentCapabilities(const CLIInput& input)
 {
     std::vector<Capability> cells = capabilities(input.permissions, input.targetNames);
     for (Capability& cell : cells) {
-        if (input.knownHosts.isEmpty())
+        if (input.knownHosts.empty())
             cell = {cell.kind, "Via terminal", Level::off};
         else if (cell.kind == Capability::Kind::files && cell.level == Level::off)
             cell = {cell.kind, "Your home folder", Level::on};
@@ -147,7 +150,7 @@ std::vector<Capability> agentCapabilities(const CLIInput& input)
 
 AIAppState build(const Input& input, const Fmt& fmt)
 {
-    const AppRecord app = input.app.value_or(AppRecord{.name = input.catalogApp.name});
+    const AppRecord app = input.app.value_or(AppRecord{.name = MacText(input.catalogApp.name)});
     const AlertRecord* open = Wording::firstOpenAlert(input.alerts);
     const AlertRecord* fine = recentFineAlert(input.alerts, input.now);
     const qint64 daysUnused = Wording::daysUnused(app, input.now);
@@ -156,10 +159,14 @@ AIAppState build(const Input& input, const Fmt& fmt)
     const Verdict verdict = [&]() -> Verdict {
         if (open) {
             const QString changed = "Changed " + fmt.relative(open->created, input.now) + ".";
-            return Verdict::worthALook(app.name + " " + open->detail + " " + changed);
+            return Verdict::worthALook(
+                ShownName::withName(app.name, " " + ShownName::text(open->detail)).plainText() + " " + changed);
         }
-        if (fine)
-            return {"Marked as fine", Tone::plain, app.name + " " + fine->detail + " You marked this as fine."};
+        if (fine) {
+            return {"Marked as fine", Tone::plain,
+                ShownName::withName(app.name, " " + ShownName::text(fine->detail)).plainText()
+                    + " You marked this as fine."};
+        }
         return isUnused ? Verdict::notUsedLately(daysUnused) : Verdict::nothingNew();
     }();
 
@@ -185,13 +192,13 @@ AIAppState buildCLI(const CLIInput& input, const Fmt& fmt)
 {
     const AlertRecord* open = Wording::firstOpenAlert(input.alerts);
     Verdict verdict = agentVerdict(input, open);
-    if (!input.mcpServers.isEmpty())
+    if (!input.mcpServers.empty())
         verdict.note += " It has " + toolCount(input.mcpServers) + ".";
 
     const QString kind = kindLabel(input.tool.kind);
     AIAppState page = Wording::commonPage(verdict, open, input.events, input.now, fmt);
     page.bundleID = cliAppKey(input.tool.id);
-    page.name = input.tool.name;
+    page.name = MacText(input.tool.name);
     page.sub = dotted({kind, whereabouts(input)});
     page.meta = dotted({"Command-line " + kind.toLower(), dated("updated", input.installed, input.now, fmt)});
     page.capabilities = agentCapabilities(input);
@@ -227,10 +234,12 @@ std::vector<Capability> capabilities(
     };
 }
 
-QStringList controls(const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames)
+std::vector<MacText> controls(
+    const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames)
 {
-    QStringList names = automationTargets(permissions, targetNames);
-    std::stable_sort(names.begin(), names.end(), Unicode::lessInLocale);
+    std::vector<MacText> names = automationTargets(permissions, targetNames);
+    std::stable_sort(names.begin(), names.end(),
+        [](const MacText& a, const MacText& b) { return Unicode::lessInLocale(a.unshown(), b.unshown()); });
     return names;
 }
 
@@ -252,7 +261,7 @@ RowDetail rowDetail(const AIAppState& state)
             state.hosts.front().host + (others > 0 ? " and " + QString::number(others) + " more" : QString()), true};
     }
     const QString detail = dotted({
-        state.runsIn.isEmpty() ? QString() : "Runs in " + listJoined(state.runsIn),
+        state.runsIn.empty() ? QString() : "Runs in " + listJoined(ShownName::plain(state.runsIn)),
         toolCount(state.toolServers),
         warningCount(state.changes),
     });

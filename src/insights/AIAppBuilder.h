@@ -31,13 +31,13 @@ struct CLIInput {
     /// When its executable was created.
     std::optional<Date> installed;
     /// The names of the apps that it runs inside now, and of all that it has been seen inside.
-    QStringList runningIn;
-    QStringList knownHosts;
+    std::vector<MacText> runningIn;
+    std::vector<MacText> knownHosts;
     bool isRunning = false;
     /// The grants of `knownHosts`: an agent can do what its terminal can.
     std::vector<PermissionRecord> permissions;
     QHash<QString, QString> targetNames;
-    QStringList mcpServers;
+    std::vector<MacText> mcpServers;
     std::vector<AIAppState::Host> hosts;
     std::vector<AppEvent> events;
     /// The alerts of `knownHosts`.
@@ -56,7 +56,8 @@ void markAccessUnknown(AIAppState& page);
 std::vector<AIAppState::Capability> capabilities(
     const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames);
 /// The apps that the grants allow to control, each once, in the order of the user's language.
-QStringList controls(const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames);
+std::vector<MacText> controls(
+    const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames);
 /// The counts summed into twelve steps of two hours from `start`.
 std::vector<qint64> hostPoints(const std::vector<AppDatabase::NetCount>& counts, Date start);
 

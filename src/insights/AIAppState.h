@@ -53,7 +53,7 @@ struct AIAppState {
     };
 
     QString bundleID;
-    QString name;
+    MacText name;
     std::optional<QString> path;
     /// The short line under the name in a list.
     QString sub;
@@ -72,15 +72,15 @@ struct AIAppState {
     std::vector<Host> hosts;
     std::vector<Change> changes;
     /// The apps that it may control through Automation.
-    QStringList controls;
+    std::vector<MacText> controls;
     /// A command-line agent's MCP servers, and the apps that it was seen inside.
-    QStringList toolServers;
-    QStringList runsIn;
+    std::vector<MacText> toolServers;
+    std::vector<MacText> runsIn;
     /// The newest alert that waits for review.
     std::optional<AlertID> alertID;
     /// Filled only for the pages of the weekly report.
     std::vector<SessionRow> sessions;
-    QStringList loginItems;
+    std::vector<MacText> loginItems;
     bool isAI = true;
 
     QString id() const { return bundleID; }

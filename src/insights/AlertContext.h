@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/MacText.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,7 +10,8 @@ namespace halvorin {
 
 /// The facts shown beside an alert that its record does not hold.
 struct AlertContext {
-    std::optional<QString> path;
+    /// Where the app is: its maker chose the file name.
+    std::optional<MacText> path;
     std::optional<QString> signer;
     /// "Installed 3 Mar"
     std::optional<QString> installed;

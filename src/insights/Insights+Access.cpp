@@ -43,14 +43,16 @@ public:
         const auto newestFirst = [](const PermissionRecord& a, const PermissionRecord& b) {
             if (a.baseline != b.baseline)
                 return b.baseline;
-            return a.firstSeen != b.firstSeen ? a.firstSeen > b.firstSeen : Unicode::less(a.appName, b.appName);
+            return a.firstSeen != b.firstSeen ? a.firstSeen > b.firstSeen
+                                              : Unicode::less(a.appName.unshown(), b.appName.unshown());
         };
 
         AccessGroup group{serviceLabel(service), explanation, settingsURL(service)};
         for (const PermissionRecord* grant : sorted(m_input.permissions, isHeld, newestFirst)) {
             group.rows.push_back(row(*grant, grant->appName, grant->client));
             if (service == TCCService::appleEvents)
-                group.rows.back().detail = "controls " + Wording::targetName(*grant, m_input.targetNames);
+                group.rows.back().detail =
+                    "controls " + ShownName::plain(Wording::targetName(*grant, m_input.targetNames));
         }
         return group;
     }
@@ -59,7 +61,7 @@ public:
     {
         const auto all = [](const KeyboardAppRecord&) { return true; };
         const auto byName = [](const KeyboardAppRecord& a, const KeyboardAppRecord& b) {
-            return Unicode::less(a.name, b.name);
+            return Unicode::less(a.name.unshown(), b.name.unshown());
         };
 
         AccessGroup group{AccessGroup::keystrokesTitle, explanation, settingsURL(TCCService::listenEvent)};
@@ -75,19 +77,19 @@ public:
     {
         const auto isPresent = [](const LoginItemRecord& item) { return !item.removedAt; };
         const auto baselineLast = [](const LoginItemRecord& a, const LoginItemRecord& b) {
-            return a.baseline != b.baseline ? b.baseline : Unicode::less(a.owner, b.owner);
+            return a.baseline != b.baseline ? b.baseline : Unicode::less(a.owner.unshown(), b.owner.unshown());
         };
 
         AccessGroup group{AccessGroup::loginItemsTitle, explanation, loginItemsPane};
         for (const LoginItemRecord* item : sorted(m_input.loginItems, isPresent, baselineLast)) {
             group.rows.push_back(row(*item, item->owner, {}));
-            group.rows.back().detail = item->label;
+            group.rows.back().detail = ShownName::plain(item->label);
         }
         return group;
     }
 
 private:
-    AccessRow row(const auto& record, const QString& app, const QString& bundleID) const
+    AccessRow row(const auto& record, const MacText& app, const QString& bundleID) const
     {
         return {
             .app = app,
@@ -111,7 +113,7 @@ QSet<QString> appNames(std::span<const AccessRow> rows)
 {
     QSet<QString> names;
     for (const AccessRow& row : rows)
-        names.insert(Unicode::canonical(row.app));
+        names.insert(Unicode::canonical(row.app.unshown()));
     return names;
 }
 
@@ -126,7 +128,7 @@ qsizetype keystrokeReaderCount(const std::vector<AccessGroup>& groups)
     QSet<QString> names = appNames(allowed);
     for (const AccessRow& row : rowsOf(groups, AccessGroup::keystrokesTitle)) {
         if (row.bundleID.isEmpty() || !allowedKeys.contains(row.bundleID))
-            names.insert(Unicode::canonical(row.app));
+            names.insert(Unicode::canonical(row.app.unshown()));
     }
     return names.size();
 }

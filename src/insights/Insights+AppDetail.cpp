@@ -15,7 +15,8 @@ constexpr qint64 unusedAfterDays = 30;
 Verdict verdictOn(const AppInput& input, const AlertRecord* openAlert)
 {
     if (openAlert)
-        return Verdict::worthALook(input.app.name + " " + openAlert->detail);
+        return Verdict::worthALook(
+            ShownName::withName(input.app.name, " " + ShownName::text(openAlert->detail)).plainText());
     if (isNotUsedLately(input.app, input.now))
         return Verdict::notUsedLately(Wording::daysUnused(input.app, input.now));
     if (std::ranges::any_of(
@@ -43,7 +44,7 @@ AIAppState appDetail(const AppInput& input, const Fmt& fmt)
     page.sessions = appSessions(input.sessions, input.now, fmt);
     for (const LoginItemRecord& item : input.loginItems) {
         if (!item.removedAt)
-            page.loginItems.append(item.label);
+            page.loginItems.push_back(item.label);
     }
     page.isAI = false;
     return page;

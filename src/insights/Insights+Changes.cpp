@@ -22,7 +22,7 @@ QString labelOf(const PermissionRecord& grant, const QHash<QString, QString>& ta
     const auto service = fromRawValue<TCCService>(grant.service);
     if (!service)
         return grant.service;
-    return Unicode::capitalizingFirst(grantLabel(*service, Wording::targetName(grant, targetNames)));
+    return Unicode::capitalizingFirst(grantLabel(*service, ShownName::plain(Wording::targetName(grant, targetNames))));
 }
 
 /// What belongs to the baseline was there before, whenever Halvorin first saw it.
@@ -50,8 +50,8 @@ std::vector<Change> changes(const ChangeInput& input, const Fmt& fmt)
         note(grant.revokedAt, {lost, grant.appName, grant.client, label});
     }
     for (const LoginItemRecord& item : input.loginItems) {
-        note(arrival(item), {added, item.owner, {}, item.label});
-        note(item.removedAt, {removed, item.owner, {}, item.label});
+        note(arrival(item), {added, item.owner, {}, ShownName::plain(item.label)});
+        note(item.removedAt, {removed, item.owner, {}, ShownName::plain(item.label)});
     }
     for (const AppRecord& app : input.newApps)
         note(app.firstSeen, {firstSeen, app.name, app.bundleID, isCLIAppKey(app.bundleID) ? "Command-line agent" : ""});

@@ -1,3 +1,4 @@
+#include "base/ShownName.h"
 #include "base/Unicode.h"
 #include "insights/Insights.h"
 
@@ -29,12 +30,13 @@ QString sentence(const QString& words)
     return Unicode::capitalizingFirst(words) + ".";
 }
 
+/// The apps' names as the headline shows them, one for each spelling.
 QSet<QString> appsWith(Change::Kind kind, const std::vector<Change>& changes)
 {
     QSet<QString> names;
     for (const Change& change : changes) {
         if (change.kind == kind)
-            names.insert(Unicode::canonical(change.app));
+            names.insert(Unicode::canonical(ShownName::plain(change.app)));
     }
     return names;
 }

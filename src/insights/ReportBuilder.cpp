@@ -39,7 +39,7 @@ Names appsToReview(const std::vector<AlertRecord>& alerts)
     Names names;
     for (const AlertRecord& alert : alerts) {
         if (alert.isNew())
-            names.insert(Unicode::canonical(alert.appName));
+            names.insert(Unicode::canonical(alert.appName.unshown()));
     }
     return names;
 }
@@ -72,9 +72,9 @@ Stat newAccessStat(const Input& input, const Names& toReview)
 {
     Names apps;
     for (const PermissionRecord& grant : input.newPermissions)
-        apps.insert(Unicode::canonical(grant.appName));
+        apps.insert(Unicode::canonical(grant.appName.unshown()));
     for (const LoginItemRecord& item : input.newLoginItems)
-        apps.insert(Unicode::canonical(item.owner));
+        apps.insert(Unicode::canonical(item.owner.unshown()));
     return {
         .kind = Stat::Kind::newAccess,
         .value = QString::number(apps.size()),
@@ -118,15 +118,15 @@ QString newAccessLabel(TCCService service, const QString& targetName)
 std::vector<AppRow> appRows(const Input& input, const Names& toReview)
 {
     QHash<QString, AppRow> rows;
-    const auto rowOf = [&](const QString& name) -> AppRow& {
-        AppRow& row = rows[Unicode::canonical(name)];
+    const auto rowOf = [&](const MacText& name) -> AppRow& {
+        AppRow& row = rows[Unicode::canonical(name.unshown())];
         row.name = name;
         return row;
     };
-    const auto noteAccess = [&](const QString& name, const QString& label) {
+    const auto noteAccess = [&](const MacText& name, const QString& label) {
         AppRow& row = rowOf(name);
         row.newAccess = label;
-        row.needsReview = toReview.contains(Unicode::canonical(name));
+        row.needsReview = toReview.contains(Unicode::canonical(name.unshown()));
     };
 
     for (const SensorSession& session : input.sessions) {
@@ -141,11 +141,12 @@ std::vector<AppRow> appRows(const Input& input, const Names& toReview)
         const QString rawService = rawValue(service);
         for (const PermissionRecord& grant : input.newPermissions) {
             if (grant.service == rawService)
-                noteAccess(grant.appName, newAccessLabel(service, Wording::targetName(grant, input.targetNames)));
+                noteAccess(grant.appName,
+                    newAccessLabel(service, ShownName::plain(Wording::targetName(grant, input.targetNames))));
         }
     }
     for (const PermissionRecord& grant : input.newPermissions) {
-        if (const auto row = rows.find(Unicode::canonical(grant.appName)); row != rows.end())
+        if (const auto row = rows.find(Unicode::canonical(grant.appName.unshown())); row != rows.end())
             row->bundleID = grant.client;
     }
     for (AppRow& row : rows) {
@@ -161,8 +162,8 @@ bool isMoreActive(const AppRow& a, const AppRow& b)
     if (uses(a) != uses(b))
         return uses(a) > uses(b);
     // Names that differ only in case need an order too, or their rows would swap places from run to run.
-    const auto order = Unicode::compareInLocale(a.name, b.name);
-    return order != 0 ? order < 0 : Unicode::less(a.name, b.name);
+    const auto order = Unicode::compareInLocale(a.name.unshown(), b.name.unshown());
+    return order != 0 ? order < 0 : Unicode::less(a.name.unshown(), b.name.unshown());
 }
 
 std::vector<AppRow> mostActive(const std::vector<AppRow>& rows)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MacText.h"
 #include "store/Enumerations.h"
 
 #include <QString>
@@ -10,7 +11,7 @@ namespace halvorin {
 struct SessionRow {
     /// Unique to the session, and the same from one refresh to the next.
     QString id;
-    QString app;
+    MacText app;
     QString bundleID;
     Sensor sensor = Sensor::camera;
     /// "Tue 3 Mar"

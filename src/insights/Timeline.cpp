@@ -59,7 +59,7 @@ std::vector<Track> tracksOf(const std::vector<SensorSession>& sessions, const Wi
         const auto segment = segmentOf(session, window);
         if (!segment)
             continue;
-        const QString key = Unicode::canonical(session.appName);
+        const QString key = Unicode::canonical(session.appName.unshown());
         if (!places.contains(key)) {
             places.insert(key, tracks.size());
             tracks.push_back({{.app = session.appName}, window.start, tracks.size()});

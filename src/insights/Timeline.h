@@ -21,12 +21,12 @@ struct Timeline {
 
     /// The uses of all apps of one name.
     struct Row {
-        QString app;
+        MacText app;
         std::vector<Segment> segments;
         /// The app key of the last of these uses.
         QString bundleID;
 
-        QString id() const { return bundleID + '|' + app; }
+        QString id() const { return bundleID + '|' + app.unshown(); }
         bool operator==(const Row&) const = default;
     };
 

@@ -42,7 +42,7 @@ struct WeeklyReport {
 
     /// An AI app or a command-line agent in brief.
     struct AIRow {
-        QString name;
+        MacText name;
         /// Its strongest access.
         QString can;
         /// The hosts that it reached, or what changed.
@@ -53,7 +53,7 @@ struct WeeklyReport {
         QString bundleID;
         std::optional<QString> path;
 
-        QString id() const { return bundleID.isEmpty() ? name : bundleID; }
+        QString id() const { return bundleID.isEmpty() ? name.unshown() : bundleID; }
         bool operator==(const AIRow&) const = default;
     };
 
@@ -62,7 +62,7 @@ struct WeeklyReport {
         /// Stands in a cell that has nothing to say.
         static inline const QString nothing = QStringLiteral("–");
 
-        QString name;
+        MacText name;
         int camera = 0;
         int mic = 0;
         int screen = 0;
@@ -74,7 +74,7 @@ struct WeeklyReport {
         QString bundleID;
         bool needsReview = false;
 
-        QString id() const { return bundleID.isEmpty() ? name : bundleID; }
+        QString id() const { return bundleID.isEmpty() ? name.unshown() : bundleID; }
         bool operator==(const AppRow&) const = default;
     };
 
@@ -83,7 +83,7 @@ struct WeeklyReport {
         enum class Kind { gained, lost, added, removed, firstSeen };
 
         Kind kind = Kind::gained;
-        QString app;
+        MacText app;
         /// Empty for a login item.
         QString bundleID;
         QString text;
@@ -108,7 +108,7 @@ struct WeeklyReport {
     /// One app of the full list.
     struct AppListRow {
         QString bundleID;
-        QString name;
+        MacText name;
         std::optional<QString> path;
         /// When it was last used.
         QString detail;
@@ -119,7 +119,7 @@ struct WeeklyReport {
     };
 
     struct AccessRow {
-        QString app;
+        MacText app;
         /// Empty for a login item.
         QString bundleID;
         QString since;
@@ -127,7 +127,7 @@ struct WeeklyReport {
         std::optional<QString> detail;
         bool needsReview = false;
 
-        QString id() const { return bundleID + detail.value_or(QString()) + app + since; }
+        QString id() const { return bundleID + detail.value_or(QString()) + app.unshown() + since; }
         bool operator==(const AccessRow&) const = default;
     };
 
@@ -211,7 +211,7 @@ inline QString WeeklyReport::Stat::id() const
 
 inline QString WeeklyReport::Change::id() const
 {
-    return rawValue(kind) + bundleID + app + text + when;
+    return rawValue(kind) + bundleID + app.unshown() + text + when;
 }
 
 } // namespace halvorin

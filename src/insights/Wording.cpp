@@ -10,9 +10,9 @@ QString dotted(QStringList parts)
     return parts.join(" · ");
 }
 
-QString targetName(const PermissionRecord& grant, const QHash<QString, QString>& targetNames)
+MacText targetName(const PermissionRecord& grant, const QHash<QString, QString>& targetNames)
 {
-    return targetNames.value(grant.target, grant.target);
+    return MacText(targetNames.value(grant.target, grant.target));
 }
 
 Seconds sessionLength(const SensorSession& session, Date now)
@@ -64,8 +64,8 @@ AIAppState commonPage(
     };
     page.changes.reserve(events.size());
     for (const AppEvent& event : events)
-        page.changes.push_back(
-            {fmt.dayLabel(event.at, now), event.text, event.warn, QString::number(event.id.value_or(0))});
+        page.changes.push_back({fmt.dayLabel(event.at, now), ShownName::text(event.text), event.warn,
+            QString::number(event.id.value_or(0))});
     return page;
 }
 

@@ -1,5 +1,6 @@
 #include "readers/AppNames.h"
 
+#include "base/ShownName.h"
 #include "base/Unicode.h"
 #include "platform/Clock.h"
 #include "platform/CodeSignatures.h"
@@ -61,13 +62,13 @@ Value AppNames::remembered(
     return cache.insert(key, {find(), now})->value;
 }
 
-QString AppNames::displayName(const QString& key) const
+MacText AppNames::displayName(const QString& key) const
 {
     return remembered(m_names, key, 1h, [&] {
         if (key.startsWith(u'/'))
-            return appNameFromPath(key).value_or(toolName(key));
+            return ShownName::orFallback(MacText(appNameFromPath(key).value_or(toolName(key))), MacText(key));
         const auto path = url(key);
-        return path ? bundleName(*path, m_files) : nameFromBundleID(key);
+        return path ? bundleName(*path, m_files) : ShownName::orFallback(MacText(nameFromBundleID(key)), MacText(key));
     });
 }
 
@@ -76,14 +77,14 @@ std::optional<QString> AppNames::url(const QString& bundleID) const
     return remembered(m_locations, bundleID, 1min, [&] { return m_workspace.applicationPath(bundleID); });
 }
 
-QString AppNames::bundleName(const QString& bundlePath, const Files& files)
+MacText AppNames::bundleName(const QString& bundlePath, const Files& files)
 {
+    const MacText fileName(Paths::stem(bundlePath));
     if (const auto info = readBundleInfo(files, bundlePath)) {
         const QString name = info->text("CFBundleDisplayName").value_or(info->text("CFBundleName").value_or(QString()));
-        if (!name.isEmpty())
-            return clippedName(name);
+        return ShownName::orFallback(MacText(clippedName(name)), fileName);
     }
-    return Paths::stem(bundlePath);
+    return fileName;
 }
 
 std::optional<QString> AppNames::bundleIdentifier(const QString& bundlePath, const Files& files)
@@ -176,9 +177,9 @@ QString AppNames::signerText(const QString& commonName)
     };
     for (const auto& [prefix, ending] : certificates) {
         if (commonName.startsWith(prefix))
-            return "Made by " + withoutTeam(commonName.sliced(prefix.size())) + ending;
+            return "Made by " + ShownName::plain(MacText(withoutTeam(commonName.sliced(prefix.size())))) + ending;
     }
-    return "Made by " + commonName;
+    return "Made by " + ShownName::plain(MacText(commonName));
 }
 
 } // namespace halvorin

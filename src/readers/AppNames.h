@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Date.h"
+#include "base/MacText.h"
 
 #include <QHash>
 #include <QString>
@@ -23,12 +24,13 @@ public:
     AppNames(const Files& files, const Workspace& workspace, const Clock& clock);
 
     /// The name for a bundle identifier or an executable's path, at most an hour old.
-    QString displayName(const QString& key) const;
+    MacText displayName(const QString& key) const;
     /// The path of the application with this identifier, at most a minute old.
     std::optional<QString> url(const QString& bundleID) const;
 
-    /// What a bundle calls itself, or else its file name without the extension.
-    static QString bundleName(const QString& bundlePath, const Files& files);
+    /// What a bundle calls itself, or else, when that is missing or shows nothing, its file name without the
+    /// extension.
+    static MacText bundleName(const QString& bundlePath, const Files& files);
     /// Nothing when there is no such bundle, or when it has no identifier.
     static std::optional<QString> bundleIdentifier(const QString& bundlePath, const Files& files);
     static std::optional<QString> bundleIdentifier(const PropertyList& bundleInfo);
@@ -47,7 +49,8 @@ public:
     static std::optional<Date> fileCreationDate(const QString& path, const Files& files);
     static std::optional<Date> lastUsedDate(const QString& bundlePath, const UsageDates& usageDates);
 
-    /// Who made the app at `path`, as a sentence. Slow: it checks the whole code signature.
+    /// Who made the app at `path`, as a sentence whose maker is shown isolated. Slow: it checks the whole code
+    /// signature.
     static QString signer(const QString& path, const CodeSignatures& signatures);
     /// "Made by Acme, checked by Apple" for "Developer ID Application: Acme (AB12)".
     static QString signerText(const QString& commonName);
@@ -66,7 +69,7 @@ private:
     const Files& m_files;
     const Workspace& m_workspace;
     const Clock& m_clock;
-    mutable QHash<QString, Remembered<QString>> m_names;
+    mutable QHash<QString, Remembered<MacText>> m_names;
     mutable QHash<QString, Remembered<std::optional<QString>>> m_locations;
 };
 

@@ -1,5 +1,6 @@
 #include "readers/EventTaps.h"
 
+#include "base/ShownName.h"
 #include "platform/CodeSignatures.h"
 #include "platform/EventTapList.h"
 #include "platform/Workspace.h"
@@ -43,7 +44,8 @@ std::optional<Listener> process(
 {
     if (const auto app = workspace.runningApplication(pid); app && !app->bundleID.isEmpty()) {
         const QString bundleID = clippedKey(app->bundleID);
-        return Listener{bundleID, app->name.isEmpty() ? AppNames::nameFromBundleID(bundleID) : clippedName(app->name)};
+        return Listener{bundleID,
+            ShownName::orFallback(MacText(clippedName(app->name)), MacText(AppNames::nameFromBundleID(bundleID)))};
     }
 
     const auto executable = processes.executablePath(pid);
@@ -53,7 +55,7 @@ std::optional<Listener> process(
         if (const auto bundleID = AppNames::bundleIdentifier(*bundle, files))
             return Listener{*bundleID, AppNames::bundleName(*bundle, files)};
     }
-    return Listener{*executable, Paths::lastComponent(*executable)};
+    return Listener{*executable, MacText(Paths::lastComponent(*executable))};
 }
 
 } // namespace halvorin::EventTaps

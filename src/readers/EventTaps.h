@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MacText.h"
 #include "platform/ProcessTable.h"
 
 #include <QSet>
@@ -19,14 +20,14 @@ namespace EventTaps {
 struct Listener {
     /// The bundle identifier, or the executable's path for a program without one.
     QString bundleID;
-    QString name;
+    MacText name;
 
     bool operator==(const Listener&) const = default;
 };
 
 inline size_t qHash(const Listener& listener, size_t seed = 0)
 {
-    return qHashMulti(seed, listener.bundleID, listener.name);
+    return qHashMulti(seed, listener.bundleID, listener.name.unshown());
 }
 
 /// The apps that hold an enabled tap for key presses, apart from this one and the system's own. Nothing when the list

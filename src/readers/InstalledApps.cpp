@@ -1,5 +1,6 @@
 #include "readers/InstalledApps.h"
 
+#include "base/ShownName.h"
 #include "base/Unicode.h"
 #include "platform/PropertyListFile.h"
 #include "readers/AppNames.h"
@@ -35,10 +36,10 @@ std::optional<Found> readBundle(const QString& path, const Files& files)
     if (!bundleID)
         return std::nullopt;
     for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
-        if (const auto name = info->text(key); name && !name->isEmpty())
-            return Found{*bundleID, clippedName(*name), path};
+        if (const auto name = info->text(key); name && !ShownName::showsNothing(MacText(*name)))
+            return Found{*bundleID, MacText(clippedName(*name)), path};
     }
-    return Found{*bundleID, Paths::stem(path), path};
+    return Found{*bundleID, MacText(Paths::stem(path)), path};
 }
 
 } // namespace

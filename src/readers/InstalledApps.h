@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MacText.h"
 #include "platform/Files.h"
 
 #include <vector>
@@ -11,7 +12,7 @@ namespace halvorin::InstalledApps {
 struct Found {
     /// Never empty.
     QString bundleID;
-    QString name;
+    MacText name;
     /// As listed, with its symbolic links unresolved.
     QString path;
 

@@ -25,7 +25,7 @@ Item makeItem(const QString& path, const QString& fileName, const PropertyList& 
     return {
         .path = path,
         .label = label,
-        .owner = app ? *app : AppNames::nameFromBundleID(label),
+        .owner = MacText(app ? *app : AppNames::nameFromBundleID(label)),
         .program = clippedKey(command.join(u' '), longestProgram),
         .ownerIsApp = app.has_value(),
     };

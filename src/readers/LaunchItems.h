@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MacText.h"
 #include "platform/Files.h"
 
 #include <vector>
@@ -11,9 +12,9 @@ namespace halvorin::LaunchItems {
 struct Item {
     /// Of its property list.
     QString path;
-    QString label;
+    MacText label;
     /// The application that holds its executable, or else a name guessed from the label.
-    QString owner;
+    MacText owner;
     /// The program and its arguments, joined by blanks.
     QString program;
     bool ownerIsApp = false;

@@ -1,5 +1,6 @@
 #include "readers/SessionTracker.h"
 
+#include "base/ShownName.h"
 #include "base/Unicode.h"
 #include "readers/Clipping.h"
 
@@ -54,7 +55,7 @@ QStringView trailingIdentifier(QStringView text)
 bool sortsBefore(const Attribution& a, const Attribution& b)
 {
     const auto order = Unicode::compare(a.bundleID, b.bundleID);
-    return order != 0 ? order < 0 : std::tie(a.sensor, a.name) < std::tie(b.sensor, b.name);
+    return order != 0 ? order < 0 : std::tie(a.sensor, a.name.unshown()) < std::tie(b.sensor, b.name.unshown());
 }
 
 } // namespace
@@ -86,7 +87,8 @@ std::optional<QSet<Attribution>> SessionTracker::attributions(QStringView messag
         if (!nameStart || bundleID.isEmpty())
             continue;
         const QString name = Unicode::trimmingBlanks({std::exchange(nameStart, nullptr), bundleID.begin() - 1});
-        found.insert({sensor, clippedKey(bundleID), clippedName(name.isEmpty() ? bundleID : name)});
+        found.insert({sensor, clippedKey(bundleID),
+            ShownName::orFallback(MacText(clippedName(name)), MacText(clippedName(bundleID)))});
     }
     return found;
 }

@@ -92,13 +92,15 @@ std::optional<TCCGrant> decodeGrant(const Row& row)
     const QString controlled = watched == TCCService::appleEvents ? text(target) : QString();
     const qint64 decision = integer(authValue);
     const auto seconds = row.get<std::optional<double>>(modified);
+    const QString key = clippedKey(app);
     return TCCGrant{
-        .client = clippedKey(app),
+        .client = key,
         .clientIsPath = integer(clientType) == 1,
         .service = *watched,
         .target = controlled == u"UNUSED" ? QString() : clippedKey(controlled),
         .granted = decision == 2 || decision == 3,
         .modified = seconds ? std::optional(Date::fromSeconds(*seconds)) : std::nullopt,
+        .wholeClient = key == app ? std::nullopt : std::optional(app),
     };
 }
 

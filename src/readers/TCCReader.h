@@ -38,8 +38,12 @@ struct TCCGrant {
     QString target;
     bool granted = false;
     std::optional<Date> modified;
+    /// The client whole, where it is too long to be kept as the key: the app is found by this one.
+    std::optional<QString> wholeClient;
 
     PermissionKey key() const { return {client, rawValue(service), target}; }
+    /// What the app is looked up by, to find its name and its location.
+    const QString& lookupID() const { return wholeClient ? *wholeClient : client; }
 
     bool operator==(const TCCGrant&) const = default;
 };

@@ -89,7 +89,7 @@ void AppDatabase::setAlertState(Connection& db, AlertState state, AlertID id)
 }
 
 std::optional<AlertRecord> AppDatabase::updateAlertText(
-    Connection& db, const QString& body, const QString& detail, const QString& key)
+    Connection& db, const MacText& body, const MacText& detail, const QString& key)
 {
     db.execute("UPDATE alerts SET body = ?, detail = ? WHERE dedupeKey = ? AND title != ''", body, detail, key);
     return Rows::fetchOne<AlertRecord>(db, "WHERE dedupeKey = ? AND title != ''", key);
@@ -100,7 +100,7 @@ bool AppDatabase::hasAlertWithPrefix(const Connection& db, const QString& prefix
     return !alertsWithPrefix(db, prefix).empty();
 }
 
-void AppDatabase::insertEvent(Connection& db, const QString& bundleID, Date date, const QString& text, bool warn)
+void AppDatabase::insertEvent(Connection& db, const QString& bundleID, Date date, const MacText& text, bool warn)
 {
     Rows::insert(db, AppEvent{.bundleID = bundleID, .at = date, .text = text, .warn = warn});
 }

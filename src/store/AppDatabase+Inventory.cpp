@@ -4,12 +4,12 @@
 
 namespace halvorin {
 
-void AppDatabase::noteApp(Connection& db, const QString& bundleID, const QString& name,
+void AppDatabase::noteApp(Connection& db, const QString& bundleID, const MacText& name,
     const std::optional<QString>& path, bool foreground, Date now)
 {
     const auto stored = app(db, bundleID);
-    AppRecord record = stored.value_or(AppRecord{.bundleID = bundleID, .name = bundleID, .firstSeen = now});
-    if (!name.isEmpty() && name != bundleID)
+    AppRecord record = stored.value_or(AppRecord{.bundleID = bundleID, .name = MacText(bundleID), .firstSeen = now});
+    if (!name.isEmpty() && name.unshown() != bundleID)
         record.name = name;
     if (path)
         record.path = path;
@@ -34,7 +34,7 @@ std::vector<AppRecord> AppDatabase::allApps(const Connection& db)
     auto apps = Rows::fetchAll<AppRecord>(db, "");
     QStringList names;
     for (const AppRecord& app : apps)
-        names.append(app.name);
+        names.append(app.name.unshown());
     std::vector<AppRecord> sorted;
     sorted.reserve(apps.size());
     for (const size_t place : Unicode::orderInLocale(names))

@@ -57,11 +57,11 @@ bool AppDatabase::isRemoteQuiet(const QString& bundleID) const
     return metaKeyExists(quietRemotePrefix + bundleID);
 }
 
-void AppDatabase::setRemoteQuiet(Connection& db, bool quiet, const QString& bundleID, const QString& name)
+void AppDatabase::setRemoteQuiet(Connection& db, bool quiet, const QString& bundleID, const MacText& name)
 {
     const QString key = quietRemotePrefix + bundleID;
     if (quiet)
-        setMetaValue(db, key, name);
+        setMetaValue(db, key, name.unshown());
     else
         db.execute("DELETE FROM meta WHERE key = ?", key);
 }
@@ -73,7 +73,7 @@ std::vector<QuietRemote> AppDatabase::quietRemoteEntries(const Connection& db)
     std::vector<QuietRemote> entries;
     while (rows.step())
         entries.push_back(
-            {rows.row().get<QString>("key").mid(quietRemotePrefix.size()), rows.row().get<QString>("value")});
+            {rows.row().get<QString>("key").mid(quietRemotePrefix.size()), rows.row().get<MacText>("value")});
     return entries;
 }
 

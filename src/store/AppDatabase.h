@@ -85,7 +85,7 @@ public:
     void setBaseline(const QString& source, Date date) const;
     /// Whether the user has silenced this remote-control app.
     bool isRemoteQuiet(const QString& bundleID) const;
-    static void setRemoteQuiet(Connection& db, bool quiet, const QString& bundleID, const QString& name);
+    static void setRemoteQuiet(Connection& db, bool quiet, const QString& bundleID, const MacText& name);
     /// Ordered by name.
     static std::vector<QuietRemote> quietRemoteEntries(const Connection& db);
 
@@ -99,7 +99,7 @@ public:
     };
 
     /// Adds an unknown app with the event "First seen". A known one takes what is given of a real name and a path.
-    static void noteApp(Connection& db, const QString& bundleID, const QString& name,
+    static void noteApp(Connection& db, const QString& bundleID, const MacText& name,
         const std::optional<QString>& path, bool foreground, Date now);
     static std::optional<AppRecord> app(const Connection& db, const QString& bundleID);
     /// Ordered by name, as the user's language orders.
@@ -151,10 +151,10 @@ public:
     static void setAlertState(Connection& db, AlertState state, AlertID id);
     /// A blanked alert stays blank.
     static std::optional<AlertRecord> updateAlertText(
-        Connection& db, const QString& body, const QString& detail, const QString& key);
+        Connection& db, const MacText& body, const MacText& detail, const QString& key);
     static bool hasAlertWithPrefix(const Connection& db, const QString& prefix);
 
-    static void insertEvent(Connection& db, const QString& bundleID, Date date, const QString& text, bool warn);
+    static void insertEvent(Connection& db, const QString& bundleID, Date date, const MacText& text, bool warn);
     /// The newest first.
     static std::vector<AppEvent> eventsOfApp(const Connection& db, const QString& bundleID, int limit);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MacText.h"
 #include "store/Enumerations.h"
 
 #include <QHashFunctions>
@@ -11,14 +12,14 @@ namespace halvorin {
 struct Attribution {
     Sensor sensor;
     QString bundleID;
-    QString name;
+    MacText name;
 
     bool operator==(const Attribution&) const = default;
 };
 
 inline size_t qHash(const Attribution& attribution, size_t seed = 0)
 {
-    return qHashMulti(seed, int(attribution.sensor), attribution.bundleID, attribution.name);
+    return qHashMulti(seed, int(attribution.sensor), attribution.bundleID, attribution.name.unshown());
 }
 
 } // namespace halvorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Date.h"
+#include "base/MacText.h"
 #include "store/Enumerations.h"
 
 #include <QString>
@@ -83,6 +84,12 @@ private:
     [[noreturn]] void fail(int index, const char* wanted) const;
 
     void decode(int index, QString& value) const;
+    void decode(int index, MacText& value) const
+    {
+        QString text;
+        decode(index, text);
+        value = MacText(std::move(text));
+    }
     void decode(int index, qint64& value) const;
     void decode(int index, double& value) const;
     void decode(int index, bool& value) const;
@@ -109,6 +116,8 @@ public:
     /// Binds the next "?".
     void bind(const QString& text);
     void bind(const char* text) { bind(QString::fromUtf8(text)); }
+    /// The database keeps what the Mac said.
+    void bind(const MacText& text) { bind(text.unshown()); }
     void bind(Date date) { bind(date.storedText()); }
     void bind(std::integral auto number) { bindInteger(qint64(number)); }
     void bind(RawRepresentable auto value) { bind(rawValue(value)); }

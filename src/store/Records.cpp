@@ -18,6 +18,11 @@ bool same(const QString& a, const QString& b)
     return Unicode::equivalent(a, b);
 }
 
+bool same(const MacText& a, const MacText& b)
+{
+    return Unicode::equivalent(a.unshown(), b.unshown());
+}
+
 bool same(const std::optional<QString>& a, const std::optional<QString>& b)
 {
     return a && b ? same(*a, *b) : a == b;
@@ -82,9 +87,10 @@ AlertState AlertRecord::alertState() const
     return fromRawValue<AlertState>(state).value_or(AlertState::new_);
 }
 
-QString AlertDraft::eventText() const
+MacText AlertDraft::eventText() const
 {
-    return Unicode::capitalizingFirst(detail.endsWith('.') ? detail.chopped(1) : detail);
+    const QString& text = detail.unshown();
+    return MacText(Unicode::capitalizingFirst(text.endsWith('.') ? text.chopped(1) : text));
 }
 
 } // namespace halvorin

@@ -19,7 +19,7 @@ using AlertID = qint64;
 /// One app seen on the Mac.
 struct AppRecord {
     QString bundleID;
-    QString name;
+    MacText name;
     std::optional<QString> path;
     Date firstSeen;
     std::optional<Date> lastForeground;
@@ -31,7 +31,7 @@ struct AppRecord {
 struct SensorSession {
     std::optional<qint64> id;
     QString bundleID;
-    QString appName;
+    MacText appName;
     QString sensor;
     Date started;
     std::optional<Date> ended;
@@ -47,7 +47,7 @@ struct PermissionRecord {
     QString service;
     /// The app being controlled for an Automation grant, otherwise empty.
     QString target;
-    QString appName;
+    MacText appName;
     Date firstSeen;
     /// Recorded quietly as something that was already there, not as a change.
     bool baseline = false;
@@ -59,8 +59,8 @@ struct PermissionRecord {
 /// One launch agent or daemon.
 struct LoginItemRecord {
     QString path;
-    QString label;
-    QString owner;
+    MacText label;
+    MacText owner;
     Date firstSeen;
     bool baseline = false;
     std::optional<QString> program;
@@ -72,7 +72,7 @@ struct LoginItemRecord {
 /// An app seen listening to the keyboard.
 struct KeyboardAppRecord {
     QString bundleID;
-    QString name;
+    MacText name;
     Date firstSeen;
     bool baseline = false;
     std::optional<Date> lastSeen;
@@ -97,10 +97,11 @@ struct AlertRecord {
     QString type;
     QString dedupeKey;
     QString bundleID;
-    QString appName;
-    QString title;
-    QString body;
-    QString detail;
+    MacText appName;
+    /// Halvorin's sentences, which hold the names that the Mac gave.
+    MacText title;
+    MacText body;
+    MacText detail;
     std::optional<QString> settingsURL;
     Date created;
     QString state;
@@ -118,7 +119,7 @@ struct AlertRecord {
     NamedSentence shownTitle() const { return ShownName::sentence(title, appName); }
     NamedSentence shownBody() const { return ShownName::sentence(body, appName); }
     /// The app's name followed by the detail: "Notes can now record your screen."
-    NamedSentence shownDetail() const { return ShownName::withName(appName, ' ' + detail); }
+    NamedSentence shownDetail() const { return ShownName::withName(appName, ' ' + detail.unshown()); }
 
     bool operator==(const AlertRecord&) const;
 };
@@ -128,7 +129,7 @@ struct AppEvent {
     std::optional<qint64> id;
     QString bundleID;
     Date at;
-    QString text;
+    MacText text;
     bool warn = false;
 
     bool operator==(const AppEvent&) const;
@@ -137,7 +138,7 @@ struct AppEvent {
 /// A remote-control app whose alerts the user has silenced.
 struct QuietRemote {
     QString bundleID;
-    QString name;
+    MacText name;
 
     bool operator==(const QuietRemote&) const = default;
 };
@@ -147,14 +148,15 @@ struct AlertDraft {
     AlertType type;
     QString dedupeKey;
     QString bundleID;
-    QString appName;
-    QString title;
-    QString body;
-    QString detail;
+    MacText appName;
+    /// Halvorin's sentences, which hold the names that the Mac gave.
+    MacText title;
+    MacText body;
+    MacText detail;
     std::optional<QString> settingsURL;
 
     /// The detail as a line of the app's history: "reads what you type." gives "Reads what you type".
-    QString eventText() const;
+    MacText eventText() const;
 
     bool operator==(const AlertDraft&) const = default;
 };

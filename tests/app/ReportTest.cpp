@@ -113,10 +113,10 @@ TEST_F(Report, AWaitingAlertMarksItsOwnAppAndNoOther)
     QStringList rows, changes;
     for (const auto& group : report.access) {
         for (const AccessRow& row : group.rows | std::views::filter(&AccessRow::needsReview))
-            rows.append(row.app);
+            rows.append(row.app.unshown());
     }
     for (const Change& change : report.changes | std::views::filter(&Change::needsReview))
-        changes.append(change.app);
+        changes.append(change.app.unshown());
 
     EXPECT_THAT(rows, UnorderedElementsAre("Apple", "Barred", "Sync"));
     EXPECT_THAT(changes, UnorderedElementsAre("Apple", "Barred", "Sync"));
@@ -139,7 +139,7 @@ TEST_F(Report, WhatCameAfterTheWeekIsNotNewInIt)
         QStringList rows;
         for (const auto& group : report.access) {
             for (const AccessRow& row : group.rows | std::views::filter(&AccessRow::isNew))
-                rows.append(row.app + (row.needsReview ? " to review" : ""));
+                rows.append(row.app.unshown() + (row.needsReview ? " to review" : ""));
         }
         return rows;
     };
@@ -268,21 +268,22 @@ TEST(ReportPlainText, ListsTheFiguresThenTheAlertsAndChangesIfThereAreAny)
         {Change::Kind::gained, "Notes", "", "Camera", "Tue 10:00"}, {Change::Kind::firstSeen, "Call", "", "", "Wed"}};
     EXPECT_EQ(AppModel::reportPlainText(report),
         figures
-            + "\n\nAlerts\n- Title. Body.\n\nChanges\n- Access gained: \u2068Notes\u2069, Camera (Tue 10:00)\n"
-              "- First seen by Halvorin: \u2068Call\u2069 (Wed)");
+            + "\n\nAlerts\n- Title. Body.\n\nChanges\n- Access gained: Notes, Camera (Tue 10:00)\n"
+              "- First seen by Halvorin: Call (Wed)");
 }
 
 TEST(ReportPlainText, ANameKeepsToItsOwnLineAndPlace)
 {
     WeeklyReport report;
-    for (const auto& [name, seen] : hostileNames) {
+    for (const auto& [name, seen, turns] : hostileNames) {
         report.alerts.push_back(
             {.appName = name, .title = name + " got Screen Recording", .body = "It can now record your screen."});
         report.changes.push_back({Change::Kind::gained, name, "", "Screen Recording", "Tue 10:00"});
     }
     const QStringList lines = AppModel::reportPlainText(report).split('\n');
-    for (const auto& [name, seen] : hostileNames) {
-        const QString shown = "\u2068" + seen + "\u2069";
+    for (const HostileName& hostile : hostileNames) {
+        const QString shown = hostile.plain();
+        const QString& seen = hostile.seen;
         EXPECT_EQ(lines.count("- " + shown + " got Screen Recording. It can now record your screen."), 1) << seen;
         EXPECT_EQ(lines.count("- Access gained: " + shown + ", Screen Recording (Tue 10:00)"), 1) << seen;
     }

@@ -17,8 +17,9 @@ TEST(ShownName, KeepsNothingThatCouldDisguiseIt)
         {" \u3000 a \u2003\u00A0 b\u0007\u001B\u0085", "a b"},
         {"\u0301\uFE0Fx", "\u0301x"}, // a variation selector that modifies nothing
         {"a" + QString(QChar(0xD800)) + "b" + QChar(0xDC00), "a\uFFFDb\uFFFD"},
-        {"\u200D\u200C\u202C\u202E\u2069\n", ""},
-        {"\u1820\u200D\u180E", "\u1820"}, // a joiner whose next character goes
+        {"\u200D\u200C\u202C\u202E\u2069\n",
+            "U+200D U+200C U+202C U+202E U+2069 U+000A"},       // nothing shows, so it is spelled
+        {"\u3164", "U+3164"}, {"\u1820\u200D\u180E", "\u1820"}, // a joiner whose next character goes
     };
     for (const auto& [name, shown] : cases) {
         EXPECT_EQ(ShownName::cleaned(name), shown) << name.toUcs4().size();
@@ -55,6 +56,35 @@ TEST(ShownName, IsolatesTheNameAtTheStartOfASentence)
     EXPECT_EQ(ShownName::sentence("A remote session started in x\u202E\ny at 10:00.", "x\u202E\ny"),
         (NamedSentence{{}, "A remote session started in x y at 10:00."}));
     EXPECT_EQ(ShownName::sentence("Its name is  a\u202Eb.", ""), (NamedSentence{{}, "Its name is  ab."}));
+}
+
+TEST(ShownName, PlainTextIsolatesOnlyANameWhoseDirectionCouldMoveTheRest)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"Notes", "Notes"}, {"Calc\u202Eexe.tac", "Calcexe.tac"}, // its override is gone, and nothing in it turns
+        {"Photos 2", "Photos 2"}, {"\u05E9\u05DC\u05D5\u05DD", "\u2068\u05E9\u05DC\u05D5\u05DD\u2069"},
+        {"Photos \u05EA\u05DE\u05D5\u05E0\u05D5\u05EA", "\u2068Photos \u05EA\u05DE\u05D5\u05E0\u05D5\u05EA\u2069"},
+        {"\u0661\u0662 3", "\u2068\u0661\u0662 3\u2069"}, // Arabic digits turn a run of numbers around
+        {"a\u2067b\u2069", "\u2068a\u2067b\u2069\u2069"}, // an isolate that it closes itself
+    };
+    for (const auto& [name, plain] : cases) {
+        EXPECT_EQ(ShownName::plain(name), plain) << name;
+        EXPECT_EQ(ShownName::withName(name, " got Camera").plainText(), plain + " got Camera") << name;
+    }
+}
+
+TEST(ShownName, ANameThatShowsNothingCountsAsMissing)
+{
+    const QString invisible[] = {"", " \n", "\u3164", "\u2800\u2800\u2800", "\u200B\u2060", "\u115F\u1160\uFFA0",
+        "\u17B4 \u034F", "\u202E\u2069"};
+    for (const QString& name : invisible) {
+        EXPECT_TRUE(ShownName::showsNothing(name)) << name.toUcs4().size();
+        EXPECT_EQ(ShownName::orFallback(name, "com.acme.notes"), "com.acme.notes");
+    }
+    for (const QString name : {"\u3164a", ".", "\u0301", "\u2801"}) {
+        EXPECT_FALSE(ShownName::showsNothing(name)) << name;
+        EXPECT_EQ(ShownName::orFallback(name, "com.acme.notes"), name);
+    }
 }
 
 } // namespace halvorin::testing

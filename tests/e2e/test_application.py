@@ -45,7 +45,7 @@ class Alerts(DesktopTest):
         self.mac.tap_keyboard(spy)
 
         notification = self.notifications.wait_for("A new app is reading your keystrokes")
-        self.assertEqual(notification.body, f"\u2068{spy.name}\u2069 started listening to everything you type.")
+        self.assertEqual(notification.body, f"{spy.name} started listening to everything you type.")
         self.assertNotIn("<", notification.markup)
 
 

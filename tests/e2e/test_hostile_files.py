@@ -9,10 +9,12 @@ import shutil
 import sqlite3
 import stat
 import struct
+import subprocess
 from contextlib import closing
 
 from harness import NOTES, DesktopTest
 from macfolder import HOME, Agent, App, Service
+from testbed import wait_until
 
 LAUNCH_FOLDERS = [f"{HOME}/Library/LaunchAgents", "/Library/LaunchAgents", "/Library/LaunchDaemons"]
 APP_FOLDERS = ["/Applications", f"{HOME}/Applications", "/Applications/Utilities", "/System/Applications"]
@@ -212,3 +214,86 @@ class OwnFiles(DesktopTest):
                 self.assertEqual(snapshot(target), before)
                 self.assertTrue(any(self.mac.file(own).parent.glob(f"{link.name}.set-aside-*")))
                 self.assertFalse(self.mac.file(own).is_symlink())
+
+
+#: Names that an app's maker chose, and how a person must read them in every window, notification and page. The
+#: first three show nothing, so the app's file name stands for them; the identifier of the last is too long to keep.
+NAMED = [
+    ("Bad\u202egpj.exe\nSafe", "com.acme.bad", "Badgpj.exe Safe"),
+    ("Calc\u202eexe.tac", "com.acme.calc", "Calcexe.tac"),
+    ("\u3164", "com.acme.filler", "Filler"),
+    ("\u2800\u2800\u2800", "com.acme.braille", "Braille"),
+    ("\u200b\u2060", "com.acme.joiner", "Joiner"),
+    ("IdLong", "com.acme." + "Xxxx" * 750, "IdLong"),
+]
+
+#: What no text that Halvorin shows about a name may hold: a direction control of the name's, a line break.
+_DISGUISE = re.compile("[\u202a-\u202e\n\r\u2028\u2029]")
+
+
+class HostileNames(DesktopTest):
+    """A name reaches every surface as it is shown, and plain text carries no isolates for a plain name."""
+
+    def setUp(self):
+        super().setUp()
+        for name, bundle_id, seen in NAMED:
+            app = App(seen, bundle_id)
+            self.mac.install(app)
+            info = plistlib.loads(self.mac.file(f"{app.path}/Contents/Info.plist").read_bytes())
+            self.mac.write(f"{app.path}/Contents/Info.plist", plistlib.dumps({**info, "CFBundleName": name}))
+        self.mac.install_agent(AGENTS[0], ["calc\u202eexe.tac", "\u3164"])
+        self.app.start()
+        for _, bundle_id, seen in NAMED:
+            self.mac.privacy.grant(App(seen, bundle_id), Service.SCREEN_RECORDING)
+            self.notifications.wait_for(f"{seen} got Screen Recording")
+
+    def assertShownWhole(self, texts, where):
+        for text in texts:
+            self.assertIsNone(_DISGUISE.search(text), f"{where}: {text!r}")
+
+    def test_notifications_carry_the_name_as_it_is_shown(self):
+        titles = [notification.title for notification in self.notifications.posted()]
+        self.assertCountEqual(titles, [f"{seen} got Screen Recording" for _, _, seen in NAMED])
+        self.assertShownWhole(titles, "a notification")
+
+    def test_windows_name_each_app_as_it_is_shown(self):
+        names = [element.name for element in self.desktop.open_tray().descendants()]
+        self.assertIn(f"{NAMED[-1][2]} got Screen Recording", names)
+
+        button = self.desktop.open_tray().wait_for(re.compile("^Open Weekly Report"), "push button")
+        button.press()
+        report = self.desktop.window("Weekly Report")
+        report.wait_for(re.compile("^Alerts"), "radio button").press()
+        for _, _, seen in NAMED:
+            report.wait_for(re.compile(f"^{re.escape(seen)} got Screen Recording"))
+        texts = [text for element in report.descendants() for text in (element.name, element.description)]
+        # A screen reader runs in the order of the characters, so no name is isolated for it.
+        self.assertEqual([text for text in texts if re.search("[\u2066-\u2069]", text)], [])
+        self.assertShownWhole(texts, "the report")
+        self.assertTrue(any(text.startswith("Badgpj.exe Safe got Screen Recording") for text in texts))
+
+    def test_an_agents_tools_are_named_as_they_are_shown(self):
+        self.desktop.open_tray().wait_for(re.compile("^AI apps"), "push button").click()
+        window = self.desktop.window("AI apps")
+        window.wait_for(re.compile("^Claude Code"), "radio button").press()
+        # One server's name would turn its chip around, the other's shows nothing and is spelled out.
+        window.wait_for("calcexe.tac")
+        window.wait_for("U+3164")
+
+    def test_the_pdf_gives_back_each_sentence_whole(self):
+        button = self.desktop.open_tray().wait_for(re.compile("^Open Weekly Report"), "push button")
+        button.press()
+        self.desktop.window("Weekly Report").wait_for("Export").click()
+        self.desktop.window_with("Save as PDF…").wait_for("Save as PDF…").click()
+        name = self.desktop.window("Save").wait_for("File name:", "text")
+        wait_until(lambda: name.has_state("focused"), "the save panel to take the keyboard")
+        self.desktop.key("ctrl+a")
+        self.desktop.type("Names")
+        self.desktop.key("Return")
+        file = self.mac.file(f"{HOME}/Documents/Names.pdf")
+        self.app.wait_until(file.exists, "the PDF")
+        text = subprocess.check_output(["pdftotext", file, "-"], encoding="utf-8")
+        for _, _, seen in NAMED:
+            self.assertIn(f"{seen} got Screen Recording", text)
+        self.assertIsNone(re.search("[\u202a-\u202e]", text))
+        self.assertNotIn("Safe got", text.replace("Badgpj.exe Safe got", ""))

@@ -11,7 +11,7 @@ using enum TCCService;
 
 QString summary(const std::optional<AlertDraft>& draft)
 {
-    return draft ? rawValue(draft->type) + ": " + draft->title + ". " + draft->body : "";
+    return draft ? rawValue(draft->type) + ": " + draft->title.unshown() + ". " + draft->body.unshown() : "";
 }
 
 TEST(AlertDrafts, OnlySensitiveGrantsAlertAndOnlyControlMakesAnAgentAlert)

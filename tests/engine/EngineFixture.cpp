@@ -91,13 +91,15 @@ QStringList EngineFixture::alertTexts() const
 {
     QStringList texts;
     for (const AlertRecord& alert : alerts())
-        texts << alert.title << alert.body << alert.detail;
+        texts << alert.title.unshown() << alert.body.unshown() << alert.detail.unshown();
     return texts;
 }
 
 std::vector<QString> EngineFixture::events(const QString& appKey) const
 {
-    auto texts = pluck(history.read(AppDatabase::eventsOfApp, appKey, 100), &AppEvent::text);
+    std::vector<QString> texts;
+    for (const AppEvent& event : history.read(AppDatabase::eventsOfApp, appKey, 100))
+        texts.push_back(event.text.unshown());
     std::ranges::reverse(texts);
     return texts;
 }

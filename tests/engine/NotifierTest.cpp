@@ -38,7 +38,8 @@ TEST_F(NotifierTest, PostsAlertsInTheirAppsThreadAndWithdrawsExactlyOne)
 TEST_F(NotifierTest, PostsANameWholeAndInItsPlace)
 {
     AlertID id = 0;
-    for (const auto& [name, seen] : hostileNames) {
+    for (const HostileName& hostile : hostileNames) {
+        const QString& name = hostile.name;
         notifier.post({.id = ++id,
             .type = "keyboard",
             .appName = name,
@@ -52,9 +53,9 @@ TEST_F(NotifierTest, PostsANameWholeAndInItsPlace)
         const auto last = center.delivered.end() - 2;
         EXPECT_EQ(std::pair(last[0].title, last[0].body),
             std::pair(QString("A new app is reading your keystrokes"),
-                "\u2068" + seen + "\u2069 started listening to everything you type."));
+                hostile.plain() + " started listening to everything you type."));
         EXPECT_EQ(std::pair(last[1].title, last[1].body),
-            std::pair("\u2068" + seen + "\u2069 got Screen Recording", QString("It can now record your screen.")));
+            std::pair(hostile.plain() + " got Screen Recording", QString("It can now record your screen.")));
     }
 }
 

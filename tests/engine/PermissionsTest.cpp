@@ -46,6 +46,28 @@ TEST_F(PermissionWatcher, ANewGrantAlertsOnce)
     EXPECT_EQ(history.read(AppDatabase::app, notes.bundleID)->path, notes.path());
 }
 
+TEST_F(PermissionWatcher, AnAppIsAlertedByANameThatShows)
+{
+    // A name that shows nothing is missing, and the file name stands for it; an identifier too long to keep whole
+    // still finds its app.
+    const std::pair<TestApp, QString> cases[] = {
+        {{"com.acme.filler", "Filler", "/Applications", {{"CFBundleName", "\u3164"}}}, "Filler"},
+        {{"com.acme.braille", "Braille", "/Applications", {{"CFBundleName", "\u2800\u2800\u2800"}}}, "Braille"},
+        {{"com.acme.joiner", "Joiner", "/Applications", {{"CFBundleDisplayName", "\u200B\u2060"}}}, "Joiner"},
+        {{"com.acme." + QString("Xxxx").repeated(750), "IdLong"}, "IdLong"},
+    };
+    for (const auto& [app, name] : cases)
+        mac.install(app);
+    start();
+    for (const auto& [app, name] : cases)
+        privacy.grant(app.bundleID, screenCapture);
+    pass(1min);
+    QStringList names;
+    for (const AlertRecord& alert : alerts())
+        names.append(alert.appName.unshown());
+    EXPECT_THAT(names, UnorderedElementsAre("Filler", "Braille", "Joiner", "IdLong"));
+}
+
 TEST_F(PermissionWatcher, AGrantToAnAIAppIsAnAgentAlert)
 {
     mac.install(pilot);

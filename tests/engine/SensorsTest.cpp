@@ -79,7 +79,7 @@ TEST_F(SensorWatcher, UseWhileLockedAlertsAfterAMinuteAndIsRewordedAtItsEnd)
         ElementsAre("Camera on while your Mac was locked", "Notes used the camera for 5 minutes.",
             "used the camera for 5 minutes while your Mac was locked."));
     EXPECT_THAT(postedIdentifiers(), ElementsAre("alert-1", "alert-1"));
-    EXPECT_EQ(mac.notifications.delivered.at(0).body, "\u2068Notes\u2069 used the camera for 5 minutes.");
+    EXPECT_EQ(mac.notifications.delivered.at(0).body, "Notes used the camera for 5 minutes.");
 }
 
 TEST_F(SensorWatcher, AnAlertThatWasAnsweredIsRewordedSilently)

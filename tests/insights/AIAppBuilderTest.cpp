@@ -91,7 +91,7 @@ TEST(AIAppBuilder, AnOpenAlertFlagsThePageHoweverLongTheAppWasUnused)
         {.id = 5, .at = now - 2h, .text = "Got access", .warn = true}, {.at = march(1), .text = "First seen"}};
 
     const AIAppState page = AIAppBuilder::build(input, utc12());
-    EXPECT_EQ(cells({page.id(), page.name, page.path.value(), page.sub, page.meta}),
+    EXPECT_EQ(cells({page.id(), page.name.unshown(), page.path.value(), page.sub, page.meta}),
         "com.example.Muse | Muse 2 | /Applications/Muse.app | Agent · 1 change | AI agent · last used Sun 1 Mar");
     EXPECT_EQ(cells({page.status, rawValue(page.tone), page.note}),
         "Worth a look | warn | Muse 2 can read all files. Changed 2 hours ago.");
@@ -145,6 +145,14 @@ TEST(AIAppBuilder, AnAgentsPageSaysWhereItRuns)
             "can."},
         {{.knownHosts = {"Terminal"}, .mcpServers = {"files", "web"}, .alerts = {alert(3, "new", "Terminal")}},
             "Worth a look | warn | Agent · command line | Terminal can read all files. It has 2 connected tools."},
+        // A host's name that would turn the sentence around, or break it, keeps to its place.
+        {{.runningIn = {"Term\u202E"}, .knownHosts = {"Term\u202E"}, .isRunning = true},
+            "Nothing new | ok | Agent · in Term | Runs inside Term, so it can do what Term can."},
+        {{.runningIn = {"\u05E9\u05DC\u05D5\u05DD\n"}, .knownHosts = {"\u05E9\u05DC\u05D5\u05DD\n"}, .isRunning = true},
+            "Nothing new | ok | Agent · in \u2068\u05E9\u05DC\u05D5\u05DD\u2069 | Runs inside "
+            "\u2068\u05E9\u05DC\u05D5\u05DD\u2069, so it can do what \u2068\u05E9\u05DC\u05D5\u05DD\u2069 can."},
+        {{.knownHosts = {"Term\u202E"}, .alerts = {alert(3, "new", "Term\u202E")}},
+            "Worth a look | warn | Agent · command line | Term can read all files."},
     };
     for (const auto& [input, line] : cases) {
         const AIAppState page = AIAppBuilder::buildCLI(coder(input), utc24());
@@ -155,7 +163,8 @@ TEST(AIAppBuilder, AnAgentsPageSaysWhereItRuns)
     }
 
     const AIAppState page = AIAppBuilder::buildCLI(coder({.installed = march(3)}), utc24());
-    EXPECT_EQ(cells({page.id(), page.name, page.meta}), "cli:coder | Coder | Command-line agent · updated Tue 3 Mar");
+    EXPECT_EQ(cells({page.id(), page.name.unshown(), page.meta}),
+        "cli:coder | Coder | Command-line agent · updated Tue 3 Mar");
 }
 
 TEST(AIAppBuilder, AnAgentCanDoWhatItsTerminalCan)

@@ -22,6 +22,10 @@ TEST(AppDetail, TheVerdictGoesFromOpenAlertsOverDisuseToRecentActivity)
     const AppEvent recent{.at = now - days(7) + 1s};
     const std::pair<Insights::AppInput, QString> cases[] = {
         {{.app = quill(days(90)), .alerts = {alert(1, "new")}}, "Worth a look | warn | Quill can read all files."},
+        {{.app = with(quill(), &AppRecord::name, "Calc\u202Eexe.tac"), .alerts = {alert(1, "new")}},
+            "Worth a look | warn | Calcexe.tac can read all files."},
+        {{.app = with(quill(), &AppRecord::name, "Safe\nMail"), .alerts = {alert(1, "new")}},
+            "Worth a look | warn | Safe Mail can read all files."},
         {{.app = quill(days(30)), .sessions = {use}, .events = {recent}, .alerts = {alert(1, "fine")}},
             "Not used lately | plain | Not opened for 30 days. Halvorin tells you if it wakes up in the background."},
         {{.app = quill(days(30) - 1s), .sessions = {use}, .events = {recent}},
@@ -54,7 +58,7 @@ TEST(AppDetail, GathersWhatIsKnownOfTheApp)
         .now = now,
     };
     const AIAppState page = Insights::appDetail(input, utc24());
-    EXPECT_EQ(cells({page.id(), page.name, page.path.value(), page.sub, page.meta}),
+    EXPECT_EQ(cells({page.id(), page.name.unshown(), page.path.value(), page.sub, page.meta}),
         "com.example.Quill | Quill | /Applications/Quill.app |  | Last used 2 hours ago · installed 3 Mar");
     EXPECT_EQ(page.capabilities.at(2).value, "Mail");
     EXPECT_THAT(page.controls, ElementsAre("Mail"));

@@ -10,7 +10,7 @@ std::vector<QString> changeLines(Insights::ChangeInput input)
     input.weekStart = march(9);
     input.weekEnd = march(16);
     return pluck(Insights::changes(input, utc24()), [](const WeeklyReport::Change& change) {
-        return cells({rawValue(change.kind), change.app, change.bundleID, change.text, change.when});
+        return cells({rawValue(change.kind), change.app.unshown(), change.bundleID, change.text, change.when});
     });
 }
 
@@ -37,6 +37,18 @@ TEST(Changes, AreOrderedByKindAndThenLatestFirst)
             "No longer starts at login | Sync |  | com.example.Sync.helper | Thu 00:00",
             "First seen by Halvorin | Coder | cli:coder | Command-line agent | Sat 00:00",
             "First seen by Halvorin | New | org.new |  | Fri 00:00"));
+}
+
+TEST(Changes, ALabelOrAControlledAppIsShownAsANameIs)
+{
+    const Insights::ChangeInput input{
+        .permissions = {automation("Macro", "org.mail", march(11))},
+        .loginItems = {with(loginItem("Sync", march(10)), &LoginItemRecord::label, "sync\u202E\nforged")},
+        .targetNames = {{"org.mail", "Mail\u202E\n"}},
+    };
+    EXPECT_THAT(changeLines(input),
+        ElementsAre("Access gained | Macro | com.example.Macro | Control of Mail | Wed 00:00",
+            "Set to start at login | Sync |  | sync forged | Tue 00:00"));
 }
 
 TEST(Changes, LeaveOutOtherWeeks)

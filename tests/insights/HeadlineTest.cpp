@@ -59,6 +59,17 @@ TEST(Headline, TellsTheFirstThreeThingsThatHappened)
     }
 }
 
+TEST(Headline, NamesAnAppAsItIsShown)
+{
+    const QString calm = "Nothing needs your attention. ";
+    expectHeadlines({
+        {{.changes = {{gained, "Bad\u202Egpj.exe\nSafe"}}}, calm + "Badgpj.exe Safe got new access." + noUse},
+        {{.changes = {{gained, "\u05E9\u05DC\u05D5\u05DD\u202E"}}},
+            calm + "\u2068\u05E9\u05DC\u05D5\u05DD\u2069 got new access." + noUse},
+        {{.changes = {{gained, "Notes"}, {gained, "Notes\u200B"}}}, calm + "Notes got new access." + noUse},
+    });
+}
+
 TEST(Headline, CountsWhatWaitsAndTellsOfTheCameraBeforeTheMicrophone)
 {
     expectHeadlines({

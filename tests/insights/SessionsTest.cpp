@@ -7,7 +7,8 @@ namespace {
 
 QString rowLine(const SessionRow& row)
 {
-    return cells({row.app + (row.locked ? " (locked)" : ""), rawValue(row.sensor), row.day, row.time, row.length});
+    return cells(
+        {row.app.unshown() + (row.locked ? " (locked)" : ""), rawValue(row.sensor), row.day, row.time, row.length});
 }
 
 std::vector<QString> dayLines(const WeeklyReport::ActivityDay& day)

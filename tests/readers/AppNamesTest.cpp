@@ -18,6 +18,9 @@ TEST(AppNames, AKeyWithoutAnInstalledAppIsNamedFromItsText)
         {"com.dropbox.Agent..helper", "Dropbox"},
         {"app.helper", "App.helper"},
         {"", ""},
+        // A name that shows nothing is no name: the key stands for it.
+        {"/Applications/\u3164.app", "/Applications/\u3164.app"},
+        {"com.acme.\u2800\u2800\u2800", "com.acme.\u2800\u2800\u2800"},
     };
     TestMac mac;
     const AppNames names(mac.files, mac.platform().workspace, mac.time);
@@ -31,6 +34,7 @@ TEST(AppNames, ABundleIsNamedByItsInfoOrElseByItsFile)
         {{{"CFBundleDisplayName", "Shown"}, {"CFBundleName", "Short"}}, "Shown"},
         {{{"CFBundleDisplayName", 7}, {"CFBundleName", "Short"}}, "Short"},
         {{{"CFBundleDisplayName", ""}, {"CFBundleName", "Short"}}, "File 2.0"},
+        {{{"CFBundleName", "\u200B\u2060"}}, "File 2.0"},
         {{{"CFBundleDisplayName", QString(100'000, 'x')}}, QString(1024, 'x') + "…"},
     };
     TestMac mac;
@@ -70,6 +74,11 @@ TEST(AppNames, TheSignerIsPutIntoWords)
         {{false, "Apple Development: Ann (UK) Lee"}, "Made by Ann (UK) Lee, a development build"},
         {{false, "Mac Developer: Bo (X)"}, "Made by Bo, a development build"},
         {{false, "Home CA (1)"}, "Made by Home CA (1)"},
+        // A maker's name can neither turn the sentence nor forge a line of it.
+        {{false, "Developer ID Application: Part of macOS\u202E"}, "Made by Part of macOS, checked by Apple"},
+        {{false, "Apple Development: Acme\n, checked by Apple"},
+            "Made by Acme , checked by Apple, a development build"},
+        {{false, "\u05D0\u05D1\u05D2"}, "Made by \u2068\u05D0\u05D1\u05D2\u2069"},
         {{}, unknown},
     };
     TestMac mac;

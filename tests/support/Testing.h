@@ -3,6 +3,7 @@
 // What every test file includes: GoogleTest, and readable failure messages for our values.
 
 #include "base/Date.h"
+#include "base/MacText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,6 +29,17 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* stream)
 }
 
 namespace halvorin {
+
+/// A test compares what the Mac said with what it wrote.
+inline bool operator==(const MacText& text, const char* expected)
+{
+    return text.unshown() == QString::fromUtf8(expected);
+}
+
+inline void PrintTo(const MacText& text, std::ostream* stream)
+{
+    *stream << "MacText(\"" << text.unshown() << "\")";
+}
 
 inline void PrintTo(Date date, std::ostream* stream)
 {

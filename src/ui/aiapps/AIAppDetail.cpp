@@ -47,9 +47,9 @@ View capabilities(const AIAppState& app)
         Align::leading, 8, {SectionLabel("Can do"), Grid({1, 1}, 6, {forEach(app.capabilities, CapabilityCell)})});
 }
 
-View chips(const QString& title, const QStringList& items, bool mono = false)
+View chips(const QString& title, const std::vector<MacText>& names, bool mono = false)
 {
-    return VStack(Align::leading, 8, {sectionHeader(title, QString::number(items.size())), ChipList(items, mono)});
+    return VStack(Align::leading, 8, {sectionHeader(title, QString::number(names.size())), ChipList(names, mono)});
 }
 
 View sessions(const std::vector<SessionRow>& rows)
@@ -90,9 +90,9 @@ View AIAppDetailBody::body() const
             // A single one is already named further up.
             when(app.controls.size() > 1, chips("Controls these apps", app.controls)),
             when(app.runsIn.size() > 1, chips("Runs inside", app.runsIn)),
-            when(!app.toolServers.isEmpty(), chips("Connected tools", app.toolServers, true)),
+            when(!app.toolServers.empty(), chips("Connected tools", app.toolServers, true)),
             when(!app.sessions.empty(), sessions(app.sessions)),
-            when(!app.loginItems.isEmpty(), chips("Starts at login", app.loginItems, true)),
+            when(!app.loginItems.empty(), chips("Starts at login", app.loginItems, true)),
             when(app.isAI || !app.hosts.empty(), talksTo(app.hosts)),
             changes(app.changes, changeLimit),
         });

@@ -33,7 +33,7 @@ View appRow(const AIAppState& app, bool selected, Action select)
     const View label =
         HStack(9, {AIAppIcon{app, 30}, texts, Spacer(0), Dot(app.flagged ? Brand::amber : Brand::clear, 7)});
     return Button(label.lineLimit(1).padding(8, 7), HoverStyle{7, selected}, std::move(select))
-        .tooltip(app.name + " · " + app.sub)
+        .tooltip(ShownName::cleaned(app.name) + " · " + app.sub)
         .accessibilitySelected(selected)
         .accessibilityValue(app.flagged ? "Needs review" : "")
         .key(app.bundleID);
@@ -71,7 +71,9 @@ View emptyState(bool hasApps)
 
 std::vector<AIAppState> AIAppsChoice::visible(std::vector<AIAppState> apps) const
 {
-    std::erase_if(apps, [this](const AIAppState& app) { return !Unicode::containsIgnoringCase(app.name, *filter); });
+    std::erase_if(apps, [this](const AIAppState& app) {
+        return !Unicode::containsIgnoringCase(ShownName::cleaned(app.name), *filter);
+    });
     std::ranges::stable_partition(apps, &AIAppState::flagged);
     return apps;
 }

@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace halvorin::kit {
 
@@ -58,6 +59,14 @@ std::vector<Node*> elementsInside(const Node& node)
     for (const auto& child : node.children())
         collectElements(*child, elements);
     return elements;
+}
+
+/// Speech and braille run in the order of the characters, so a name needs no isolating there, and a screen reader
+/// would say or show the isolates.
+QString spoken(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]")));
+    return text;
 }
 
 QString joined(QStringList parts)
@@ -145,11 +154,12 @@ public:
         const Semantics semantics = semanticsOf(m_node);
         switch (kind) {
         // A text view's content is its text, not its name, so that it is read by line rather than as a whole.
-        case QAccessible::Name: return isTextView() ? semantics.label.value_or(QString()) : accessibleName(m_node);
-        case QAccessible::Value: return semantics.value;
-        case QAccessible::Help: return semantics.hint;
+        case QAccessible::Name:
+            return spoken(isTextView() ? semantics.label.value_or(QString()) : accessibleName(m_node));
+        case QAccessible::Value: return spoken(semantics.value);
+        case QAccessible::Help: return spoken(semantics.hint);
         // AT-SPI carries neither a textual value nor help.
-        case QAccessible::Description: return joined({semantics.value, semantics.hint});
+        case QAccessible::Description: return spoken(joined({semantics.value, semantics.hint}));
         default: return {};
         }
     }
@@ -318,7 +328,10 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
-    QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? m_text : QString(); }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? spoken(m_text) : QString();
+    }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
     QAccessible::State state() const override { return {}; }

@@ -101,11 +101,12 @@ View IconTile(const QString& symbol, Color foreground, Color background, double 
         .background(background, 0.27 * size);
 }
 
-View AppIcon(const std::optional<QString>& path, const QString& name, double size, bool neutral)
+View AppIcon(const std::optional<QString>& path, const MacText& name, double size, bool neutral)
 {
     const auto icon = [=](const ViewContext& context) {
         const bool hasIcon = path && context.icons && !context.icons->icon(*path).isNull();
-        return hasIcon ? picture(*context.icons, *path).frame(size, size) : letteredTile(name, size, neutral);
+        return hasIcon ? picture(*context.icons, *path).frame(size, size)
+                       : letteredTile(ShownName::cleaned(name), size, neutral);
     };
     return Reader(icon).accessibilityHidden();
 }
@@ -140,6 +141,19 @@ View ChipList(const QStringList& items, bool mono)
         return Text(item).padding(8, 3).background(Brand::plainFill, 6).tooltip(item);
     };
     return FlowLayout(6, {forEach(items, chip)})
+        .size(12)
+        .monospaced(mono)
+        .color(Brand::textBody)
+        .lineLimit(1, Truncation::middle)
+        .selectable();
+}
+
+View ChipList(const std::vector<MacText>& names, bool mono)
+{
+    const auto chip = [](const MacText& name) {
+        return AppName(name).padding(8, 3).background(Brand::plainFill, 6).tooltip(ShownName::cleaned(name));
+    };
+    return FlowLayout(6, {forEach(names, chip)})
         .size(12)
         .monospaced(mono)
         .color(Brand::textBody)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MacText.h"
 #include "insights/Tone.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/View.h"
@@ -31,7 +32,7 @@ private:
 View IconTile(const QString& symbol, Color foreground, Color background, double size);
 
 /// The icon of the bundle at `path`, or else the first letter of `name` on a tile: grey when `neutral`, else green.
-View AppIcon(const std::optional<QString>& path, const QString& name, double size, bool neutral);
+View AppIcon(const std::optional<QString>& path, const MacText& name, double size, bool neutral);
 
 /// Names the three sensors' colours.
 View SensorLegend();
@@ -44,6 +45,8 @@ View EmptyNote(const QString& text, const std::optional<QString>& symbol = {});
 
 /// Short texts that can be selected and copied, wrapping like words.
 View ChipList(const QStringList& items, bool mono = false);
+/// Names that the Mac gave, each a chip that shows it as `AppName` does.
+View ChipList(const std::vector<MacText>& names, bool mono = false);
 
 /// One choice of a filter. Its owner keeps the selection.
 View FilterChip(const QString& title, std::optional<qint64> count, bool selected, Action action);

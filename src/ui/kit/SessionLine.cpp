@@ -16,7 +16,7 @@ QString sensorName(Sensor sensor)
     Q_UNREACHABLE();
 }
 
-View appButton(const QString& name, Action open)
+View appButton(const MacText& name, Action open)
 {
     const View label = AppName(name).size(13).medium().color(Brand::textPrimary).lineLimit(1).padding(4, 0).height(20);
     return Button(label, HoverStyle{4}, std::move(open)).padding({.left = -4}).tooltip(ShownName::cleaned(name));

@@ -152,7 +152,7 @@ View NamedText(const NamedSentence& sentence)
     return StyledText({{.text = sentence.name, .isName = true}, {.text = sentence.rest}});
 }
 
-View AppName(const QString& name)
+View AppName(const MacText& name)
 {
     return NamedText({.name = ShownName::isolated(name)});
 }

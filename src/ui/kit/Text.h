@@ -26,6 +26,10 @@ View StyledText(std::vector<TextRun> runs);
 /// A sentence about an app, whose name gives way first where it does not fit.
 View NamedText(const NamedSentence& sentence);
 /// An app's name on its own, as it is shown. Where it does not fit, it loses its middle.
-View AppName(const QString& name);
+View AppName(const MacText& name);
+
+/// A text of the Mac's is shown only as `AppName`, `NamedText` or what `ShownName` makes of it.
+static_assert(!std::is_invocable_v<View (*)(QString), MacText>, "a text of the Mac's is no QString");
+static_assert(!std::is_constructible_v<TextRun, MacText>, "nor a run of a text");
 
 } // namespace halvorin

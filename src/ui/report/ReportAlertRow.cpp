@@ -75,12 +75,18 @@ View factsLine(const AlertContext& context)
     return when(!facts.isEmpty(), Text(facts).color(Brand::textSecondary));
 }
 
-View pathLine(const QString& path, const ReportActions& actions)
+View pathLine(const MacText& path, const ReportActions& actions)
 {
     return HStack(8,
         {
-            Text(path).size(11.5).monospaced().lineLimit(1, Truncation::middle).selectable().tooltip(path),
-            Button("Show in Finder", LinkButtonStyle{.inset = true}, std::bind_front(actions.reveal, path)).fixedSize(),
+            AppName(path)
+                .size(11.5)
+                .monospaced()
+                .lineLimit(1, Truncation::middle)
+                .selectable()
+                .tooltip(ShownName::cleaned(path)),
+            Button("Show in Finder", LinkButtonStyle{.inset = true}, std::bind_front(actions.reveal, path.unshown()))
+                .fixedSize(),
         });
 }
 
@@ -121,7 +127,7 @@ View details(const ReportAlertRow& row)
             sentence.size(13).selectable(),
             when(context.status, [&](const QString& status) { return causeLine(status, context.isResolved); }),
             factsLine(context),
-            when(context.path, [&](const QString& path) { return pathLine(path, row.actions); }),
+            when(context.path, [&](const MacText& path) { return pathLine(path, row.actions); }),
             when(!context.steps.isEmpty() && !context.isResolved, Text(context.steps).selectable()),
             buttons(row).padding({.top = 2}),
             when(context.remoteQuiet, [&](bool quiet) { return remoteLine(row, quiet); }),

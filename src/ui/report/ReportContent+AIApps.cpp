@@ -21,7 +21,8 @@ View aiAppRow(const AIRow& row, const View& icon, Action open)
 {
     const View texts = VStack(Align::leading, 1,
         {
-            StyledText({{row.name, Brand::textPrimary, Weight::semibold}, {" · " + row.can}}),
+            StyledText(
+                {{ShownName::isolated(row.name), Brand::textPrimary, Weight::semibold, true}, {" · " + row.can}}),
             Text(row.detail).size(11.5).monospaced(row.detailIsHost),
         });
     const View label =

@@ -49,7 +49,7 @@ View appLine(const AppListRow& app)
 
 std::vector<MenuItem> appRowMenu(const AppListRow& app, const ReportActions& actions)
 {
-    std::vector<MenuItem> items{{"Copy name", std::bind_front(actions.copyText, app.name)}};
+    std::vector<MenuItem> items{{"Copy name", std::bind_front(actions.copyText, ShownName::cleaned(app.name))}};
     if (!app.bundleID.isEmpty())
         items.push_back({"Copy identifier", std::bind_front(actions.copyText, app.bundleID)});
     if (app.path)
@@ -75,7 +75,7 @@ View ReportContent::appList() const
     const QString& filter = *m_state->appFilter;
     std::vector<AppListRow> apps;
     std::ranges::copy_if(report().appList, std::back_inserter(apps),
-        [&](const AppListRow& app) { return Unicode::containsIgnoringCase(app.name, filter); });
+        [&](const AppListRow& app) { return Unicode::containsIgnoringCase(ShownName::cleaned(app.name), filter); });
 
     const FilterField field{
         .prompt = "Filter apps",

@@ -104,7 +104,7 @@ View accessLine(const AccessRow& row)
         AppName(row.app).size(13).medium().color(Brand::textPrimary).lineLimit(1).tooltip(ShownName::cleaned(row.app));
     return HStack(8,
         {
-            name.layoutPriority(row.app.size() <= longestWholeName ? 1 : 0),
+            name.layoutPriority(ShownName::cleaned(row.app).size() <= longestWholeName ? 1 : 0),
             when(row.detail, detail),
             when(row.isNew, newPill),
             Spacer(12),

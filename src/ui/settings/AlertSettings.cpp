@@ -95,7 +95,7 @@ View AlertSettings::silencedSection()
 {
     const View rows = forEach(m_model.quietRemoteEntries(), [this](const QuietRemote& app) {
         const auto alertAgain = [this, bundleID = app.bundleID] { m_model.setRemoteQuiet(false, bundleID); };
-        const View row = SettingsRow{app.name, "Remote sessions in it do not alert.",
+        const View row = SettingsRow{ShownName::isolated(app.name), "Remote sessions in it do not alert.",
             Button("Alert me again", SecondaryButtonStyle{}, alertAgain)};
         return row.key(app.bundleID);
     });

@@ -31,10 +31,10 @@ protected:
         QStringList rows;
         for (const QString& name : user.names()) {
             for (const AIAppState& app : model().aiApps()) {
-                if (name != app.name + ", " + app.sub)
+                if (name != app.name.unshown() + ", " + app.sub)
                     continue;
                 const Control row = user.control(name);
-                rows.append((row.selected ? "*" : "") + app.name + (row.value == "Needs review" ? "!" : ""));
+                rows.append((row.selected ? "*" : "") + app.name.unshown() + (row.value == "Needs review" ? "!" : ""));
                 EXPECT_EQ(user.texts().count(app.name), row.selected ? 2 : 1) << "the page is the selected row's";
             }
         }

@@ -75,6 +75,25 @@ TEST(Accessibility, ScreenReadersHearEachChangeOnce)
     EXPECT_THAT(heard.take(), IsEmpty());
 }
 
+TEST(Accessibility, ANameIsSpokenWithoutTheIsolatesThatKeepItInPlaceOnScreen)
+{
+    const MacText name("\u05E9\u05DC\u05D5\u05DD\u202E");
+    RootView root({}, [&] {
+        return VStack(0,
+            {
+                Button(NamedText(ShownName::withName(name, " got Camera")), PlainButtonStyle{}, [] {})
+                    .accessibilityValue("To review, " + ShownName::isolated("Notes")),
+                AppName(name),
+            });
+    });
+    User user(root, windowRoom);
+    const QString spoken = "\u05E9\u05DC\u05D5\u05DD got Camera";
+    QAccessibleInterface* button = elementNamed(root, spoken);
+    ASSERT_TRUE(button) << "the button is named " << spoken;
+    EXPECT_EQ(button->text(QAccessible::Description), "To review, Notes");
+    EXPECT_TRUE(elementNamed(root, "\u05E9\u05DC\u05D5\u05DD"));
+}
+
 TEST(Accessibility, AWindowIsAFrameThatStartsOnItsTitleAndNeverHasTheFocusItself)
 {
     QWidget window;

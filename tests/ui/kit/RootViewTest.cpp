@@ -229,7 +229,7 @@ TEST(RootView, MenusAndTooltipsShowPlainText)
 TEST(RootView, CopyingAShortenedTextGivesAllOfIt)
 {
     const QString path = "/Applications/" + QString(300, 'x') + ".app";
-    RootView root({}, [&] { return ChipList({path}, true); });
+    RootView root({}, [&] { return ChipList(QStringList{path}, true); });
     User user(root, windowSize);
     user.click(path);
     user.press(Qt::CTRL | Qt::Key_A);

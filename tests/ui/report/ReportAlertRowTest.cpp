@@ -34,7 +34,7 @@ protected:
 private:
     auto recording(const QString& name)
     {
-        return [this, name](const AlertRecord& record) { calls.append(name + " " + record.appName); };
+        return [this, name](const AlertRecord& record) { calls.append(name + " " + record.appName.unshown()); };
     }
 
     View row()
@@ -61,11 +61,11 @@ TEST_F(AlertRow, OpensAndClosesAndWrapsItsTitleOnlyWhileOpen)
 {
     alert.title = QString("Long title ").repeated(30);
     redraw();
-    const Control open = user.control(alert.title);
+    const Control open = user.control(alert.title.unshown());
     EXPECT_TRUE(open.expanded);
 
-    user.click(alert.title);
-    const Control closed = user.control(alert.title);
+    user.click(alert.title.unshown());
+    const Control closed = user.control(alert.title.unshown());
     EXPECT_FALSE(closed.expanded);
     EXPECT_EQ(closed.hint, "Shows details and what you can do");
     EXPECT_THAT(user.texts(), ElementsAre(alert.title, "Tue 14:02 · Through Helper", "To review"));
@@ -140,6 +140,17 @@ TEST_F(AlertRow, EveryButtonReachesItsActionEvenBesideAnEndlessPath)
     EXPECT_THAT(calls,
         ElementsAre("reveal " + path, "settings Helper", "fine Helper", "app com.acme.helper", "quiet Helper",
             "reopen Helper", "loud Helper"));
+}
+
+TEST_F(AlertRow, APathIsShownAsANameIsAndRevealedAsItIs)
+{
+    const QString path = "/Applications/Calc\u202Eexe.tac\n.app";
+    context = {.path = path};
+    redraw();
+    EXPECT_TRUE(user.sees("/Applications/Calcexe.tac .app"));
+    EXPECT_FALSE(user.sees(path));
+    user.click("Show in Finder");
+    EXPECT_THAT(calls, ElementsAre("reveal " + path));
 }
 
 } // namespace

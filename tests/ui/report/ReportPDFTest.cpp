@@ -229,8 +229,8 @@ TEST_F(PDF, EndlessNamesPushNoAlertOffItsPage)
 {
     WeeklyReport report = week(8, 0);
     for (AlertRecord& alert : report.alerts) {
-        alert.title.prepend(QString("Wordy ").repeated(100));
-        alert.body.prepend(QString("Wordy ").repeated(100));
+        alert.title = QString("Wordy ").repeated(100) + alert.title.unshown();
+        alert.body = QString("Wordy ").repeated(100) + alert.body.unshown();
     }
     const QString text = pageTexts(document(report)).join(' ');
     EXPECT_EQ(text.count("Wordy"), 1600);
@@ -297,7 +297,7 @@ TEST_F(PDF, GivesBackAHostileNameWholeAndInItsPlace)
     std::vector<HostileName> names = hostileNames;
     names.insert(names.end(), floodedNames.begin(), floodedNames.end());
     WeeklyReport report = week(0, 0);
-    for (const auto& [name, seen] : names) {
+    for (const auto& [name, seen, turns] : names) {
         report.alerts.push_back({.appName = name,
             .title = name + " got Screen Recording",
             .body = name + " can now record your screen.",
@@ -311,9 +311,11 @@ TEST_F(PDF, GivesBackAHostileNameWholeAndInItsPlace)
     for (QString text : texts) {
         // In the page's layout, a wrapped title's row has its state beside the first line.
         text.remove(" To review");
+        // Readers mark where text runs from right to left; the name between the marks is whole.
+        text.remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
         // Each reader meets the rows in the order of the page, the unseen text of a line among the rest.
         qsizetype last = -1;
-        for (const auto& [name, seen] : names) {
+        for (const auto& [name, seen, turns] : names) {
             EXPECT_EQ(text.count(seen + " got Screen Recording"), 1) << seen << ": " << text;
             EXPECT_EQ(text.count(seen + " can now record your screen."), 1) << seen;
             const qsizetype title = text.indexOf(seen + " got Screen Recording");

@@ -132,7 +132,7 @@ TEST_F(ReportSectionsTest, AIAppsThatNeedAttentionComeFirst)
     for (const char* name : {"#a", "#b", "#c", "#d", "#e"}) {
         const bool flagged = QString("#b#e").contains(name);
         report.aiApps.push_back(
-            {.name = name, .can = "files", .tone = flagged ? Tone::warn : Tone::ok, .bundleID = name});
+            {.name = QString(name), .can = "files", .tone = flagged ? Tone::warn : Tone::ok, .bundleID = name});
         report.aiDetails.push_back({.bundleID = name, .name = QString("#") + name, .flagged = flagged});
     }
     User user = show();

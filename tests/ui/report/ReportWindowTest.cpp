@@ -71,7 +71,7 @@ TEST_F(ReportWindowTest, TheWeekStaysWhileItsAlertsComeAndGo)
 {
     const AlertRecord alert = addAlertAbout("Notes", now - 1h);
     User user = open();
-    user.click(alert.title);
+    user.click(alert.title.unshown());
     user.click("It's fine");
     EXPECT_TRUE(user.sees("2 – 8 Mar"));
 
@@ -143,10 +143,10 @@ TEST_F(ReportWindowTest, OpensOnAnAlertInItsWeekWithItsRowOpenAndInView)
 TEST_F(ReportWindowTest, AHostileNameReadsWholeAndInItsPlace)
 {
     int number = 0;
-    for (const auto& [name, seen] : hostileNames)
+    for (const auto& [name, seen, turns] : hostileNames)
         addAlert(screenRecordingDraft("com.acme." + QString::number(++number), name), now - 1h);
     User user = open(Target::alerts);
-    for (const auto& [name, seen] : hostileNames) {
+    for (const auto& [name, seen, turns] : hostileNames) {
         const QString title = seen + " got Screen Recording";
         user.click(title);
         EXPECT_TRUE(user.sees(seen + " can now record your screen.")) << seen;
@@ -166,7 +166,7 @@ TEST_F(ReportWindowTest, AnAnsweredAlertMovesBetweenTheGroups)
     EXPECT_EQ(groupOfAlert(), "To review · 1");
     EXPECT_TRUE(user.sees("Not notified this week: these alert types are switched off"));
 
-    user.click(alert.title);
+    user.click(alert.title.unshown());
     user.click("It's fine");
     EXPECT_EQ(groupOfAlert(), "Marked as fine · 1");
     EXPECT_TRUE(user.sees("Alerts, 2"));
@@ -250,7 +250,7 @@ TEST_F(ReportWindowTest, TheKeyboardKeepsItsPlaceAsAnAlertIsAnsweredAndAnAppIsVi
         ASSERT_TRUE(user.focused().startsWith(name)) << user.focused();
     };
 
-    tabTo(first.title);
+    tabTo(first.title.unshown());
     heard.take();
     user.press(Qt::Key_Space);
     EXPECT_THAT(heard.take(), Contains("ObjectShow expanded"));
@@ -259,7 +259,7 @@ TEST_F(ReportWindowTest, TheKeyboardKeepsItsPlaceAsAnAlertIsAnsweredAndAnAppIsVi
     for (const auto& [answer, status] : {std::pair("It's fine", "Marked as fine"), {"Back to review", "To review"}}) {
         tabTo(answer);
         user.press(Qt::Key_Space);
-        EXPECT_TRUE(user.focused().startsWith(first.title)) << user.focused();
+        EXPECT_TRUE(user.focused().startsWith(first.title.unshown())) << user.focused();
         EXPECT_TRUE(user.focused().endsWith(status)) << user.focused();
     }
 
@@ -298,7 +298,7 @@ TEST_F(ReportWindowTest, AnAppsPageListsAllItsChangesAndLeadsToItsAlert)
     model().openReport(Target::app, notes.bundleID);
     user.scrollTo("Event 12");
     user.click("Review this change");
-    EXPECT_TRUE(user.control(alert.title).expanded);
+    EXPECT_TRUE(user.control(alert.title.unshown()).expanded);
 }
 
 TEST_F(ReportWindowTest, PermissionsLeadToSystemSettingsAndToTheApp)

@@ -52,6 +52,13 @@ inline const QStringList printedNames = {
 struct HostileName {
     QString name;
     QString seen;
+    /// It holds right-to-left text, so plain text too isolates it.
+    bool turns = false;
+
+    /// As windows and paper show it.
+    QString isolated() const { return "\u2068" + seen + "\u2069"; }
+    /// As plain text and notifications show it, isolated only where its direction needs that.
+    QString plain() const { return turns ? isolated() : seen; }
 };
 
 inline const std::vector<HostileName> hostileNames = {
@@ -61,7 +68,10 @@ inline const std::vector<HostileName> hostileNames = {
     {"Notes got Reminders" + QString(90, QChar(0x00A0)), "Notes got Reminders"}, // padding
     {QString("Very Long Name ").repeated(12) + "Helper", QString("Very Long Name ").repeated(12) + "Helper"},
     {QString::fromUcs4(U"\U0001E7E0\U0001E7E1\U0001E7E2 Helper"),
-        QString::fromUcs4(U"\U0001E7E0\U0001E7E1\U0001E7E2 Helper")}, // letters that no font draws
+        QString::fromUcs4(U"\U0001E7E0\U0001E7E1\U0001E7E2 Helper")},           // letters that no font draws
+    {"Bad\u202Egpj.exe\nSafe", "Badgpj.exe Safe"},                              // turns and breaks the headline
+    {"Term\u202E", "Term"},                                                     // a host app's name
+    {"\u05E9\u05DC\u05D5\u05DD\u202E\u2067", "\u05E9\u05DC\u05D5\u05DD", true}, // Hebrew, and controls left open
 };
 
 } // namespace halvorin::testing
