@@ -54,8 +54,8 @@ TEST(Accessibility, ScreenReadersHearEachChangeOnce)
     on.set(true);
     user.settle();
     EXPECT_THAT(heard.take(),
-        UnorderedElementsAre("NameChanged Stop", "DescriptionChanged Stop", "checked Stop", "selected Stop",
-            "expanded Stop", "collapsed Stop", "checked Alerts", "disabled Erase"));
+        UnorderedElementsAre("NameChanged Stop, running", "checked Stop, running", "selected Stop, running",
+            "expanded Stop, running", "collapsed Stop, running", "checked Alerts", "disabled Erase"));
 
     rows.set(3);
     user.settle();
