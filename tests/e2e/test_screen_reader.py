@@ -385,3 +385,20 @@ class ScreenReaderJourney(DesktopTest):
         self.hear(lambda: self.mac.privacy.system_file.chmod(0o644), "Full Disk Access being granted",
                   announced("Full Disk Access, On"))
         self.assertIsNone(setup.find("Restart Halvorin"))
+
+    def test_the_length_of_history_is_chosen_with_the_arrow_keys_and_its_size_is_read(self):
+        self.app.start()
+        self.open_tray()
+        self.open_settings()
+        for tab in SETTINGS_TABS[1:3]:
+            self.step("Right", control(tab, "page tab"), focus=(tab, "page tab"))
+        preferences = self.mac.file(f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json")
+        self.step("Tab", re.compile(r"\bStored on this Mac, \d+ KB\b"), control("Keep history for, 30 days", "combo box"),
+                  focus=("Keep history for, 30 days", "combo box"))
+        self.step("Down", announced("Keep history for, 90 days"), focus=("Keep history for, 90 days", "combo box"))
+        self.app.wait_until(lambda: '"historyDays": 90' in preferences.read_text(), "90 days to be kept")
+        # The menu starts on the chosen length, and is known by the control that opens it.
+        self.step("space", choice("90 days"), focus=("90 days", "radio button"))
+        menu = self.desktop.window_with("90 days")
+        self.assertEqual((menu.role, menu.name), ("popup menu", "Keep history for"))
+        self.step("Escape", control("Keep history for, 90 days", "combo box"))
