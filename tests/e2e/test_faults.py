@@ -2,6 +2,7 @@
 
 import os
 import random
+import re
 import sqlite3
 import sys
 import time
@@ -80,7 +81,8 @@ class FullDisk(DesktopTest):
         self.app.fill_disk()
         expected = make_changes(self.mac, "Spy") + [("remote", REMOTE.name)]
         self.mac.sensors.start(REMOTE, Sensor.SCREEN)
-        self.assertIn(REMOTE.name, self.desktop.open_tray().wait_for("Remote", "push button").description)
+        # The tile names the apps behind it after its own name.
+        self.desktop.open_tray().wait_for(re.compile(rf"^Remote, .*{re.escape(REMOTE.name)}"), "push button")
         self.mac.sensors.stop(REMOTE)
 
         self.wait_for_notice("cannot save its history")

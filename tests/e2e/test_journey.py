@@ -51,18 +51,18 @@ class Journey(DesktopTest):
         self.app.start()
 
         setup = self.desktop.window("Welcome to Halvorin")
-        setup.wait_for("Allowed")
+        setup.wait_for("Notifications, Allowed")
         button(setup, "Open System Settings").click()
         self.assertEqual(self.app.wait_until(self.mac.opened, "a link"),
                          [["x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"]])
-        self.assertIsNone(setup.find("On"))
+        self.assertIsNone(setup.find("Full Disk Access, On"))
 
         button(setup, "Restart Halvorin").click()
         self.assertEqual(self.app.process.wait(PATIENCE), 0)
         setup = self.desktop.window("Welcome to Halvorin")
         button(setup, "Restart Halvorin")
         self.mac.privacy.system_file.chmod(0o644)
-        setup.wait_for("On")
+        setup.wait_for("Full Disk Access, On")
         button(setup, "Done").click()
         self.wait_for_windows()
         self.assertIn(str(self.app.executable), self.mac.file(LOGIN_ITEM).read_text())

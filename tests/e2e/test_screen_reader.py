@@ -4,8 +4,9 @@ import re
 import sys
 from contextlib import suppress
 
-from harness import MEET, NOTES, DesktopTest
+from harness import BUILD, MEET, NOTES, START, DesktopTest
 from macfolder import HOME, Service
+from sample import past
 from testbed.bus import BusError
 from testbed.screenreader import ScreenReader
 
@@ -29,6 +30,12 @@ ALERT_FACE = ("Review", "It's fine")
 REVIEW_FACE = ("Open System Settings", "Back")
 
 REPORT_SECTIONS = ("Overview", "Alerts, 1 to review", "Activity", "AI apps", "Apps, 1", "Permissions")
+# The sample Mac's past two weeks end on START, a Wednesday: the report can go back two weeks from this one.
+LAST_WEEK, EARLIEST_WEEK = "23 Feb – 1 Mar", "16 – 22 Feb"
+DAYS = ("Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun")
+# A row of the most active apps: "Meet: camera 2, microphone 2, screen 0, no new access".
+APP_ROW = re.compile(r"^(?P<app>[^:\n]+): camera (?P<camera>\d+), microphone (?P<mic>\d+), screen (?P<screen>\d+), "
+                     r"(?:no new access|new access [^\n]+) push button", re.MULTILINE)
 SETTINGS_TABS = ("General", "Alerts", "History", "About")
 
 
@@ -55,6 +62,11 @@ def alert_row(app, state, shown):
 def said(text):
     """Words that Orca says within a longer utterance."""
     return re.compile(re.escape(text))
+
+
+def announced(text):
+    """What Orca says of a change that a view declares, which comes as a notification."""
+    return re.compile(rf"^notification {re.escape(text)}\b", re.MULTILINE)
 
 
 class ScreenReaderJourney(DesktopTest):
@@ -177,12 +189,10 @@ class ScreenReaderJourney(DesktopTest):
     def test_a_settings_switch_says_whether_it_is_on(self):
         self.app.start()
         self.open_tray()
-        # The window starts on its first tab.
+        # The window starts on its first tab. The tabs are one stop, whose arrow keys choose.
         self.step("ctrl+comma", re.compile("^Halvorin Settings frame", re.MULTILINE),
                   control(SETTINGS_TABS[0], "page tab"))
         self.desktop.window("Halvorin Settings")
-        for tab in SETTINGS_TABS[1:]:
-            self.step("Tab", control(tab, "page tab"))
         login_item = self.mac.file(LOGIN_ITEM)
         self.step("Tab", control("Open Halvorin at login", "check box checked"))
         self.step("space", re.compile("^not checked$", re.MULTILINE))
@@ -297,3 +307,98 @@ class ScreenReaderJourney(DesktopTest):
         ai_apps = self.open_tray(focus=("Watching 0 apps", "push button")).wait_for(starting("AI apps"), "push button")
         self.open_window(ai_apps.click, "a click on AI apps", "AI apps")
         self.step("Tab", control("Weekly Report"), focus=("Weekly Report", "push button"))
+
+    # Journeys through a Mac whose past two weeks have happened: days of use, apps and alerts in each week.
+
+    def live_through_two_weeks(self):
+        past.live_through(self.app, BUILD / "tools/replay/halvorin-replay", START)
+        self.app.start()
+
+    def tab_until(self, pattern, limit=60):
+        """Tab, until Orca says what matches; returns what it said then."""
+        for _ in range(limit):
+            said = self.step("Tab")
+            if pattern.search("\n".join(said)):
+                return said
+        self.fail(f"Tab never reached {pattern.pattern}")
+
+    def test_changing_week_says_the_week_and_the_earliest_hands_the_focus_on(self):
+        self.live_through_two_weeks()
+        self.open_report()
+        self.step("Tab", control("Previous week"), focus=("Previous week", "push button"))
+        self.step("space", announced(LAST_WEEK), focus=("Previous week", "push button"))
+        # At the earliest week the button turns disabled and hands the focus on, saying where it is now.
+        self.step("space", control("Next week"), announced(EARLIEST_WEEK), focus=("Next week", "push button"))
+        self.step("space", announced(LAST_WEEK), focus=("Next week", "push button"))
+
+    def test_a_review_of_the_report_reads_the_days_of_the_chart_in_order_with_their_figures(self):
+        self.live_through_two_weeks()
+        self.open_report()
+        day = r"(\w+), Camera (\d+), microphone (\d+), screen (\d+)"
+        chart = re.compile(r"\b" + " ".join([day] * len(DAYS)) + r"\b")
+        # Line by line down the window, from the focus: the days are on one line, Monday first.
+        for _ in range(30):
+            if found := chart.search("\n".join(self.step("KP_Page_Up"))):
+                break
+        else:
+            self.fail("The review of the window never came to the chart")
+        figures = [found.groups()[index:index + 4] for index in range(0, len(found.groups()), 4)]
+        self.assertEqual([name for name, *_ in figures], list(DAYS))
+        sessions = self.history.query(
+            "SELECT date(started, 'localtime') AS day, sensor, count(*) AS count FROM sensorSessions "
+            "WHERE date(started, 'localtime') BETWEEN '2026-03-02' AND '2026-03-08' GROUP BY day, sensor")
+        counted = {(row.day, row.sensor): row.count for row in sessions}
+        for offset, (name, camera, mic, screen) in enumerate(figures):
+            date = f"2026-03-{2 + offset:02}"
+            self.assertEqual((int(camera), int(mic), int(screen)),
+                             tuple(counted.get((date, sensor), 0) for sensor in ("camera", "mic", "screen")), name)
+
+    def test_the_most_active_apps_name_their_columns_with_their_figures(self):
+        self.live_through_two_weeks()
+        self.open_report()
+        said = "\n".join(self.tab_until(APP_ROW))
+        row = APP_ROW.search(said)
+        self.assertNotRegex(said, r", \d+, \d+, ")
+        # The figures are the week's sessions of the app, by sensor.
+        sessions = self.history.query(
+            "SELECT s.sensor, count(*) AS count FROM sensorSessions s JOIN apps a ON a.bundleID = s.bundleID "
+            "WHERE a.name = ? AND date(s.started, 'localtime') BETWEEN '2026-03-02' AND '2026-03-08' GROUP BY s.sensor",
+            row["app"])
+        counted = {session.sensor: session.count for session in sessions}
+        self.assertEqual((int(row["camera"]), int(row["mic"]), int(row["screen"])),
+                         (counted.get("camera", 0), counted.get("mic", 0), counted.get("screen", 0)))
+
+    def test_a_figure_tile_says_the_section_that_it_opens(self):
+        self.live_through_two_weeks()
+        self.open_report()
+        self.tab_until(re.compile(r"^Camera, \d+.* push button", re.MULTILINE))
+        self.step("space", control("Show everything"), announced("Activity. Showing only the camera"),
+                  focus=("Show everything", "push button"))
+
+    def test_setup_says_that_full_disk_access_is_on_once_it_is_granted_while_setup_is_open(self):
+        self.mac.privacy.system_file.chmod(0)
+        self.app.heed_file_modes()
+        self.app.set_preferences(onboardingDone=False)
+        self.hear(self.app.start, "the start", said("Welcome to Halvorin"))
+        setup = self.desktop.window("Welcome to Halvorin")
+        setup.wait_for("Open System Settings", "push button")
+        self.hear(lambda: self.mac.privacy.system_file.chmod(0o644), "Full Disk Access being granted",
+                  announced("Full Disk Access, On"))
+        self.assertIsNone(setup.find("Restart Halvorin"))
+
+    def test_the_length_of_history_is_chosen_with_the_arrow_keys_and_its_size_is_read(self):
+        self.app.start()
+        self.open_tray()
+        self.open_settings()
+        for tab in SETTINGS_TABS[1:3]:
+            self.step("Right", control(tab, "page tab"), focus=(tab, "page tab"))
+        preferences = self.mac.file(f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json")
+        self.step("Tab", re.compile(r"\bStored on this Mac, \d+ KB\b"), control("Keep history for, 30 days", "combo box"),
+                  focus=("Keep history for, 30 days", "combo box"))
+        self.step("Down", announced("Keep history for, 90 days"), focus=("Keep history for, 90 days", "combo box"))
+        self.app.wait_until(lambda: '"historyDays": 90' in preferences.read_text(), "90 days to be kept")
+        # The menu starts on the chosen length, and is known by the control that opens it.
+        self.step("space", choice("90 days"), focus=("90 days", "radio button"))
+        menu = self.desktop.window_with("90 days")
+        self.assertEqual((menu.role, menu.name), ("popup menu", "Keep history for"))
+        self.step("Escape", control("Keep history for, 90 days", "combo box"))

@@ -13,8 +13,9 @@ from .waiting import PATIENCE, wait_until
 _MAIN = Path(__file__).with_name("orca_main.py")
 _GREETING = "Screen reader on."
 
-# "12:04:26.366747 - SPEECH OUTPUT: 'Review push button.'{'established': False}": the voice and its settings follow.
-_UTTERANCE = re.compile(r"^[\d:.]+ - SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?(?:\{.*\})?$", re.DOTALL)
+# "12:04:26.366747 - SPEECH OUTPUT: 'Review push button.'{'established': False}": the voice and its settings follow,
+# as a list of them for what the review of a window reads.
+_UTTERANCE = re.compile(r"^[\d:.]+ - SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?(?:\[?\{.*\}\]?)?$", re.DOTALL)
 _UTTERANCE_START = re.compile(r"^[\d:.]+ - SPEECH OUTPUT: '")
 _FURTHER_LINE = " " * 18
 

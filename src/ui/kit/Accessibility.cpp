@@ -154,12 +154,11 @@ public:
         const Semantics semantics = semanticsOf(m_node);
         switch (kind) {
         // A text view's content is its text, not its name, so that it is read by line rather than as a whole.
-        case QAccessible::Name:
-            return spoken(isTextView() ? semantics.label.value_or(QString()) : accessibleName(m_node));
+        case QAccessible::Name: return spoken(isTextView() ? semantics.label.value_or(QString()) : spokenText(m_node));
         case QAccessible::Value: return spoken(semantics.value);
         case QAccessible::Help: return spoken(semantics.hint);
-        // AT-SPI carries neither a textual value nor help.
-        case QAccessible::Description: return spoken(joined({semantics.value, semantics.hint}));
+        // AT-SPI carries no help.
+        case QAccessible::Description: return spoken(semantics.hint);
         default: return {};
         }
     }
@@ -282,6 +281,12 @@ public:
 
     /// False while the widget is being destroyed, when its scene is gone already.
     bool isValid() const override { return QAccessibleWidget::isValid() && dynamic_cast<RootView*>(object()); }
+
+    /// A popup may be asked about before it has become one.
+    QAccessible::Role role() const override
+    {
+        return isValid() ? roleOf(*static_cast<RootView*>(object())) : QAccessibleWidget::role();
+    }
 
     int childCount() const override { return isValid() ? m_children.count() : 0; }
     QAccessibleInterface* child(int index) const override { return isValid() ? m_children.at(index) : nullptr; }
@@ -410,6 +415,16 @@ QString accessibleName(const Node& node)
     return joined(parts);
 }
 
+QString spokenText(const Node& node)
+{
+    if (isAccessibleElement(node))
+        return joined({accessibleName(node), semanticsOf(node).value});
+    QStringList parts{node.text()};
+    for (const Node* element : elementsInside(node))
+        parts.append(spokenText(*element));
+    return joined(parts);
+}
+
 bool isPresent(const Node& node)
 {
     if (!isOpen(node.scene()) || !node.context().accessible)
@@ -438,7 +453,10 @@ Node* firstReadableElement(Node& node, const std::function<bool(const Node&)>& w
 
 bool isChoice(const Node& node)
 {
-    return isAccessibleElement(node) && isChoiceButton(semanticsOf(node));
+    if (!isAccessibleElement(node))
+        return false;
+    const Semantics semantics = semanticsOf(node);
+    return isChoiceButton(semantics) || (semantics.selected && semantics.role == QAccessible::PageTab);
 }
 
 bool isChosen(const Node& node)
@@ -534,6 +552,32 @@ void AccessibleTree::update()
     }
 }
 
+void AccessibleTree::speakLiveRegions(const std::vector<Node*>& regions, bool focusHandedOn)
+{
+    if (!QAccessible::isActive() || !isOpen(m_scene)) {
+        m_liveTexts.reset();
+        return;
+    }
+    std::unordered_map<const Node*, QString> now;
+    QStringList spoken;
+    for (const Node* region : regions) {
+        if (!isPresent(*region))
+            continue;
+        const QString text = spokenText(*region);
+        now.emplace(region, text);
+        if (!m_liveTexts)
+            continue;
+        const auto former = m_liveTexts->find(region);
+        if (former == m_liveTexts->end() ? focusHandedOn : former->second != text)
+            spoken.append(text);
+    }
+    m_liveTexts = std::move(now);
+    // One announcement, as screen readers may ask after a former one only once it has gone.
+    spoken.removeAll(QString());
+    if (!spoken.isEmpty())
+        announce(spoken.join(". "));
+}
+
 void AccessibleTree::announce(const QString& text)
 {
     if (!QAccessible::isActive() || !isOpen(m_scene) || text.isEmpty())
@@ -571,6 +615,8 @@ void AccessibleTree::willRemove(Node& node)
 void AccessibleTree::forget(const Node& node)
 {
     m_records.erase(&node);
+    if (m_liveTexts)
+        m_liveTexts->erase(&node);
 }
 
 void AccessibleTree::reset()
@@ -578,6 +624,7 @@ void AccessibleTree::reset()
     for (const QAccessible::Id id : std::exchange(m_announcements, {}))
         QAccessible::deleteAccessibleInterface(id);
     m_records.clear();
+    m_liveTexts.reset();
     m_primed = false;
 }
 

@@ -14,6 +14,10 @@ void installAccessibility();
 QAccessible::Id registerAccessible(Node& node);
 bool isAccessibleElement(const Node& node);
 QString accessibleName(const Node& node);
+/// What screen readers read of the node: its name and its value, or the texts of the elements inside it. AT-SPI
+/// carries no textual value, and screen readers speak no description where they read a name, as in a review of the
+/// window; so this is the name they are given.
+QString spokenText(const Node& node);
 /// Whether a user can reach the node now: it is drawn, on a window that is shown and not covered by a sheet. What is
 /// only scrolled out of view counts as present.
 bool isPresent(const Node& node);
@@ -21,7 +25,8 @@ bool isPresent(const Node& node);
 /// notification, and not a group.
 Node* firstReadableElement(Node& node, const std::function<bool(const Node&)>& wanted);
 
-/// A button that is one choice of several, which screen readers hear as a radio button.
+/// A button that is one choice of several, which screen readers hear as a radio button, or the tab of a page. A
+/// group of them is one Tab stop whose arrow keys choose.
 bool isChoice(const Node& node);
 /// Whether that choice is the chosen one.
 bool isChosen(const Node& node);
@@ -39,6 +44,9 @@ public:
 
     /// After each redraw.
     void update();
+    /// After each redraw and the repair of the focus that follows it, with the live regions present, in reading
+    /// order: speaks those whose text has changed, and those that have come while the focus was handed on.
+    void speakLiveRegions(const std::vector<Node*>& regions, bool focusHandedOn);
     /// Before `node` and all below it are destroyed, while they are still whole.
     void willRemove(Node& node);
     /// For a node that is being destroyed.
@@ -65,6 +73,8 @@ private:
     std::vector<QAccessible::Id> m_announcements;
     bool m_primed = false;
     std::unordered_map<const Node*, Record> m_records;
+    /// What each live region read as after the last redraw, while the window is open.
+    std::optional<std::unordered_map<const Node*, QString>> m_liveTexts;
 };
 
 } // namespace halvorin::kit

@@ -48,7 +48,9 @@ class ButtonNode : public ContainerOf<Pressable> {
         if (!context().enabled)
             return {};
         if (!properties().menu.empty())
-            return [this] { showMenu(scene(), properties().menu, frame().bottomLeft() + QPointF(0, 4)); };
+            return [this] {
+                showMenu(scene(), properties().menu, frame().bottomLeft() + QPointF(0, 4), accessibleName(*this));
+            };
         return properties().action;
     }
 

@@ -23,10 +23,21 @@ View Picker::body() const
     const View label = HStack(defaultSpacing,
         {ZStack(Align::leading, std::move(titles)),
             Symbol("chevron.up.chevron.down").size(11).bold().color(Brand::accent)});
+    // The arrow keys step through the options, as in a combo box, without opening the menu.
+    const auto step = [count = size_t(options.size()), chosen = selection, onChange = onChange](bool down) {
+        return [=] {
+            const size_t next = chosen >= count ? (down ? 0 : count - 1) : down ? chosen + 1 : chosen - 1;
+            if (next < count)
+                onChange(next);
+        };
+    };
     return MenuButton(label.padding({.left = -2, .right = -5}), SecondaryButtonStyle{}, std::move(items))
         .accessibilityRole(QAccessible::ComboBox)
         .accessibilityLabel(name)
-        .accessibilityValue(value);
+        .accessibilityValue(value)
+        .accessibilityLive()
+        .onKey(Qt::Key_Down, step(true))
+        .onKey(Qt::Key_Up, step(false));
 }
 
 } // namespace halvorin

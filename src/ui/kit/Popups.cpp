@@ -73,10 +73,11 @@ private:
 
 } // namespace
 
-void showMenu(Scene& scene, std::vector<MenuItem> items, QPointF point)
+void showMenu(Scene& scene, std::vector<MenuItem> items, QPointF point, const QString& name)
 {
     scene.pointerMoved(std::nullopt);
     auto* menu = new Menu(scene.surroundings(), std::move(items));
+    menu->setAccessibleName(name);
     present(*menu, Qt::Popup, *scene.widget(), point, 0);
     // The keyboard and screen readers start on the item that is chosen, or else on the first.
     Node& top = menu->scene().top();

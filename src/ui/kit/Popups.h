@@ -8,8 +8,8 @@ class QWidget;
 /// The small windows that a scene opens. They stay within the screen; `point` is in the scene's coordinates.
 namespace halvorin::kit {
 
-/// The menu closes and deletes itself.
-void showMenu(Scene& scene, std::vector<MenuItem> items, QPointF point);
+/// The menu closes and deletes itself. Screen readers know it by `name`, that of the control that opened it.
+void showMenu(Scene& scene, std::vector<MenuItem> items, QPointF point, const QString& name = {});
 
 [[nodiscard]] std::unique_ptr<QWidget> showTooltip(Scene& scene, const QString& text, QPointF point);
 

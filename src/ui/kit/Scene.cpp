@@ -105,7 +105,16 @@ bool Scene::redraw(const Proposal& proposal)
     ++m_revision;
     if (m_widget) {
         m_accessibleTree.update();
-        repairFocus();
+        const bool handedOn = repairFocus();
+        std::vector<Node*> regions;
+        if (!m_liveRegions.empty()) {
+            m_top->find([&](Node& node) {
+                if (std::ranges::find(m_liveRegions, &node) != m_liveRegions.end())
+                    regions.push_back(&node);
+                return false;
+            });
+        }
+        m_accessibleTree.speakLiveRegions(regions, handedOn);
     }
     return true;
 }
@@ -128,6 +137,10 @@ void Scene::setOnScreen(bool onScreen)
             self(self, *child);
     };
     tell(tell, *m_top);
+    // No pointer has acted in a window that has just come, so a control that holds the focus shows its ring, as one
+    // that a view gives the focus to later does. A text that it starts on, such as its title, shows none.
+    if (onScreen)
+        m_focusByKeyboard = !m_focus || m_focus->isTabStop();
     if (!onScreen) {
         for (FocusScope& scope : m_focusScopes)
             scope.present = false;
@@ -185,26 +198,28 @@ void Scene::setFocus(Node* node, bool byKeyboard)
     notifyAccessibleFocus(*node);
 }
 
-void Scene::repairFocus()
+bool Scene::repairFocus()
 {
     if (giveFocusToNewScope()) {
         m_lostFocus.reset();
-        return;
+        return false;
     }
     auto lost = std::exchange(m_lostFocus, std::nullopt);
     if (m_focus && isReachable(m_focus))
-        return;
+        return false;
     if (!lost && m_focus)
         lost = lostFocusAt(*m_focus);
     if (!lost)
-        return;
+        return false;
     Node* next = focusReturn(*lost);
     if (!next)
         next = movedFocus(*lost);
     if (!next)
         next = nextInTabOrder(*lost);
-    if (next)
-        setFocus(next, m_focusByKeyboard);
+    if (!next)
+        return false;
+    setFocus(next, m_focusByKeyboard);
+    return true;
 }
 
 bool Scene::giveFocusToNewScope()
@@ -344,6 +359,10 @@ bool Scene::keyPressed(QKeyCombination keys)
 {
     Action action;
     m_top->find([&](Node& node) { return node.context().enabled && (action = node.shortcut(keys)); });
+    // A choice that is chosen already stays so, as a radio button does.
+    const bool chosen = m_focus && isReachable(m_focus) && isChoice(*m_focus) && isChosen(*m_focus);
+    if (!action && chosen && (keys == Qt::Key_Space || keys == Qt::Key_Return))
+        return true;
     if (!action && keys == Qt::Key_Return && m_focus && isReachable(m_focus))
         action = m_focus->pressAction();
     if (action) {
@@ -486,11 +505,17 @@ void Scene::addFocusScope(Node& node)
     m_focusScopes.push_back({&node});
 }
 
+void Scene::addLiveRegion(Node& node)
+{
+    m_liveRegions.push_back(&node);
+}
+
 void Scene::forget(const Node& node)
 {
     ++m_revision;
     m_accessibleTree.forget(node);
     std::erase_if(m_focusScopes, [&](const FocusScope& scope) { return scope.node == &node; });
+    std::erase(m_liveRegions, &node);
     for (FocusReturn& way : m_focusReturns) {
         if (way.scope == &node)
             way.scope = nullptr;

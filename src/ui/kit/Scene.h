@@ -69,12 +69,15 @@ public:
     void willRemove(Node& node);
     /// For a view that declared where the focus goes when it appears.
     void addFocusScope(Node& node);
+    /// For a view whose text screen readers speak when it changes.
+    void addLiveRegion(Node& node);
     /// For a node that is being destroyed.
     void forget(const Node& node);
 
 private:
     void updateHover();
-    void repairFocus();
+    /// True when a focused control that went or was disabled has handed the focus on.
+    bool repairFocus();
     bool offerToFocus(QKeyCombination keys);
     /// Arrow keys step through the choices of a group, and choose as they go.
     bool moveChoice(QKeyCombination keys);
@@ -105,6 +108,7 @@ private:
         bool present = false;
     };
     std::vector<FocusScope> m_focusScopes;
+    std::vector<Node*> m_liveRegions;
     /// A view that took the focus when it appeared, and where the control that had it then stood.
     struct FocusReturn {
         const Node* scope = nullptr;

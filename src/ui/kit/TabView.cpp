@@ -1,7 +1,6 @@
 #include "ui/kit/TabView.h"
 
 #include "ui/kit/ButtonStyles.h"
-#include "ui/kit/Scene.h"
 #include "ui/kit/Shapes.h"
 #include "ui/kit/Stacks.h"
 #include "ui/kit/State.h"
@@ -13,26 +12,6 @@ namespace halvorin {
 using namespace kit;
 
 namespace {
-
-/// Has the arrow keys move the focus round the buttons inside, pressing each.
-class ArrowKeysNode : public NodeOf<NoProperties> {
-    bool keyPressed(QKeyCombination keys) override
-    {
-        if (keys != Qt::Key_Left && keys != Qt::Key_Right)
-            return false;
-        std::vector<Node*> buttons;
-        find([&buttons](Node& node) {
-            if (node.isTabStop())
-                buttons.push_back(&node);
-            return false;
-        });
-        const size_t current = size_t(std::ranges::find(buttons, scene().focus()) - buttons.begin());
-        Node* next = buttons[(current + (keys == Qt::Key_Right ? 1 : buttons.size() - 1)) % buttons.size()];
-        scene().setFocus(next, true);
-        next->pressAction()();
-        return true;
-    }
-};
 
 View tabButton(const Tab& tab, bool selected, Action select)
 {
@@ -60,7 +39,7 @@ View TabView(std::vector<Tab> tabs)
         const Tab& tab = tabs.at(*selection);
         const View page = Reader([content = tab.content](const ViewContext&) { return content(); });
         return VStack(0,
-            {modified<ArrowKeysNode>(bar, {}).padding(10), Divider(Brand::faintLine),
+            {bar.padding(10), Divider(Brand::faintLine),
                 VStack(0, {page}).fill().accessibilityGroup(tab.title).key(qint64(*selection))});
     });
 }

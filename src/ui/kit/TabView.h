@@ -14,8 +14,8 @@ struct Tab {
 /// A bar of tabs above the content of the selected one, at first the first. It takes all the room it is offered.
 /// Content leaves the window with its tab, so whatever must outlast that is kept outside it.
 ///
-/// The left and right arrows step through the tabs while one has the keyboard focus. The tabs take the focus when
-/// they appear.
+/// The tabs are one Tab stop, on the selected one, whose arrow keys choose the tab. They take the focus when they
+/// appear.
 View TabView(std::vector<Tab> tabs);
 
 } // namespace halvorin

@@ -44,6 +44,27 @@ class DefaultFocusNode : public NodeOf<NoProperties> {
     bool m_known = false;
 };
 
+class KeyNode : public NodeOf<KeyBinding> {
+    bool keyPressed(QKeyCombination keys) override
+    {
+        if (keys != properties().keys)
+            return false;
+        Action(properties().action)();
+        return true;
+    }
+};
+
+class LiveNode : public NodeOf<NoProperties> {
+    void rebuild() override
+    {
+        if (!std::exchange(m_known, true))
+            scene().addLiveRegion(*this);
+        Node::rebuild();
+    }
+
+    bool m_known = false;
+};
+
 struct Task {
     QString id;
     std::function<Subscription()> start;
@@ -123,6 +144,11 @@ View View::defaultFocus() const
     return modified<DefaultFocusNode>(*this, {});
 }
 
+View View::onKey(QKeyCombination keys, Action action) const
+{
+    return modified<KeyNode>(*this, {keys, std::move(action)});
+}
+
 View View::onAppear(Action action) const
 {
     return task({}, [action = std::move(action)] {
@@ -189,6 +215,11 @@ View View::accessibilityGroup(QString label) const
 View View::accessibilityStatus(QString message) const
 {
     return modified<StatusNode>(*this, std::move(message));
+}
+
+View View::accessibilityLive() const
+{
+    return modified<LiveNode>(*this, {});
 }
 
 } // namespace halvorin

@@ -158,6 +158,8 @@ public:
     View shortcut(QKeyCombination keys) const;
     /// Runs `action` for `keys` anywhere in the window.
     View onShortcut(QKeyCombination keys, Action action) const;
+    /// Runs `action` for `keys` while the keyboard focus is inside this view.
+    View onKey(QKeyCombination keys, Action action) const;
     /// Takes the keyboard focus when this view appears or is shown again: onto its first text, such as a title, or
     /// its first control when it has no text. When the view goes with the focus inside, the focus returns to the
     /// control that had it before, or to one made again in that place, as after Escape on a page or a sheet. A
@@ -191,6 +193,10 @@ public:
     /// A status message, such as what a filter left of a list: screen readers speak it whenever it changes to a
     /// new one that is not empty, without moving the focus.
     View accessibilityStatus(QString message) const;
+    /// A live region: screen readers speak what the view reads as whenever that changes while its window is open,
+    /// without moving the focus, as they do a polite live region. It is spoken also when it comes in the place of
+    /// the focused control, which has handed the focus on, so that the user hears where the focus now is.
+    View accessibilityLive() const;
 
 private:
     std::shared_ptr<const kit::Description> m_description;

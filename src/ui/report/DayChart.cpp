@@ -49,8 +49,10 @@ View column(const Day& day, double pointsPerSession)
 {
     const QString counts = QString("%1, microphone %2, screen %3")
                                .arg(QString::number(day.camera), QString::number(day.mic), QString::number(day.screen));
-    return VStack(6, {bar(day, pointsPerSession), Text(day.label).size(11).color(Brand::textSecondary).height(16)})
-        .fillWidth(Align::center)
+    // Every column is as high as the area, so that a screen reader's review of the window finds the days on one line.
+    const View label = Text(day.label).size(11).color(Brand::textSecondary).height(16);
+    return VStack(6, {Spacer(0), bar(day, pointsPerSession), label})
+        .frame({.maxWidth = unlimited, .minHeight = areaHeight, .maxHeight = areaHeight})
         .tooltip(day.label + ": camera " + counts)
         .accessibilityLabel(day.label)
         .accessibilityValue("Camera " + counts)

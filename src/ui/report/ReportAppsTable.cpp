@@ -51,6 +51,18 @@ View newAccessCell(const AppRow& app)
     return Pill(app.newAccess, app.needsReview ? Tone::warn : Tone::plain).maxWidth(unlimited);
 }
 
+/// The row as one sentence that names each column with its figure: "Meet: camera 2, microphone 2, screen 0, no new
+/// access".
+QString spokenRow(const AppRow& app, bool withDestination)
+{
+    const auto count = [](const QString& column, int count) { return column + " " + QString::number(count); };
+    QStringList cells{count("camera", app.camera), count("microphone", app.mic), count("screen", app.screen)};
+    if (withDestination)
+        cells.append(app.destination == AppRow::nothing ? "no top destination" : "top destination " + app.destination);
+    cells.append(app.newAccess == AppRow::nothing ? "no new access" : "new access " + app.newAccess);
+    return ShownName::withName(app.name, ": " + cells.join(", ")).text();
+}
+
 Line appLine(const AppRow& app, const std::optional<QString>& path)
 {
     return {
@@ -73,7 +85,10 @@ View ReportAppsTable::body() const
     const auto row = [&](const AppRow& app) {
         const auto listed = std::ranges::find(report.appList, app.bundleID, &WeeklyReport::AppListRow::bundleID);
         const bool hasPage = listed != report.appList.end();
-        const View line = appLine(app, hasPage ? listed->path : std::nullopt).inColumns(withDestination).padding(0, 8);
+        const View line = appLine(app, hasPage ? listed->path : std::nullopt)
+                              .inColumns(withDestination)
+                              .padding(0, 8)
+                              .accessibilityLabel(spokenRow(app, withDestination));
         return TableRow(line, hasPage ? Action(std::bind_front(open, app.bundleID)) : Action()).key(app.id());
     };
     const View unused =

@@ -71,7 +71,8 @@ View ReportContent::exportMenu() const
 View ReportContent::weekNavigator() const
 {
     // As wide as the longest range, so that the buttons stay under the pointer from one week to the next.
-    const View range = Text(report().rangeShort).size(12).semibold().frame({.minWidth = 96});
+    // Heard when the week changes.
+    const View range = Text(report().rangeShort).size(12).semibold().accessibilityLive().frame({.minWidth = 96});
     return HStack(2,
         {
             weekButton("Previous week", "chevron.left", actions().previousWeek),

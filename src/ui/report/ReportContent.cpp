@@ -61,8 +61,9 @@ View ReportContent::sectionPane() const
 
 View ReportContent::titleBlock(const QString& title, const QString& subtitle)
 {
-    return VStack(
-        Align::leading, 3, {Text(title).size(24).bold().tracking(-0.48), Text(subtitle).color(Brand::textSecondary)});
+    // A section that comes in the place of the control that opened it, such as a figure's tile, says which it is.
+    return VStack(Align::leading, 3,
+        {Text(title).size(24).bold().tracking(-0.48).accessibilityLive(), Text(subtitle).color(Brand::textSecondary)});
 }
 
 View ReportContent::sectionHeader(const QString& title, const QString& subtitle) const
@@ -86,7 +87,7 @@ View ReportContent::focusBanner(Focus focus, const QString& buttonTitle) const
     return HStack(10,
         {
             Symbol("line.3.horizontal.decrease.circle").size(12).semibold().color(Brand::accent),
-            Text(focusCaption(focus)).size(12.5).color(Brand::textBody),
+            Text(focusCaption(focus)).size(12.5).color(Brand::textBody).accessibilityLive(),
             Spacer(),
             Button(buttonTitle, LinkButtonStyle{.inset = true}, clearFocus),
         })

@@ -7,8 +7,9 @@ namespace halvorin {
 View SettingsRow::body() const
 {
     // Several rows have buttons of the same name, which only the title tells apart.
-    return LabeledContent(
-        VStack(Align::leading, 2, {Text(title), when(caption, Footnote)}), control.accessibilityHint(title));
+    // The title and the caption read as one, so that a short caption such as a size is not passed over.
+    return LabeledContent(VStack(Align::leading, 2, {Text(title), when(caption, Footnote)}).accessibilityCombined(),
+        control.accessibilityHint(title));
 }
 
 } // namespace halvorin

@@ -10,7 +10,10 @@ View StepCard::body() const
                            : IconTile(symbol, Brand::textSecondary, Brand::plainFill, 30);
     const View texts = VStack(Align::leading, 5,
         {
-            HStack(defaultSpacing, {Text(title).size(14).semibold(), Spacer(), when(done, Pill(badge, Tone::ok))}),
+            // The step and its state read as one, which is heard when the step turns done while the window is open.
+            HStack(defaultSpacing, {Text(title).size(14).semibold(), Spacer(), when(done, Pill(badge, Tone::ok))})
+                .accessibilityCombined()
+                .accessibilityLive(),
             Text(description).size(12).color(Brand::textBody).lineSpacing(1.5),
             Text(neededFor).size(12).color(Brand::textSecondary),
             when(detail, Text).size(12).color(Brand::textSecondary),

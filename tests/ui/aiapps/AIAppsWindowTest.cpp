@@ -31,9 +31,11 @@ protected:
         QStringList rows;
         for (const QString& name : user.names()) {
             for (const AIAppState& app : model().aiApps()) {
-                if (name != app.name.unshown() + ", " + app.sub)
+                // A row that needs review says so after its name.
+                const QString rowName = app.name.unshown() + ", " + app.sub;
+                if (name != rowName && name != rowName + ", Needs review")
                     continue;
-                const Control row = user.control(name);
+                const Control row = user.control(rowName);
                 rows.append((row.selected ? "*" : "") + app.name.unshown() + (row.value == "Needs review" ? "!" : ""));
                 EXPECT_EQ(user.texts().count(app.name), row.selected ? 2 : 1) << "the page is the selected row's";
             }

@@ -54,8 +54,8 @@ TEST(Accessibility, ScreenReadersHearEachChangeOnce)
     on.set(true);
     user.settle();
     EXPECT_THAT(heard.take(),
-        UnorderedElementsAre("NameChanged Stop", "DescriptionChanged Stop", "checked Stop", "selected Stop",
-            "expanded Stop", "collapsed Stop", "checked Alerts", "disabled Erase"));
+        UnorderedElementsAre("NameChanged Stop, running", "checked Stop, running", "selected Stop, running",
+            "expanded Stop, running", "collapsed Stop, running", "checked Alerts", "disabled Erase"));
 
     rows.set(3);
     user.settle();
@@ -87,10 +87,11 @@ TEST(Accessibility, ANameIsSpokenWithoutTheIsolatesThatKeepItInPlaceOnScreen)
             });
     });
     User user(root, windowRoom);
-    const QString spoken = "\u05E9\u05DC\u05D5\u05DD got Camera";
+    // What a screen reader reads is the name followed by the value.
+    const QString spoken = "\u05E9\u05DC\u05D5\u05DD got Camera, To review, Notes";
     QAccessibleInterface* button = elementNamed(root, spoken);
     ASSERT_TRUE(button) << "the button is named " << spoken;
-    EXPECT_EQ(button->text(QAccessible::Description), "To review, Notes");
+    EXPECT_EQ(button->text(QAccessible::Value), "To review, Notes");
     EXPECT_TRUE(elementNamed(root, "\u05E9\u05DC\u05D5\u05DD"));
 }
 
@@ -110,6 +111,7 @@ TEST(Accessibility, AWindowIsAFrameThatStartsOnItsTitleAndNeverHasTheFocusItself
 
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
     EXPECT_EQ(user.focused(), "Weekly Report");
+    EXPECT_FALSE(user.seesFocusRing()) << "a title that the window starts on has no ring";
     EXPECT_THAT(heard.take(), Contains("Focus Weekly Report"));
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(root)->state().focused);
     user.press(Qt::Key_Tab);
@@ -251,13 +253,67 @@ TEST(Accessibility, WhatOpensClosesOrNarrowsIsSaid)
     EXPECT_THAT(heard.take(), IsEmpty());
 }
 
+TEST(Accessibility, ALiveViewIsSpokenWhenItChangesAndWhenItTakesThePlaceOfTheFocus)
+{
+    Observed<int> week(2);
+    Observed<bool> detail(false);
+    Observed<bool> opened(false);
+    RootView root({}, [&] {
+        const Action earlier = week.get() > 0 ? Action([&] { week.set(week.get() - 1); }) : Action();
+        const View opener = *opened ? VStack(0,
+                                {Text("Activity").accessibilityLive(),
+                                    Button("Back", SecondaryButtonStyle{}, [&] { opened.set(false); })})
+                                    : Button("Camera", SecondaryButtonStyle{}, [&] { opened.set(true); });
+        return VStack(0,
+            {
+                Button("Earlier", SecondaryButtonStyle{}, earlier).disabled(!earlier),
+                Text("Week " + QString::number(*week)).accessibilityLive(),
+                Button("Later", SecondaryButtonStyle{}, [] {}),
+                Button("Detail", SecondaryButtonStyle{}, [&] { detail.set(!*detail); }),
+                when(*detail, Text("Detail shown").accessibilityLive()),
+                opener,
+            });
+    });
+    Heard heard;
+    User user(root, windowRoom);
+    user.press(Qt::Key_Tab);
+    ASSERT_EQ(user.focused(), "Earlier");
+    EXPECT_THAT(heard.take().filter("ObjectShow"), IsEmpty()) << "what the window shows at first";
+
+    // A change is spoken wherever the focus is, and no action has to say it.
+    user.press(Qt::Key_Space);
+    EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre("ObjectShow Week 1"));
+    // The control that turns disabled hands the focus on, and the change is spoken with where it went.
+    user.press(Qt::Key_Space);
+    EXPECT_EQ(user.focused(), "Later");
+    EXPECT_THAT(heard.take(), ::testing::IsSupersetOf({"ObjectShow Week 0", "Focus Later"}));
+
+    // One that comes while the focus stays where it was is not news.
+    user.press(Qt::Key_Tab);
+    user.press(Qt::Key_Space);
+    EXPECT_TRUE(user.sees("Detail shown"));
+    EXPECT_THAT(heard.take().filter("ObjectShow"), IsEmpty());
+    // One that comes in the place of the focused control says where the user now is.
+    user.press(Qt::Key_Tab);
+    ASSERT_EQ(user.focused(), "Camera");
+    user.press(Qt::Key_Space);
+    EXPECT_EQ(user.focused(), "Back");
+    EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre("ObjectShow Activity"));
+
+    // A redraw that changes nothing says nothing.
+    root.update();
+    user.settle();
+    EXPECT_THAT(heard.take().filter("ObjectShow"), IsEmpty());
+}
+
 TEST(Accessibility, AGroupOfChoicesIsOneTabStopWhoseArrowsMoveTheChoice)
 {
     Observed<QString> chosen("Week");
     RootView root({}, [&] {
+        // Pressed again, a choice lets go, as a filter chip does for the pointer.
         const auto choice = [&](const QString& title) {
             return Button(title, SecondaryButtonStyle{}, [&, title] {
-                chosen.set(title);
+                chosen.set(*chosen == title ? "" : title);
             }).accessibilitySelected(*chosen == title);
         };
         return VStack(0,
@@ -275,6 +331,11 @@ TEST(Accessibility, AGroupOfChoicesIsOneTabStopWhoseArrowsMoveTheChoice)
         user.press(key);
         EXPECT_EQ(user.focused(), then);
         EXPECT_EQ(*chosen, then);
+    }
+    // Space and Return leave the chosen one chosen, as they do a radio button.
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        user.press(key);
+        EXPECT_EQ(*chosen, "Week");
     }
     user.press(Qt::Key_Tab);
     EXPECT_EQ(user.focused(), "After");

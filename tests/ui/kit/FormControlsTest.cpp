@@ -57,28 +57,40 @@ TEST(Picker, IsChosenByKeyboard)
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Down, Qt::Key_Return})
         user.press(key);
     EXPECT_EQ(user.control("Size").value, "Large");
+    // Without it, the arrow keys step through the sizes, as in a combo box, and stop at either end.
+    const std::pair<Qt::Key, QString> steps[] = {
+        {Qt::Key_Up, "Small"}, {Qt::Key_Up, "Small"}, {Qt::Key_Down, "Large"}, {Qt::Key_Down, "Large"}};
+    for (const auto& [key, then] : steps) {
+        user.press(key);
+        EXPECT_EQ(user.control("Size").value, then);
+    }
+    EXPECT_FALSE(QApplication::activePopupWidget());
 }
 
-TEST(TabView, ArrowsStepRoundTheTabsAndEachAppearsAnew)
+TEST(TabView, TheTabsAreOneStopWhoseArrowsChooseAndEachPageAppearsAnew)
 {
     QStringList appeared;
     const auto tab = [&](const QString& title) {
-        return Tab{
-            title, "bell", [&, title] { return Text("Page " + title).onAppear([&, title] { appeared << title; }); }};
+        return Tab{title, "bell", [&, title] {
+                       return VStack(0, {Text("Page " + title), Button("Go " + title, SecondaryButtonStyle{}, [] {})})
+                           .onAppear([&, title] { appeared << title; });
+                   }};
     };
     RootView window({}, [&] { return TabView({tab("A"), tab("B"), tab("C")}); });
     User user(window, QSize(400, 200));
-    // The window starts on its tabs.
+    // The window starts on its tabs, whose ring shows where the keyboard is.
     EXPECT_EQ(user.focused(), "A");
+    EXPECT_TRUE(user.seesFocusRing());
 
     for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Right})
         user.press(key);
 
     EXPECT_THAT(appeared, ElementsAre("A", "C", "A", "B"));
-    EXPECT_THAT(user.texts(), ElementsAre("A", "B", "C", "Page B"));
+    EXPECT_THAT(user.texts(), ElementsAre("A", "B", "C", "Page B", "Go B"));
     EXPECT_EQ(user.focused(), "B");
     EXPECT_EQ(user.control("B").role, QAccessible::PageTab);
     EXPECT_TRUE(user.control("B").selected);
+    EXPECT_THAT(user.tabRound(), ElementsAre("Go B", "B"));
 }
 
 class Confirmation : public ::testing::Test {

@@ -253,7 +253,8 @@ TEST(RootView, TellsScreenReadersRolesNamesAndValuesAndLetsThemPress)
                 HStack(4, {VStack(0, {Text("Mo")}).accessibilityLabel("Monday")}).accessibilityGroup("Chart")});
     });
     User user(root, windowSize);
-    EXPECT_THAT(user.names(), ElementsAre("Title", "Alerts, 3 to review", "Files, All", "Chart", "Monday"));
+    // Screen readers are given the value in the name, as they speak no description where they read a name.
+    EXPECT_THAT(user.names(), ElementsAre("Title", "Alerts, 3 to review, expanded", "Files, All", "Chart", "Monday"));
     const Control alerts = user.control("Alerts");
     EXPECT_EQ(std::tie(alerts.role, alerts.value, alerts.hint, alerts.selected),
         std::tuple(QAccessible::RadioButton, "expanded", "Shows more", true));

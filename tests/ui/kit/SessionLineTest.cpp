@@ -16,7 +16,8 @@ TEST(SessionLine, NamesTheDayOrTheAppAndOpensTheAppByItsKey)
     RootView window({}, [&] { return VStack(0, {SessionLine{locked, true, open}, SessionLine{plain, false, open}}); });
     User user(window, QSize(700, 100));
 
-    const QString first = longName + ", Microphone, 14:05–14:40, While locked, 35 min";
+    // A line that names the app says its day too, which stands above it.
+    const QString first = longName + ", Microphone, Tue 3 Mar, 14:05–14:40, While locked, 35 min";
     EXPECT_THAT(user.names(), ElementsAre(first, "Wed 4 Mar, Screen, since 09:00, 2 min"));
     EXPECT_EQ(user.control(first).rect.size(), QSize(700, 20));
     EXPECT_EQ(user.tooltip(longName), longName);

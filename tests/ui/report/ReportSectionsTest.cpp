@@ -154,7 +154,11 @@ TEST_F(ReportSectionsTest, TheAppsTableLeadsOnlyToAppsThatHaveAPage)
     report.apps[1].destination = "api.acme.example";
     User user = show();
     EXPECT_TRUE(user.sees("Top destination"));
-    EXPECT_EQ(user.control("Notes").name, "Notes, 1234, –, –, –, –");
+    // Each row names its columns with its figures.
+    EXPECT_EQ(
+        user.control("Notes").name, "Notes: camera 1234, microphone 0, screen 0, no top destination, no new access");
+    EXPECT_EQ(user.control("Helper").name,
+        "Helper: camera 0, microphone 0, screen 0, top destination api.acme.example, no new access");
 
     user.click("Helper");
     EXPECT_FALSE(state.navigation.canGoBack());

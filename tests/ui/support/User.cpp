@@ -185,6 +185,12 @@ QString User::focused()
     return focus ? asSeen(kit::accessibleName(*focus)) : QString();
 }
 
+bool User::seesFocusRing()
+{
+    const Node* focus = focusedNode();
+    return focus && focus->scene().showsFocus(*focus);
+}
+
 QStringList User::tabRound()
 {
     constexpr int limit = 400;

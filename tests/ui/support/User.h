@@ -64,6 +64,8 @@ public:
     Control control(const QString& name, int nth = 0);
     /// The name of what has the keyboard focus.
     QString focused();
+    /// Whether what has the keyboard focus shows the ring that tells where the keyboard is.
+    bool seesFocusRing();
     /// The names of what Tab reaches, once round the window from where the focus is.
     QStringList tabRound();
     /// What the window last had screen readers speak.
