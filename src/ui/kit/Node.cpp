@@ -2,7 +2,6 @@
 
 #include "ui/kit/Accessibility.h"
 #include "ui/kit/Scene.h"
-#include "ui/kit/Stacks.h"
 
 #include <algorithm>
 #include <map>
@@ -16,12 +15,6 @@ namespace {
 constexpr QMarginsF overdraw(8, 8, 8, 8);
 
 } // namespace
-
-View single(const View& view)
-{
-    const bool isGroup = !view.isEmpty() && !view.description()->makeNode;
-    return isGroup ? VStack(Align::leading, 0, {view}).key(view.key()) : view;
-}
 
 Node::~Node()
 {

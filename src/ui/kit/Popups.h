@@ -6,6 +6,8 @@ class QScreen;
 class QWidget;
 
 /// The small windows that a scene opens. They stay within the screen; `point` is in the scene's coordinates.
+/// Their source draws them with buttons, symbols and text; this header needs none of those, so that a RootView, which
+/// opens menus and tooltips, includes only it.
 namespace halvorin::kit {
 
 /// The menu closes and deletes itself. Screen readers know it by `name`, that of the control that opened it.

@@ -3,7 +3,6 @@
 #include "ui/kit/Accessibility.h"
 #include "ui/kit/Popups.h"
 #include "ui/kit/Scene.h"
-#include "ui/kit/Shapes.h"
 
 #include <QApplication>
 #include <QKeyEvent>

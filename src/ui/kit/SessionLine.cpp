@@ -1,6 +1,9 @@
 #include "ui/kit/SessionLine.h"
 
-#include "ui/kit/Kit.h"
+#include "ui/kit/ButtonStyles.h"
+#include "ui/kit/Components.h"
+#include "ui/kit/Stacks.h"
+#include "ui/kit/Text.h"
 
 namespace halvorin {
 

@@ -290,4 +290,11 @@ View CappedHeight(double limit, const View& content)
     return modified<CappedHeightNode>(content, limit);
 }
 
+// Declared with the nodes, whose modifiers wrap exactly one child; the stack that it makes of a Group lives here.
+View kit::single(const View& view)
+{
+    const bool isGroup = !view.isEmpty() && !view.description()->makeNode;
+    return isGroup ? VStack(Align::leading, 0, {view}).key(view.key()) : view;
+}
+
 } // namespace halvorin

@@ -4,6 +4,7 @@
 #include "ui/kit/Brand.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPalette>
 
 namespace halvorin {
