@@ -2,7 +2,7 @@
 #include "platform/host/HostPlatform.h"
 #include "platform/host/desktop/HostDesktop.h"
 #include "ui/Views.h"
-#include "ui/kit/StockWidgetLook.h"
+#include "ui/kit/style/StockWidgetLook.h"
 
 #include <QApplication>
 

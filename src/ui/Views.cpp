@@ -1,7 +1,7 @@
 #include "ui/Views.h"
 
 #include "ui/aiapps/AIAppsWindow.h"
-#include "ui/kit/Marks.h"
+#include "ui/kit/controls/Marks.h"
 #include "ui/report/ReportWindow.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/setup/OnboardingWindow.h"

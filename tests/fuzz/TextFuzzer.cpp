@@ -6,7 +6,7 @@
 #include "platform/Log.h"
 #include "support/Environment.h"
 #include "ui/kit/Kit.h"
-#include "ui/kit/TextLayout.h"
+#include "ui/kit/text/TextLayout.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/ViewContext.h"
+#include "ui/kit/core/ViewContext.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "ui/aiapps/ChangeTimeline.h"
 #include "ui/aiapps/HostRow.h"
 #include "ui/kit/Kit.h"
-#include "ui/kit/SessionLine.h"
+#include "ui/kit/controls/SessionLine.h"
 
 namespace halvorin {
 

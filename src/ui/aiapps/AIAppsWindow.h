@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/aiapps/AIAppsContent.h"
-#include "ui/kit/RootView.h"
+#include "ui/kit/core/RootView.h"
 
 namespace halvorin {
 

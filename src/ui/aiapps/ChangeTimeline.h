@@ -1,7 +1,7 @@
 #pragma once
 
 #include "insights/AIAppState.h"
-#include "ui/kit/View.h"
+#include "ui/kit/core/View.h"
 
 namespace halvorin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "insights/WeeklyReport.h"
-#include "ui/kit/View.h"
+#include "ui/kit/core/View.h"
 #include "ui/report/ReportActions.h"
 
 namespace halvorin {

@@ -2,7 +2,7 @@
 
 #include "engine/Fmt.h"
 #include "insights/AlertContext.h"
-#include "ui/kit/Text.h"
+#include "ui/kit/text/Text.h"
 #include "ui/report/ReportActions.h"
 
 namespace halvorin {

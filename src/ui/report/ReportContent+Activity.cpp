@@ -1,5 +1,5 @@
 #include "ui/kit/Kit.h"
-#include "ui/kit/SessionLine.h"
+#include "ui/kit/controls/SessionLine.h"
 #include "ui/report/ReportContent.h"
 
 namespace halvorin {

@@ -2,7 +2,7 @@
 
 #include "engine/Fmt.h"
 #include "platform/KeyNames.h"
-#include "ui/kit/View.h"
+#include "ui/kit/core/View.h"
 #include "ui/report/ReportActions.h"
 #include "ui/report/ReportNavigation.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/Fmt.h"
 #include "insights/WeeklyReport.h"
-#include "ui/kit/View.h"
+#include "ui/kit/core/View.h"
 
 namespace halvorin {
 

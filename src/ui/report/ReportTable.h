@@ -2,7 +2,7 @@
 
 // The pieces that the report's boxed lists share.
 
-#include "ui/kit/View.h"
+#include "ui/kit/core/View.h"
 
 namespace halvorin {
 

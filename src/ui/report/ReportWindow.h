@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Lifetime.h"
-#include "ui/kit/RootView.h"
+#include "ui/kit/core/RootView.h"
 #include "ui/report/ReportContent.h"
 
 namespace halvorin {

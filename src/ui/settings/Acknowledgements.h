@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/View.h"
+#include "ui/kit/core/View.h"
 
 namespace halvorin {
 

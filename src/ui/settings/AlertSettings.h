@@ -2,7 +2,7 @@
 
 #include "base/Observed.h"
 #include "store/Enumerations.h"
-#include "ui/kit/View.h"
+#include "ui/kit/core/View.h"
 
 namespace halvorin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/RootView.h"
+#include "ui/kit/core/RootView.h"
 #include "ui/settings/AboutSettings.h"
 #include "ui/settings/AlertSettings.h"
 #include "ui/settings/GeneralSettings.h"

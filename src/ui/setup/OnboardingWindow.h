@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/RootView.h"
+#include "ui/kit/core/RootView.h"
 
 namespace halvorin {
 

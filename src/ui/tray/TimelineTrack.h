@@ -1,7 +1,7 @@
 #pragma once
 
 #include "insights/Timeline.h"
-#include "ui/kit/View.h"
+#include "ui/kit/core/View.h"
 
 // Both take the width they are offered; at equal widths the labels stand under their hour marks.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/RootView.h"
+#include "ui/kit/core/RootView.h"
 #include "ui/tray/TrayActions.h"
 #include "ui/tray/TrayChoices.h"
 

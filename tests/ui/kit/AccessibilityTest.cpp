@@ -1,5 +1,5 @@
 #include "ui/kit/Kit.h"
-#include "ui/kit/Scene.h"
+#include "ui/kit/core/Scene.h"
 #include "ui/support/Heard.h"
 #include "ui/support/User.h"
 

@@ -1,6 +1,6 @@
 #include "support/TestMac.h"
-#include "ui/kit/AppIcons.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/style/AppIcons.h"
 #include "ui/support/User.h"
 
 #include <QBuffer>

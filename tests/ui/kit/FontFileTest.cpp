@@ -1,4 +1,4 @@
-#include "ui/kit/FontFile.h"
+#include "ui/kit/style/FontFile.h"
 
 #include "support/Testing.h"
 

@@ -1,6 +1,6 @@
 #include "platform/Appearance.h"
 #include "ui/kit/Kit.h"
-#include "ui/kit/StockWidgetLook.h"
+#include "ui/kit/style/StockWidgetLook.h"
 #include "ui/support/User.h"
 
 #include <QApplication>

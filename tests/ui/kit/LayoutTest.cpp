@@ -1,5 +1,5 @@
 #include "ui/kit/Kit.h"
-#include "ui/kit/TextLayout.h"
+#include "ui/kit/text/TextLayout.h"
 #include "ui/support/User.h"
 #include "ui/support/WorldNames.h"
 

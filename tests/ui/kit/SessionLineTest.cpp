@@ -1,4 +1,4 @@
-#include "ui/kit/SessionLine.h"
+#include "ui/kit/controls/SessionLine.h"
 
 #include "ui/kit/Kit.h"
 #include "ui/support/User.h"

@@ -1,5 +1,5 @@
 #include "support/TestDesktop.h"
-#include "ui/kit/RootView.h"
+#include "ui/kit/core/RootView.h"
 #include "ui/report/ReportContent.h"
 #include "ui/support/User.h"
 

@@ -1,8 +1,8 @@
 #include "ui/support/User.h"
 
-#include "ui/kit/Accessibility.h"
-#include "ui/kit/RootView.h"
-#include "ui/kit/Scene.h"
+#include "ui/kit/core/Accessibility.h"
+#include "ui/kit/core/RootView.h"
+#include "ui/kit/core/Scene.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>

@@ -1,0 +1,117 @@
+#include "ui/kit/controls/Button.h"
+
+#include "ui/kit/core/Popups.h"
+#include "ui/kit/core/Scene.h"
+#include "ui/kit/core/Tween.h"
+#include "ui/kit/text/Text.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace halvorin {
+
+using namespace kit;
+
+namespace {
+
+struct Pressable {
+    View label;
+    ButtonStyle style;
+    Action action;
+    std::vector<MenuItem> menu;
+};
+
+class ButtonNode : public ContainerOf<Pressable> {
+    void rebuild() override
+    {
+        m_hover.moveTo(m_hovered, Animation::easeOut(0.12));
+        const bool enabled = context().enabled;
+        const ButtonState state{m_hovered, m_hover.value(), m_held && m_hovered && enabled, enabled};
+        ViewContext inner = context();
+        inner.selectable = false;
+        setChildren({single(properties().style.body(properties().label, state))}, inner);
+    }
+
+    void draw(QPainter& painter) override
+    {
+        Node::draw(painter);
+        if (!scene().showsFocus(*this) || !context().enabled)
+            return;
+        const auto& [corners, outset] = properties().style.focusRing;
+        const double middle = outset - 1;
+        painter.strokePath(corners.grown(middle).outline(frame().adjusted(-middle, -middle, middle, middle)),
+            QPen(Brand::accent.resolved(context().theme), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    }
+
+    Action pressAction() override
+    {
+        if (!context().enabled)
+            return {};
+        if (!properties().menu.empty())
+            return [this] {
+                showMenu(scene(), properties().menu, frame().bottomLeft() + QPointF(0, 4), accessibleName(*this));
+            };
+        return properties().action;
+    }
+
+    void press()
+    {
+        if (const Action action = pressAction())
+            action();
+    }
+
+    bool takesPointer() const override { return true; }
+    void hoverChanged(bool hovered) override { change(m_hovered, hovered); }
+    void pointerPressed(QPointF, bool) override { change(m_held, true); }
+
+    void pointerReleased(QPointF) override
+    {
+        change(m_held, false);
+        if (m_hovered)
+            press();
+    }
+
+    bool isTabStop() const override { return true; }
+
+    bool keyPressed(QKeyCombination keys) override
+    {
+        if (keys != Qt::Key_Space)
+            return false;
+        press();
+        return true;
+    }
+
+    void describe(Semantics& semantics) const override
+    {
+        semantics.role = properties().menu.empty() ? QAccessible::Button : QAccessible::ButtonMenu;
+    }
+
+    void change(bool& flag, bool value)
+    {
+        flag = value;
+        invalidate();
+    }
+
+    bool m_hovered = false;
+    bool m_held = false;
+    Tween m_hover{*this};
+};
+
+} // namespace
+
+View Button(const View& label, ButtonStyle style, Action action)
+{
+    return makeView<ButtonNode>({label, std::move(style), std::move(action)});
+}
+
+View Button(const QString& title, ButtonStyle style, Action action)
+{
+    return Button(Text(title), std::move(style), std::move(action));
+}
+
+View MenuButton(const View& label, ButtonStyle style, std::vector<MenuItem> items)
+{
+    return makeView<ButtonNode>({label, std::move(style), {}, std::move(items)});
+}
+
+} // namespace halvorin

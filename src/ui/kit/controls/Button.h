@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/kit/core/View.h"
+
+namespace halvorin {
+
+struct ButtonState {
+    bool hovered = false;
+    /// Follows `hovered` from 0 to 1 and back, easing out.
+    double hoverAmount = 0;
+    bool pressed = false;
+    bool enabled = true;
+};
+
+/// Where a button shows that it has the keyboard focus.
+struct FocusRing {
+    Corners corners;
+    /// How far outside the button the ring's outer edge lies.
+    double outset = 0;
+};
+
+/// The look of a button: any struct with `View body(const View& label, const ButtonState&) const` and
+/// `FocusRing focusRing() const`. ButtonStyles.h has ours.
+struct ButtonStyle {
+    template <typename Style>
+    requires requires(const Style& style) { style.focusRing(); }
+    ButtonStyle(const Style& style)
+        : body(std::bind_front(&Style::body, style))
+        , focusRing(style.focusRing())
+    {
+    }
+
+    std::function<View(const View& label, const ButtonState&)> body;
+    FocusRing focusRing;
+};
+
+/// Runs `action` when it is clicked anywhere in its frame, or pressed by keyboard or by a screen reader. The action
+/// may be empty, and may remove the button or close its window.
+View Button(const View& label, ButtonStyle style, Action action);
+View Button(const QString& title, ButtonStyle style, Action action);
+
+/// A button that opens a menu below itself.
+View MenuButton(const View& label, ButtonStyle style, std::vector<MenuItem> items);
+
+} // namespace halvorin

@@ -1,0 +1,225 @@
+#include "ui/kit/core/Scene.h"
+
+namespace halvorin {
+
+using namespace kit;
+
+namespace {
+
+class TooltipNode : public NodeOf<QString> {
+    QString tooltip() const override { return properties(); }
+};
+
+class ContextMenuNode : public NodeOf<std::vector<MenuItem>> {
+    std::vector<MenuItem> contextMenu() override { return properties(); }
+};
+
+class ButtonShortcutNode : public NodeOf<QKeyCombination> {
+    Action shortcut(QKeyCombination keys) override
+    {
+        Action press;
+        if (keys == properties())
+            find([&](Node& node) { return bool(press = node.pressAction()); });
+        return press;
+    }
+};
+
+struct KeyBinding {
+    QKeyCombination keys;
+    Action action;
+};
+
+class ShortcutNode : public NodeOf<KeyBinding> {
+    Action shortcut(QKeyCombination keys) override { return keys == properties().keys ? properties().action : nullptr; }
+};
+
+class DefaultFocusNode : public NodeOf<NoProperties> {
+    void rebuild() override
+    {
+        if (!std::exchange(m_known, true))
+            scene().addFocusScope(*this);
+        Node::rebuild();
+    }
+
+    bool m_known = false;
+};
+
+class KeyNode : public NodeOf<KeyBinding> {
+    bool keyPressed(QKeyCombination keys) override
+    {
+        if (keys != properties().keys)
+            return false;
+        Action(properties().action)();
+        return true;
+    }
+};
+
+class LiveNode : public NodeOf<NoProperties> {
+    void rebuild() override
+    {
+        if (!std::exchange(m_known, true))
+            scene().addLiveRegion(*this);
+        Node::rebuild();
+    }
+
+    bool m_known = false;
+};
+
+struct Task {
+    QString id;
+    std::function<Subscription()> start;
+};
+
+class TaskNode : public NodeOf<Task> {
+    void rebuild() override
+    {
+        if (std::exchange(m_id, properties().id) != properties().id)
+            restart();
+        Node::rebuild();
+    }
+
+    void windowVisibilityChanged(bool) override { restart(); }
+
+    void restart()
+    {
+        // The task may cause its own restart or removal, so it holds on to nothing but the place for its result.
+        m_running = std::make_shared<Subscription>();
+        if (!scene().isOnScreen())
+            return;
+        scene().afterRedraw([running = std::weak_ptr(m_running), start = properties().start] {
+            if (const auto place = running.lock())
+                *place = start();
+        });
+    }
+
+    std::optional<QString> m_id;
+    std::shared_ptr<Subscription> m_running;
+};
+
+class SemanticsNode : public NodeOf<std::function<void(Semantics&)>> {
+    void describe(Semantics& semantics) const override { properties()(semantics); }
+};
+
+class StatusNode : public NodeOf<QString> {
+    void rebuild() override
+    {
+        if (const auto former = std::exchange(m_message, properties()); former && *former != properties())
+            scene().announce(properties());
+        Node::rebuild();
+    }
+
+    std::optional<QString> m_message;
+};
+
+template <typename Member, typename Value>
+View described(const View& view, Member Semantics::*member, Value value)
+{
+    return modified<SemanticsNode>(view, [member, value](Semantics& semantics) { semantics.*member = value; });
+}
+
+} // namespace
+
+View View::tooltip(QString text) const
+{
+    return modified<TooltipNode>(*this, std::move(text));
+}
+
+View View::contextMenu(std::vector<MenuItem> items) const
+{
+    return modified<ContextMenuNode>(*this, std::move(items));
+}
+
+View View::shortcut(QKeyCombination keys) const
+{
+    return modified<ButtonShortcutNode>(*this, keys);
+}
+
+View View::onShortcut(QKeyCombination keys, Action action) const
+{
+    return modified<ShortcutNode>(*this, {keys, std::move(action)});
+}
+
+View View::defaultFocus() const
+{
+    return modified<DefaultFocusNode>(*this, {});
+}
+
+View View::onKey(QKeyCombination keys, Action action) const
+{
+    return modified<KeyNode>(*this, {keys, std::move(action)});
+}
+
+View View::onAppear(Action action) const
+{
+    return task({}, [action = std::move(action)] {
+        action();
+        return Subscription();
+    });
+}
+
+View View::task(QString id, std::function<Subscription()> start) const
+{
+    return modified<TaskNode>(*this, {std::move(id), std::move(start)});
+}
+
+View View::accessibilityLabel(QString label) const
+{
+    return described(*this, &Semantics::label, std::move(label));
+}
+
+View View::accessibilityValue(QString value) const
+{
+    return described(*this, &Semantics::value, std::move(value));
+}
+
+View View::accessibilityHint(QString hint) const
+{
+    return described(*this, &Semantics::hint, std::move(hint));
+}
+
+View View::accessibilityRole(QAccessible::Role role) const
+{
+    return described(*this, &Semantics::role, role);
+}
+
+View View::accessibilitySelected(bool selected) const
+{
+    return described(*this, &Semantics::selected, std::optional(selected));
+}
+
+View View::accessibilityChecked(bool checked) const
+{
+    return described(*this, &Semantics::checked, std::optional(checked));
+}
+
+View View::accessibilityExpanded(bool expanded) const
+{
+    return described(*this, &Semantics::expanded, std::optional(expanded));
+}
+
+View View::accessibilityCombined() const
+{
+    return modified<SemanticsNode>(
+        *this, [](Semantics& semantics) { semantics.role = semantics.role.value_or(QAccessible::StaticText); });
+}
+
+View View::accessibilityGroup(QString label) const
+{
+    return modified<SemanticsNode>(*this, [label = std::move(label)](Semantics& semantics) {
+        semantics.role = semantics.role.value_or(QAccessible::Grouping);
+        semantics.label = label;
+        semantics.group = true;
+    });
+}
+
+View View::accessibilityStatus(QString message) const
+{
+    return modified<StatusNode>(*this, std::move(message));
+}
+
+View View::accessibilityLive() const
+{
+    return modified<LiveNode>(*this, {});
+}
+
+} // namespace halvorin

@@ -1,0 +1,721 @@
+#include "ui/kit/paper/PDFDocument.h"
+
+#include "platform/Log.h"
+
+#include <QGlyphRun>
+#include <QLineF>
+#include <QPageLayout>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <set>
+
+namespace halvorin {
+
+namespace {
+
+/// The codes of one font of unseen glyphs. Each names a piece of text of its own, so that a code can name any
+/// characters.
+constexpr int codesPerFont = 254;
+/// The most text, in UTF-16 units, that one glyph code names. mupdf's reader gives back this much for a code; for
+/// fifteen it gives the glyph's name instead.
+constexpr qsizetype charactersPerCode = 8;
+/// Code 1 names nothing. Readers guess the size of a font like this from its first glyph's width, as a letter half
+/// an em wide; this one is, so that the guess is the size that the text asks for.
+constexpr int firstCode = 2;
+
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'f', 3);
+}
+
+QByteArray hex(int value, int digits)
+{
+    return QByteArray::number(value, 16).rightJustified(digits, '0').toUpper();
+}
+
+QByteArray toUnicode(const QStringList& texts)
+{
+    QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                     "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    // A block of a character map holds at most 100 entries.
+    for (qsizetype first = 0; first < texts.size(); first += 100) {
+        const qsizetype count = std::min<qsizetype>(100, texts.size() - first);
+        map += QByteArray::number(count) + " beginbfchar\n";
+        for (qsizetype index = first; index < first + count; ++index) {
+            map += "<" + hex(int(index) + firstCode, 2) + "> <";
+            for (const QChar character : texts[index])
+                map += hex(character.unicode(), 4);
+            map += ">\n";
+        }
+        map += "endbfchar\n";
+    }
+    return map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";
+}
+
+/// The ranges of a line's user-perceived characters, in the order of the text.
+std::vector<std::pair<int, int>> userCharacters(const QTextLine& line, const QString& text)
+{
+    std::vector<std::pair<int, int>> ranges;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(line.textStart());
+    const int lineEnd = line.textStart() + line.textLength();
+    for (int start = line.textStart(); start < lineEnd;)
+        start = ranges.emplace_back(start, std::min(lineEnd, int(finder.toNextBoundary()))).second;
+    return ranges;
+}
+
+/// The characters of some text that a reader should give back: the direction controls around a name only order what
+/// is drawn.
+QString readable(QString written)
+{
+    static const QRegularExpression controls(
+        QStringLiteral("[\\x{061C}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    return written.remove(controls);
+}
+
+bool isRightToLeft(QChar character)
+{
+    return character.direction() == QChar::DirR || character.direction() == QChar::DirAL;
+}
+
+/// What tells fonts apart; empty for a raw font with no face, as the one by which Qt draws a box for a character
+/// that no font has. Qt 6.4 fails on asking such a font for its family, which it does not have; no later version is
+/// known to answer.
+QString fontKey(const QRawFont& font)
+{
+    if (!font.isValid() || font.fontTable("head").isEmpty())
+        return {};
+    return font.familyName() + '\n' + font.styleName();
+}
+
+/// The glyphs that stand for some characters of a line, with what a PDF would call them and where they stand.
+struct Cluster {
+    int start = 0;
+    int end = 0;
+    QSet<QString> glyphs;
+    QString named;
+    bool misnamed = false;
+    double left = std::numeric_limits<double>::max();
+    double right = -std::numeric_limits<double>::max();
+
+    bool drawn() const { return left <= right; }
+
+    template <typename Names>
+    void add(const QTextLine& line, int from, int to, Names& pdfNames)
+    {
+        end = to;
+        for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
+            const QString font = fontKey(run.rawFont());
+            const std::vector<char16_t>& names = pdfNames(run.rawFont());
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(indexes);
+            for (qsizetype index = 0; index < indexes.size(); ++index) {
+                const quint32 glyph = indexes[index];
+                const QString key = font + '\n' + QString::number(glyph) + '\n'
+                    + QString::number(qRound(positions[index].x())) + '\n'
+                    + QString::number(qRound(positions[index].y()));
+                if (!glyphs.contains(key) && glyph < names.size() && names[glyph] != 0)
+                    named += QChar(names[glyph]);
+                glyphs.insert(key);
+                left = std::min(left, positions[index].x());
+                right = std::max(right, positions[index].x() + advances.value(index).x());
+            }
+        }
+    }
+};
+
+/// What a reader makes of the characters by which a PDF names glyphs. A joined form of a letter, which shaping
+/// chose, reads as the letter; any other compatibility character, such as a radical that a font draws with the
+/// glyph of an ideograph, is another character.
+QString read(const QString& named)
+{
+    QString letters;
+    for (const QChar character : named) {
+        const QChar::Decomposition tag = character.decompositionTag();
+        const bool joined =
+            tag == QChar::Initial || tag == QChar::Medial || tag == QChar::Final || tag == QChar::Isolated;
+        letters += joined ? character.decomposition() : QString(character);
+    }
+    return letters.normalized(QString::NormalizationForm_C);
+}
+
+/// The clusters of a line in the order of the text, each marked when a PDF would not name it by its own characters:
+/// the glyph that a font draws for several characters, the glyphs that shaping makes of several, characters beyond
+/// the first 65536, and characters that are not drawn at all.
+template <typename Names>
+std::vector<Cluster> clusters(const QTextLine& line, const QString& text, Names& pdfNames)
+{
+    std::vector<Cluster> all;
+    for (const auto& [start, end] : userCharacters(line, text)) {
+        Cluster next{start, start};
+        next.add(line, start, end, pdfNames);
+        // Shaping may join characters that are not one to the reader, as a conjunct of Devanagari.
+        if (!all.empty() && all.back().glyphs.intersects(next.glyphs))
+            all.back().add(line, start, end, pdfNames);
+        else
+            all.push_back(std::move(next));
+    }
+    for (Cluster& cluster : all) {
+        const QString written = readable(text.mid(cluster.start, cluster.end - cluster.start));
+        // Readers see a space in the gap that it leaves, whatever the font calls its glyph.
+        cluster.misnamed = !written.trimmed().isEmpty()
+            && (cluster.glyphs.isEmpty() || read(cluster.named) != written.normalized(QString::NormalizationForm_C));
+    }
+    return all;
+}
+
+/// Pieces of text that a code can name: mupdf's reader gives back at most `charactersPerCode` for one, and a
+/// character beyond the first 65536 only when it is all the text of its code.
+QStringList codeSized(const QString& text)
+{
+    QStringList pieces;
+    for (qsizetype first = 0; first < text.size();) {
+        qsizetype last = first + 1;
+        if (text[first].isHighSurrogate()) {
+            last += last < text.size() && text[last].isLowSurrogate();
+        } else {
+            while (last < text.size() && last - first < charactersPerCode && !text[last].isHighSurrogate())
+                ++last;
+        }
+        pieces.append(text.mid(first, last - first));
+        first = last;
+    }
+    return pieces;
+}
+
+bool hasSurrogates(const QString& text)
+{
+    return std::ranges::any_of(text, [](QChar character) { return character.isSurrogate(); });
+}
+
+/// One page's content, with each place that the document drew for a line's text replaced by the text, and the
+/// texts whose places it does not hold at its end. The text is set in the page's own coordinates, whatever those
+/// of the place were.
+class PlaceFilter : public QPDFObjectHandle::TokenFilter {
+public:
+    PlaceFilter(const std::set<std::string>& places, std::function<QByteArray(size_t)> text, size_t count)
+        : m_places(places)
+        , m_text(std::move(text))
+        , m_count(count)
+    {
+    }
+
+    size_t placed() const { return m_placed; }
+
+    void handleToken(const QPDFTokenizer::Token& token) override
+    {
+        if (token.getType() != QPDFTokenizer::tt_word) {
+            m_operands.push_back(token);
+            return;
+        }
+        const std::string& name = token.getValue();
+        // The places go, since the document no longer holds their image.
+        if (name == "Do" && std::ranges::any_of(m_operands, [&](const auto& operand) {
+                return operand.getType() == QPDFTokenizer::tt_name && m_places.contains(operand.getValue());
+            })) {
+            m_operands.clear();
+            if (m_placed < m_count)
+                writeText(m_placed++);
+            return;
+        }
+        if (name == "q") {
+            m_stack.push_back(m_matrix);
+        } else if (name == "Q" && !m_stack.empty()) {
+            m_matrix = m_stack.back();
+            m_stack.pop_back();
+        } else if (name == "cm") {
+            std::vector<double> numbers;
+            for (const QPDFTokenizer::Token& operand : m_operands) {
+                if (operand.getType() == QPDFTokenizer::tt_integer || operand.getType() == QPDFTokenizer::tt_real)
+                    numbers.push_back(QByteArray::fromStdString(operand.getValue()).toDouble());
+            }
+            if (numbers.size() == 6) {
+                m_matrix =
+                    QTransform(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]) * m_matrix;
+            }
+        }
+        flush();
+        writeToken(token);
+    }
+
+    void handleEOF() override
+    {
+        flush();
+        write("\n");
+        while (m_placed < m_count)
+            writeText(m_placed++);
+    }
+
+private:
+    void flush()
+    {
+        for (const QPDFTokenizer::Token& operand : m_operands)
+            writeToken(operand);
+        m_operands.clear();
+    }
+
+    void writeText(size_t index)
+    {
+        bool invertible = false;
+        const QTransform page = m_matrix.inverted(&invertible);
+        QByteArray text = " q\n";
+        if (invertible) {
+            for (const double value : {page.m11(), page.m12(), page.m21(), page.m22(), page.dx(), page.dy()})
+                text += QByteArray::number(value, 'g', 9) + " ";
+            text += "cm\n";
+        }
+        text += m_text(index) + "Q\n";
+        write(text.toStdString());
+    }
+
+    const std::set<std::string>& m_places;
+    std::function<QByteArray(size_t)> m_text;
+    size_t m_count = 0;
+    size_t m_placed = 0;
+    std::vector<QPDFTokenizer::Token> m_operands;
+    QTransform m_matrix;
+    std::vector<QTransform> m_stack;
+};
+
+/// A pattern of pixels that nothing else draws, for the places of lines' texts.
+constexpr std::array<uchar, 4> placePattern = {0xA5, 0x3C, 0x5A, 0xC3};
+
+/// Whether an object is the image that the document drew where a line's text goes.
+bool isPlace(QPDFObjectHandle object)
+{
+    if (!object.isStream())
+        return false;
+    QPDFObjectHandle dictionary = object.getDict();
+    if (!dictionary.getKey("/Subtype").isNameAndEquals("/Image") || !dictionary.getKey("/Width").isInteger()
+        || dictionary.getKey("/Width").getIntValue() != qsizetype(placePattern.size()) * 8
+        || !dictionary.getKey("/Height").isInteger() || dictionary.getKey("/Height").getIntValue() != 1)
+        return false;
+    const std::shared_ptr<Buffer> data = object.getStreamData(qpdf_dl_generalized);
+    if (data->getSize() != placePattern.size())
+        return false;
+    bool same = true;
+    bool inverse = true;
+    for (size_t index = 0; index < placePattern.size(); ++index) {
+        same = same && data->getBuffer()[index] == placePattern[index];
+        inverse = inverse && data->getBuffer()[index] == uchar(~placePattern[index]);
+    }
+    return same || inverse;
+}
+
+} // namespace
+
+PDFDocument::PDFDocument(QSizeF pageSize, Log& log)
+    : m_pageSize(pageSize)
+    , m_log(log)
+    , m_writer(&m_buffer, *this)
+    , m_place(int(placePattern.size()) * 8, 1, QImage::Format_Mono)
+{
+    m_place.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    std::copy(placePattern.begin(), placePattern.end(), m_place.scanLine(0));
+    m_buffer.open(QIODevice::WriteOnly);
+    m_writer.setResolution(72);
+    m_writer.setPageLayout(
+        {QPageSize(pageSize, QPageSize::Point, {}, QPageSize::ExactMatch), QPageLayout::Portrait, {}});
+    m_painter.begin(&m_writer);
+}
+
+bool PDFDocument::newPage()
+{
+    m_pages.emplace_back();
+    return m_writer.newPage();
+}
+
+std::optional<QByteArray> PDFDocument::finish()
+{
+    if (!m_painter.isActive() || !m_painter.end())
+        return std::nullopt;
+    QString failure;
+    std::optional<QByteArray> document = withText(m_buffer.data(), failure);
+    if (!failure.isEmpty())
+        m_log.failure(Log::Category::app, "Laying the unseen text over the PDF's pages", failure);
+    return document ? std::move(document) : m_buffer.data();
+}
+
+PDFDocument* PDFDocument::of(const QPainter& painter)
+{
+    auto* writer = dynamic_cast<Writer*>(painter.device());
+    return writer && writer->document.m_painter.isActive() ? &writer->document : nullptr;
+}
+
+bool PDFDocument::cannotPrint(const QRawFont& font)
+{
+    // The colour font's index of images, small beside the images themselves.
+    return !font.fontTable("CBLC").isEmpty() || !font.fontTable("sbix").isEmpty();
+}
+
+const std::vector<char16_t>& PDFDocument::pdfNames(const QRawFont& font)
+{
+    // The first of the first 65536 characters that the font draws with each glyph, since the writer names a glyph
+    // once for the whole font.
+    const QString key = fontKey(font);
+    if (const auto found = m_pdfNames.constFind(key); found != m_pdfNames.constEnd())
+        return *found;
+    if (key.isEmpty())
+        return *m_pdfNames.insert(key, {});
+    constexpr int count = 0x10000;
+    std::vector<QChar> characters(count);
+    for (int code = 0; code < count; ++code)
+        characters[code] = QChar::isSurrogate(char32_t(code)) ? QChar() : QChar(char16_t(code));
+    std::vector<quint32> glyphs(count);
+    int found = count;
+    font.glyphIndexesForChars(characters.data(), count, glyphs.data(), &found);
+    std::vector<char16_t> names;
+    for (int code = count - 1; code > 0; --code) {
+        if (!characters[code].isNull() && glyphs[code] != 0) {
+            names.resize(std::max(names.size(), size_t(glyphs[code]) + 1));
+            names[glyphs[code]] = char16_t(code);
+        }
+    }
+    return *m_pdfNames.insert(key, std::move(names));
+}
+
+bool PDFDocument::misnames(const QTextLine& line, const QString& text)
+{
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    if (std::ranges::any_of(runs, [](const QGlyphRun& run) { return cannotPrint(run.rawFont()); }))
+        return true;
+    // Readers give a mark with the letter that it stands nearest to on the page, which may be another than its own,
+    // and pdftotext gives a line of both directions in the order of the page.
+    const QString written = text.mid(line.textStart(), line.textLength());
+    if (std::ranges::any_of(written, [](QChar character) { return character.isMark() || isRightToLeft(character); }))
+        return true;
+    const auto names = [this](const QRawFont& font) -> const std::vector<char16_t>& { return pdfNames(font); };
+    return std::ranges::any_of(clusters(line, text, names), &Cluster::misnamed);
+}
+
+void PDFDocument::addText(const QTextLine& line, const QString& layoutText, double size)
+{
+    // The line's clusters as they stand on the page from left to right.
+    struct Placed {
+        double left = 0;
+        double right = 0;
+        QString text;
+        /// Of the first character that has one: DirL, DirR, or DirON for none.
+        QChar::Direction direction = QChar::DirON;
+        int start = 0;
+        /// Where it comes from left to right: a character that is not drawn comes after the one before it.
+        double order = 0;
+    };
+    const auto names = [this](const QRawFont& font) -> const std::vector<char16_t>& { return pdfNames(font); };
+    std::vector<Placed> placed;
+    double lastRight = line.x();
+    for (const Cluster& cluster : clusters(line, layoutText, names)) {
+        const QString written = readable(layoutText.mid(cluster.start, cluster.end - cluster.start));
+        if (written.isEmpty())
+            continue;
+        // A character that is not drawn, as the object replacement character, has the room of none.
+        const double left = cluster.drawn() ? cluster.left : lastRight;
+        const double right = cluster.drawn() ? cluster.right : lastRight;
+        const auto strong = std::ranges::find_if(
+            written, [](QChar character) { return character.direction() == QChar::DirL || isRightToLeft(character); });
+        const QChar::Direction direction = strong == written.end() ? QChar::DirON
+            : isRightToLeft(*strong)                               ? QChar::DirR
+                                                                   : QChar::DirL;
+        placed.push_back({left, right, written, direction, cluster.start,
+            cluster.drawn() || placed.empty() ? left : placed.back().order});
+        lastRight = right;
+    }
+    // Right-to-left characters that share a glyph, as a ligature, stand on the page in the other order.
+    std::ranges::stable_sort(placed, {}, [](const Placed& each) {
+        return std::pair(each.order, each.direction == QChar::DirR ? -each.start : each.start);
+    });
+
+    // Text from left to right is set as it stands. mupdf's reader gives the characters of a page in the order in
+    // which it sets them, and Poppler's and pdf.js turn a run of right-to-left characters that stand apart, so such
+    // a run is set in the order of the text, each character on its own, from right to left.
+    struct Start {
+        double x = 0;
+        double end = 0;
+        QString text;
+        bool leftToRight = true;
+        /// Whether it starts a word: it holds no nonspacing mark.
+        bool first = false;
+    };
+    std::vector<Start> starts;
+    // Whether some characters are too many for one code.
+    bool split = false;
+    const auto addSpace = [&](const Placed& space, bool leftToRight) {
+        if (!starts.empty() && starts.back().text != " ")
+            starts.push_back({space.left, space.right, " ", leftToRight});
+    };
+    for (size_t index = 0; index < placed.size();) {
+        const Placed& each = placed[index];
+        if (each.direction == QChar::DirR) {
+            size_t end = index + 1;
+            for (size_t next = index + 1; next < placed.size() && placed[next].direction != QChar::DirL; ++next)
+                end = placed[next].direction == QChar::DirR ? next + 1 : end;
+            std::vector<Placed> run(placed.begin() + qsizetype(index), placed.begin() + qsizetype(end));
+            std::ranges::sort(run, {}, &Placed::start);
+            // pdf.js gives each of these characters on its own, and a space between two only where the second
+            // stands just after the first, so the first character of each later word does.
+            std::optional<double> lastEnd;
+            bool spaced = false;
+            for (const Placed& character : run) {
+                if (character.text.trimmed().isEmpty()) {
+                    addSpace(character, false);
+                    spaced = lastEnd.has_value();
+                    continue;
+                }
+                const QList<uint> points = character.text.toUcs4();
+                const double width = (character.right - character.left) / double(points.size());
+                for (qsizetype point = 0; point < points.size(); ++point) {
+                    const QString text = QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[point]), 1);
+                    double right = character.right - width * double(point);
+                    if (std::exchange(spaced, false))
+                        right = *lastEnd + 0.06 * size + width;
+                    starts.push_back({right - width, right, text, false});
+                    if (!text.front().isMark())
+                        lastEnd = right;
+                }
+            }
+            index = end;
+            continue;
+        }
+        ++index;
+        // A space is given as one, which readers take for the end of a word whatever the gap around it.
+        if (each.text.trimmed().isEmpty()) {
+            addSpace(each, true);
+            continue;
+        }
+        // A character that is not drawn takes half the room of the space before it, where readers find it.
+        Start* last = starts.empty() ? nullptr : &starts.back();
+        double left = each.left == each.right && last && last->text == " " ? (last->x + each.left) / 2 : each.left;
+        QString text = each.text;
+        bool startsWord = !last || last->text == " ";
+        // pdf.js takes a code whose text holds a nonspacing mark for a mark on the glyph before, even on another
+        // line or across a space, so the first code of a word holds the characters before its first mark.
+        if (!last || last->text == " " || last->first) {
+            const auto mark = std::ranges::find_if(
+                text, [](QChar character) { return character.category() == QChar::Mark_NonSpacing; });
+            const qsizetype before = mark - text.begin();
+            if (before < text.size() && (before > 0 || (last && last->first))) {
+                const double right = left + (each.right - left) * double(before) / double(text.size());
+                if (last && last->first && last->text.size() + before <= charactersPerCode && !hasSurrogates(text)) {
+                    last->text += text.left(before);
+                    last->end = right;
+                } else if (before > 0) {
+                    starts.push_back({left, right, text.left(before), true, true});
+                }
+                text.remove(0, before);
+                left = right;
+                last = nullptr;
+                startsWord = false;
+            }
+        }
+        if (last && last->text != " " && last->leftToRight && last->text.size() + text.size() <= charactersPerCode
+            && !hasSurrogates(last->text) && !hasSurrogates(text)) {
+            last->text += text;
+            last->end = each.right;
+            continue;
+        }
+        const QStringList pieces = codeSized(text);
+        split = split || pieces.size() > 1;
+        const double width = (each.right - left) / double(pieces.size());
+        for (qsizetype piece = 0; piece < pieces.size(); ++piece) {
+            starts.push_back({left + width * double(piece), left + width * double(piece + 1), pieces[piece], true,
+                startsWord && piece == 0});
+        }
+    }
+    if (!starts.empty() && starts.back().text == " ")
+        starts.pop_back();
+    if (starts.empty())
+        return;
+    // Text from left to right runs on without gaps, which readers could take for spaces.
+    for (size_t index = 0; index + 1 < starts.size(); ++index) {
+        if (starts[index].leftToRight && starts[index + 1].leftToRight)
+            starts[index].end = starts[index + 1].x;
+    }
+
+    const QTransform transform = m_painter.combinedTransform();
+    const double baseline = line.y() + line.ascent();
+    const auto onPage = [&](double x) { return transform.map(QPointF(x, baseline)); };
+    Line text{.y = m_pageSize.height() - onPage(starts.front().x).y(),
+        .size = QLineF(transform.map(QPointF()), transform.map(QPointF(0, size))).length()};
+    for (const Start& start : starts) {
+        const QPointF from = onPage(start.x);
+        text.pieces.push_back({start.text, from.x(), QLineF(from, onPage(start.end)).length()});
+    }
+    // pdftotext takes codes that stand closer than a tenth of an em for glyphs drawn twice, and gives a line that
+    // holds text from right to left as if its characters stood in the order of the page, turning each run of them,
+    // with any spaces after it, back. So it reads that order instead, with a left-to-right mark where such a run
+    // ends, and a right-to-left one where it starts with a mark, which would fall out of it.
+    if (split || std::ranges::any_of(placed, [](const Placed& each) { return each.direction == QChar::DirR; })) {
+        for (size_t index = 0; index < placed.size(); ++index) {
+            const Placed& each = placed[index];
+            if (each.direction != QChar::DirR) {
+                text.actualText += each.text;
+                continue;
+            }
+            const QList<uint> points = each.text.toUcs4();
+            const QString turned =
+                QString::fromUcs4(std::vector<char32_t>(points.rbegin(), points.rend()).data(), points.size());
+            const auto strong = [&](auto from, auto to) {
+                const auto found =
+                    std::find_if(from, to, [](const Placed& other) { return other.direction != QChar::DirON; });
+                return found == to ? QChar::DirON : found->direction;
+            };
+            if (strong(placed.rbegin() + qsizetype(placed.size() - index), placed.rend()) != QChar::DirR
+                && turned.front().isMark())
+                text.actualText += QChar(0x200F);
+            text.actualText += turned;
+            if (strong(placed.begin() + qsizetype(index) + 1, placed.end()) != QChar::DirR)
+                text.actualText += QChar(0x200E);
+        }
+        text.actualText = text.actualText.simplified();
+    }
+    m_pages.back().push_back(std::move(text));
+    // A place that nothing shows, which the finished document replaces with the text.
+    m_painter.drawImage(QRectF(QPointF(starts.front().x, baseline), QSizeF(0.01, 0.01)), m_place);
+}
+
+/// Reads Qt's document with qpdf, and gives each page a font of unseen glyphs for every few pieces of its text,
+/// which each page's content sets where the page drew the place of its line.
+std::optional<QByteArray> PDFDocument::withText(const QByteArray& document, QString& failure) const
+{
+    if (std::ranges::all_of(m_pages, &std::vector<Line>::empty))
+        return document;
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile("the report", document.constData(), size_t(document.size()));
+        QPDFPageDocumentHelper pageTree(pdf);
+        pageTree.pushInheritedAttributesToPage();
+        std::vector<QPDFPageObjectHelper> pages = pageTree.getAllPages();
+        if (pages.size() != m_pages.size()) {
+            failure = QString("the document has %1 pages of %2").arg(pages.size()).arg(m_pages.size());
+            return std::nullopt;
+        }
+        QPDFObjectHandle glyph = QPDFObjectHandle::newStream(&pdf, "0 0 d0");
+        for (size_t index = 0; index < pages.size(); ++index) {
+            const std::vector<Line>& lines = m_pages[index];
+            QPDFObjectHandle page = pages[index].getObjectHandle();
+            if (!page.getKey("/Resources").isDictionary())
+                page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+            QPDFObjectHandle resources = page.getKey("/Resources");
+            std::set<std::string> places;
+            if (QPDFObjectHandle images = resources.getKey("/XObject"); images.isDictionary()) {
+                for (const std::string& key : images.getKeys()) {
+                    if (isPlace(images.getKey(key)))
+                        places.insert(key);
+                }
+            }
+            if (lines.empty() && places.empty())
+                continue;
+            if (!resources.getKey("/Font").isDictionary())
+                resources.replaceKey("/Font", QPDFObjectHandle::newDictionary());
+            QPDFObjectHandle fonts = resources.getKey("/Font");
+
+            // Each line's text, in fonts of `codesPerFont` pieces in the order of the page's lines.
+            std::vector<QByteArray> texts;
+            int code = codesPerFont;
+            int fontCount = 0;
+            QByteArray fontName;
+            QStringList pieces;
+            QByteArray widths;
+            const auto addFont = [&] {
+                if (pieces.isEmpty())
+                    return;
+                QPDFObjectHandle font = QPDFObjectHandle::parse(
+                    "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 0 0] /FontMatrix [0.001 0 0 0.001 0 0] "
+                    "/Resources << >> /FirstChar 1 /LastChar "
+                    + std::to_string(pieces.size() + 1) + " /Widths [500 " + widths.toStdString()
+                    + "] /Encoding << /Type /Encoding /Differences [1"
+                    + QByteArray(" /g").repeated(pieces.size() + 1).toStdString() + "] >> >>");
+                font.replaceKey("/CharProcs", QPDFObjectHandle::newDictionary({{"/g", glyph}}));
+                font.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, toUnicode(pieces).toStdString()));
+                fonts.replaceKey(fontName.toStdString(), pdf.makeIndirectObject(font));
+                pieces.clear();
+                widths.clear();
+            };
+            for (const Line& line : lines) {
+                QByteArray text = "BT\n3 Tr\n";
+                if (code < codesPerFont)
+                    text += fontName + " " + number(line.size) + " Tf\n";
+                QByteArray codes;
+                const auto setCodes = [&] {
+                    if (!codes.isEmpty())
+                        text += "<" + codes + "> Tj\n";
+                    codes.clear();
+                };
+                if (!line.actualText.isEmpty()) {
+                    text += "/Span << /ActualText <FEFF";
+                    for (const QChar character : line.actualText)
+                        text += hex(character.unicode(), 4);
+                    text += "> >> BDC\n";
+                }
+                double pen = std::numeric_limits<double>::quiet_NaN();
+                for (const Piece& piece : line.pieces) {
+                    if (code == codesPerFont) {
+                        addFont();
+                        setCodes();
+                        fontName = "/HvText" + QByteArray::number(index) + "x" + QByteArray::number(fontCount++);
+                        text += fontName + " " + number(line.size) + " Tf\n";
+                        code = 0;
+                    }
+                    if (!(std::abs(piece.x - pen) < 0.001)) {
+                        setCodes();
+                        text += "1 0 0 1 " + number(piece.x) + " " + number(line.y) + " Tm\n";
+                    }
+                    pen = piece.x + piece.width;
+                    pieces.append(piece.text);
+                    widths += number(line.size > 0 ? piece.width / line.size * 1000 : 0) + " ";
+                    codes += hex(code++ + firstCode, 2);
+                }
+                setCodes();
+                texts.push_back(text + (line.actualText.isEmpty() ? "" : "EMC\n") + "ET\n");
+            }
+            addFont();
+
+            PlaceFilter filter(
+                places, [&](size_t line) { return texts[line]; }, texts.size());
+            Pl_Buffer content("the page's content");
+            pages[index].filterContents(&filter, &content);
+            content.finish();
+            const std::unique_ptr<Buffer> data(content.getBuffer());
+            page.replaceKey("/Contents",
+                QPDFObjectHandle::newStream(
+                    &pdf, std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize())));
+            if (QPDFObjectHandle images = resources.getKey("/XObject"); images.isDictionary()) {
+                for (const std::string& place : places)
+                    images.removeKey(place);
+            }
+            // Those lines' texts follow the rest of the page.
+            if (filter.placed() != texts.size()) {
+                failure = QString("page %1 holds the places of %2 lines of %3")
+                              .arg(index + 1)
+                              .arg(filter.placed())
+                              .arg(texts.size());
+            }
+        }
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
+        // Qt's streams are written as they came; the new ones are compressed.
+        writer.setDecodeLevel(qpdf_dl_none);
+        writer.write();
+        const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
+        return QByteArray(reinterpret_cast<const char*>(written->getBuffer()), qsizetype(written->getSize()));
+    } catch (const std::exception& error) {
+        failure = QString::fromLocal8Bit(error.what());
+        return std::nullopt;
+    }
+}
+
+} // namespace halvorin
