@@ -102,6 +102,12 @@ void Engine::recordGrantsQuietly(const std::vector<TCCGrant>& grants, Date now)
         for (const TCCGrant& grant : grants)
             saveGrant(db, grant, m_names.displayName(grant.lookupID()), true, now);
     });
+    // A grant that waited in the journal with its alert is now part of what was already there.
+    for (const TCCGrant& grant : grants) {
+        const PermissionKey key = grant.key();
+        for (const AlertType type : {AlertType::permission, AlertType::agent})
+            m_journal.forgetAlert(DedupeKey::grant(type, key.client, key.service, key.target));
+    }
 }
 
 void Engine::recordNewGrant(const TCCGrant& grant, Date now)
@@ -109,13 +115,20 @@ void Engine::recordNewGrant(const TCCGrant& grant, Date now)
     const QString& client = grant.client;
     const MacText name = m_names.displayName(grant.lookupID());
     const QString target = targetName(grant.target);
-    if (!grant.clientIsPath)
-        m_db.write(
-            [&](Connection& db) { AppDatabase::noteApp(db, client, name, m_names.url(grant.lookupID()), false, now); });
-
     const QString got = "Got " + grantLabel(grant.service, target);
     const auto draft =
         AlertDrafts::permissionGranted(grant, name, target, isAgentHost(client), cliAgentsRunning(client));
+    if (!grant.clientIsPath) {
+        try {
+            m_db.write([&](Connection& db) {
+                AppDatabase::noteApp(db, client, name, m_names.url(grant.lookupID()), false, now);
+            });
+        } catch (const DatabaseError&) {
+            if (draft)
+                keepUnsaved(*draft, now);
+            throw;
+        }
+    }
     if (!draft) {
         m_db.write([&](Connection& db) {
             AppDatabase::insertEvent(db, client, now, MacText(got), false);
@@ -124,7 +137,9 @@ void Engine::recordNewGrant(const TCCGrant& grant, Date now)
         return;
     }
     storeAlert(*draft, now, [&](Connection& db, bool isNew) {
-        if (!isNew)
+        // An alert that an earlier run kept unsaved comes before its grant, which is then no return.
+        const PermissionKey key = grant.key();
+        if (!isNew && AppDatabase::wasGranted(db, key.client, key.service, key.target))
             AppDatabase::insertEvent(db, client, now, MacText(got + " again"), false);
         saveGrant(db, grant, name, false, now);
     });

@@ -107,12 +107,9 @@ bool Engine::storeAlert(const AlertDraft& draft, Date now, const WriteWithAlert&
             return alert;
         });
     } catch (const DatabaseError&) {
-        // A change that is stored with its alert is found again by the next reading, since neither was stored; a
-        // moment, such as a session, is not.
-        if (!alongside) {
-            m_journal.keepAlert(draft, now);
-            m_journal.save(m_platform.clock.now());
-        }
+        // Kept even where the change that comes with it would be read again, since it may be gone by then: a grant
+        // revoked, a launch item removed or a listener stopped before the history can be written.
+        keepUnsaved(draft, now);
         throw;
     }
     m_journal.forgetAlert(draft.dedupeKey);
@@ -122,6 +119,12 @@ bool Engine::storeAlert(const AlertDraft& draft, Date now, const WriteWithAlert&
         notifier->post(*stored);
     onChange();
     return true;
+}
+
+void Engine::keepUnsaved(const AlertDraft& draft, Date now)
+{
+    m_journal.keepAlert(draft, now);
+    m_journal.save(m_platform.clock.now());
 }
 
 void Engine::withdrawNotifications(const std::vector<AlertID>& ids)

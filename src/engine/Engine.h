@@ -108,6 +108,8 @@ private:
     /// Stores the alert, once per key, in one transaction with `alongside`; then posts it unless its type is muted.
     /// False when the key was taken. Throws `DatabaseError`.
     bool storeAlert(const AlertDraft& draft, Date now, const WriteWithAlert& alongside = {});
+    /// Keeps an alert that could not be stored in the journal until the history has it, at a later start too.
+    void keepUnsaved(const AlertDraft& draft, Date now);
     void withdrawNotifications(const std::vector<AlertID>& ids);
     /// The step, which keeps the session in the journal while it fails.
     Backlog::Step journaled(const Journal::Session& session, Backlog::Step step);

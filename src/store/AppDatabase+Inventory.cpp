@@ -64,6 +64,12 @@ std::vector<PermissionRecord> AppDatabase::permissionsOfClient(const Connection&
     return Rows::fetchAll<PermissionRecord>(db, "WHERE client = ? AND revokedAt IS NULL", client);
 }
 
+bool AppDatabase::wasGranted(const Connection& db, const QString& client, const QString& service, const QString& target)
+{
+    return Rows::count<PermissionRecord>(db, "WHERE client = ? AND service = ? AND target = ?", client, service, target)
+        > 0;
+}
+
 void AppDatabase::savePermission(Connection& db, const PermissionRecord& permission)
 {
     Rows::save(db, permission);

@@ -111,6 +111,8 @@ public:
     static std::vector<PermissionRecord> permissionChanges(const Connection& db, Date from, Date to);
     /// Active grants only.
     static std::vector<PermissionRecord> permissionsOfClient(const Connection& db, const QString& client);
+    /// Whether the grant was recorded, whether or not it was revoked since.
+    static bool wasGranted(const Connection& db, const QString& client, const QString& service, const QString& target);
     static void savePermission(Connection& db, const PermissionRecord& permission);
     static void markPermissionRevoked(
         Connection& db, Date date, const QString& client, const QString& service, const QString& target);

@@ -216,10 +216,16 @@ TEST_F(EngineHealth, WhatCouldNotBeSavedWaitsInAJournalForALaterRunAndIsStoredOn
 {
     const QString journal = "/Users/me/Library/Application Support/Halvorin/halvorin-unsaved.json";
     start();
+    pass(1min);
     setDiskFull(true);
     announce({{Sensor::screen, "com.apple.screensharing.agent", "Sharing"}});
+    changeEverything();
     pass(2min);
     announce({});
+    // Gone before the next run can read them again.
+    privacy.revoke(notes.bundleID, TCCService::allFiles);
+    mac.files.remove("/Users/me/Library/LaunchAgents");
+    listen({});
     engine->markCleanExit();
     ASSERT_TRUE(mac.files.exists(journal));
     EXPECT_THAT(mac.notifications.posted, IsEmpty());
@@ -229,8 +235,8 @@ TEST_F(EngineHealth, WhatCouldNotBeSavedWaitsInAJournalForALaterRunAndIsStoredOn
     pass(1min);
     start();
     pass(1min);
-    EXPECT_THAT(alertTypes(), ElementsAre("remote"));
-    EXPECT_THAT(postedIdentifiers(), SizeIs(1));
+    EXPECT_THAT(alertTypes(), UnorderedElementsAre("remote", "permission", "startup", "keyboard"));
+    EXPECT_THAT(postedIdentifiers(), SizeIs(4));
     ASSERT_THAT(sessions(), SizeIs(1));
     EXPECT_EQ(sessions()[0].ended, sessions()[0].started + 2min);
     EXPECT_FALSE(mac.files.exists(journal));
