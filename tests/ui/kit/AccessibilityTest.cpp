@@ -341,6 +341,11 @@ TEST(Accessibility, AGroupOfChoicesIsOneTabStopWhoseArrowsMoveTheChoice)
     EXPECT_EQ(user.focused(), "After");
     user.press(Qt::SHIFT | Qt::Key_Backtab);
     EXPECT_EQ(user.focused(), "Week");
+    // Chosen by a screen reader's action rather than the keys, the choice takes the focus along.
+    elementNamed(root, "Day")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    user.settle();
+    EXPECT_EQ(*chosen, "Day");
+    EXPECT_EQ(user.focused(), "Day");
 }
 
 TEST(Accessibility, ASheetOfTextStartsOnItsTextAndIsReadByLine)

@@ -205,8 +205,10 @@ bool Scene::repairFocus()
         return false;
     }
     auto lost = std::exchange(m_lostFocus, std::nullopt);
-    if (m_focus && isReachable(m_focus))
+    if (m_focus && isReachable(m_focus)) {
+        focusTheChosenChoice();
         return false;
+    }
     if (!lost && m_focus)
         lost = lostFocusAt(*m_focus);
     if (!lost)
@@ -220,6 +222,16 @@ bool Scene::repairFocus()
         return false;
     setFocus(next, m_focusByKeyboard);
     return true;
+}
+
+void Scene::focusTheChosenChoice()
+{
+    if (!isChoice(*m_focus) || isChosen(*m_focus))
+        return;
+    const std::vector<Node*> group = choiceGroup(*m_focus, choicesAmong(reachableStops()));
+    const auto chosen = std::ranges::find_if(group, [](Node* choice) { return isChosen(*choice); });
+    if (chosen != group.end())
+        setFocus(*chosen, m_focusByKeyboard);
 }
 
 bool Scene::giveFocusToNewScope()
@@ -375,6 +387,17 @@ bool Scene::keyPressed(QKeyCombination keys)
     return scrollView && scrollView->keyPressed(keys);
 }
 
+std::vector<Node*> Scene::reachableStops() const
+{
+    std::vector<Node*> stops;
+    m_top->find([&](Node& node) {
+        if (node.isTabStop() && isReachable(&node))
+            stops.push_back(&node);
+        return false;
+    });
+    return stops;
+}
+
 std::vector<Node*> Scene::choicesAmong(const std::vector<Node*>& stops)
 {
     std::vector<Node*> choices;
@@ -400,13 +423,7 @@ bool Scene::moveChoice(QKeyCombination keys)
     if ((!next && keys != Qt::Key_Left && keys != Qt::Key_Up) || !m_focus || !isReachable(m_focus)
         || !isChoice(*m_focus))
         return false;
-    std::vector<Node*> stops;
-    m_top->find([&](Node& node) {
-        if (node.isTabStop() && isReachable(&node))
-            stops.push_back(&node);
-        return false;
-    });
-    std::vector<Node*> group = choiceGroup(*m_focus, choicesAmong(stops));
+    std::vector<Node*> group = choiceGroup(*m_focus, choicesAmong(reachableStops()));
     if (group.size() < 2)
         return false;
     if (!next)

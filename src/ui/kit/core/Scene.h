@@ -128,6 +128,9 @@ private:
     };
     std::optional<LostFocus> m_lostFocus;
     bool giveFocusToNewScope();
+    /// A group of choices keeps the focus on its chosen one, also when it was chosen by other means than the keys.
+    void focusTheChosenChoice();
+    std::vector<Node*> reachableStops() const;
     LostFocus lostFocusAt(Node& focus) const;
     Node* focusReturn(const LostFocus& lost);
     Node* movedFocus(const LostFocus& lost) const;
