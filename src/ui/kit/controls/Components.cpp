@@ -135,11 +135,11 @@ View EmptyNote(const QString& text, const std::optional<QString>& symbol)
             Text(text).size(12).weight(Weight::regular).color(Brand::textSecondary)});
 }
 
-View ChipList(const QStringList& items, bool mono)
+namespace {
+
+template <typename Items, typename Chip>
+View chipFlow(const Items& items, const Chip& chip, bool mono)
 {
-    const auto chip = [](const QString& item) {
-        return Text(item).padding(8, 3).background(Brand::plainFill, 6).tooltip(item);
-    };
     return FlowLayout(6, {forEach(items, chip)})
         .size(12)
         .monospaced(mono)
@@ -148,17 +148,22 @@ View ChipList(const QStringList& items, bool mono)
         .selectable();
 }
 
+} // namespace
+
+View ChipList(const QStringList& items, bool mono)
+{
+    return chipFlow(
+        items,
+        [](const QString& item) { return Text(item).padding(8, 3).background(Brand::plainFill, 6).tooltip(item); },
+        mono);
+}
+
 View ChipList(const std::vector<MacText>& names, bool mono)
 {
     const auto chip = [](const MacText& name) {
         return AppName(name).padding(8, 3).background(Brand::plainFill, 6).tooltip(ShownName::cleaned(name));
     };
-    return FlowLayout(6, {forEach(names, chip)})
-        .size(12)
-        .monospaced(mono)
-        .color(Brand::textBody)
-        .lineLimit(1, Truncation::middle)
-        .selectable();
+    return chipFlow(names, chip, mono);
 }
 
 View FilterChip(const QString& title, std::optional<qint64> count, bool selected, Action action)
