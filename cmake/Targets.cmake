@@ -51,12 +51,23 @@ function(halvorin_library name)
     _halvorin_target(halvorin_${name} ${ARGN})
 endfunction()
 
+# halvorin_beside_unseen_text(<executable target>) puts the module that finishes PDF documents beside a program that
+# makes them outside the bundle.
+function(halvorin_beside_unseen_text target)
+    add_dependencies(${target} halvorin_unseen_text)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:halvorin_unseen_text>
+            $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_NAME:halvorin_unseen_text>
+        VERBATIM)
+endfunction()
+
 # halvorin_tests(<name> ...) makes the current folder the test program <name>_tests.
 function(halvorin_tests name)
     add_executable(${name}_tests)
     _halvorin_target(${name}_tests ${ARGN} HEADERS <gmock/gmock.h> <gtest/gtest.h>)
     if("WIDGETS" IN_LIST ARGN)
         target_link_libraries(${name}_tests PRIVATE halvorin::widget_test_support)
+        halvorin_beside_unseen_text(${name}_tests)
     else()
         target_link_libraries(${name}_tests PRIVATE halvorin::test_support)
     endif()

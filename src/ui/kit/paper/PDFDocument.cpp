@@ -13,56 +13,10 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-#include <set>
 
 namespace halvorin {
 
 namespace {
-
-/// The codes of one font of unseen glyphs. Each names a piece of text of its own, so that a code can name any
-/// characters.
-constexpr int codesPerFont = 254;
-/// The most text, in UTF-16 units, that one glyph code names. mupdf's reader gives back this much for a code; for
-/// fifteen it gives the glyph's name instead.
-constexpr qsizetype charactersPerCode = 8;
-/// Code 1 names nothing. Readers guess the size of a font like this from its first glyph's width, as a letter half
-/// an em wide; this one is, so that the guess is the size that the text asks for.
-constexpr int firstCode = 2;
-
-QByteArray number(double value)
-{
-    return QByteArray::number(value, 'f', 3);
-}
-
-QByteArray hex(int value, int digits)
-{
-    return QByteArray::number(value, 16).rightJustified(digits, '0').toUpper();
-}
-
-QByteArray toUnicode(const QStringList& texts)
-{
-    QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                     "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
-    // A block of a character map holds at most 100 entries.
-    for (qsizetype first = 0; first < texts.size(); first += 100) {
-        const qsizetype count = std::min<qsizetype>(100, texts.size() - first);
-        map += QByteArray::number(count) + " beginbfchar\n";
-        for (qsizetype index = first; index < first + count; ++index) {
-            map += "<" + hex(int(index) + firstCode, 2) + "> <";
-            for (const QChar character : texts[index])
-                map += hex(character.unicode(), 4);
-            map += ">\n";
-        }
-        map += "endbfchar\n";
-    }
-    return map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";
-}
 
 /// The ranges of a line's user-perceived characters, in the order of the text.
 std::vector<std::pair<int, int>> userCharacters(const QTextLine& line, const QString& text)
@@ -177,8 +131,8 @@ std::vector<Cluster> clusters(const QTextLine& line, const QString& text, Names&
     return all;
 }
 
-/// Pieces of text that a code can name: mupdf's reader gives back at most `charactersPerCode` for one, and a
-/// character beyond the first 65536 only when it is all the text of its code.
+/// Pieces of text that a code can name: mupdf's reader gives back at most `UnseenText::charactersPerCode` for one, and
+/// a character beyond the first 65536 only when it is all the text of its code.
 QStringList codeSized(const QString& text)
 {
     QStringList pieces;
@@ -187,7 +141,7 @@ QStringList codeSized(const QString& text)
         if (text[first].isHighSurrogate()) {
             last += last < text.size() && text[last].isLowSurrogate();
         } else {
-            while (last < text.size() && last - first < charactersPerCode && !text[last].isHighSurrogate())
+            while (last < text.size() && last - first < UnseenText::charactersPerCode && !text[last].isHighSurrogate())
                 ++last;
         }
         pieces.append(text.mid(first, last - first));
@@ -201,130 +155,16 @@ bool hasSurrogates(const QString& text)
     return std::ranges::any_of(text, [](QChar character) { return character.isSurrogate(); });
 }
 
-/// One page's content, with each place that the document drew for a line's text replaced by the text, and the
-/// texts whose places it does not hold at its end. The text is set in the page's own coordinates, whatever those
-/// of the place were.
-class PlaceFilter : public QPDFObjectHandle::TokenFilter {
-public:
-    PlaceFilter(const std::set<std::string>& places, std::function<QByteArray(size_t)> text, size_t count)
-        : m_places(places)
-        , m_text(std::move(text))
-        , m_count(count)
-    {
-    }
-
-    size_t placed() const { return m_placed; }
-
-    void handleToken(const QPDFTokenizer::Token& token) override
-    {
-        if (token.getType() != QPDFTokenizer::tt_word) {
-            m_operands.push_back(token);
-            return;
-        }
-        const std::string& name = token.getValue();
-        // The places go, since the document no longer holds their image.
-        if (name == "Do" && std::ranges::any_of(m_operands, [&](const auto& operand) {
-                return operand.getType() == QPDFTokenizer::tt_name && m_places.contains(operand.getValue());
-            })) {
-            m_operands.clear();
-            if (m_placed < m_count)
-                writeText(m_placed++);
-            return;
-        }
-        if (name == "q") {
-            m_stack.push_back(m_matrix);
-        } else if (name == "Q" && !m_stack.empty()) {
-            m_matrix = m_stack.back();
-            m_stack.pop_back();
-        } else if (name == "cm") {
-            std::vector<double> numbers;
-            for (const QPDFTokenizer::Token& operand : m_operands) {
-                if (operand.getType() == QPDFTokenizer::tt_integer || operand.getType() == QPDFTokenizer::tt_real)
-                    numbers.push_back(QByteArray::fromStdString(operand.getValue()).toDouble());
-            }
-            if (numbers.size() == 6) {
-                m_matrix =
-                    QTransform(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]) * m_matrix;
-            }
-        }
-        flush();
-        writeToken(token);
-    }
-
-    void handleEOF() override
-    {
-        flush();
-        write("\n");
-        while (m_placed < m_count)
-            writeText(m_placed++);
-    }
-
-private:
-    void flush()
-    {
-        for (const QPDFTokenizer::Token& operand : m_operands)
-            writeToken(operand);
-        m_operands.clear();
-    }
-
-    void writeText(size_t index)
-    {
-        bool invertible = false;
-        const QTransform page = m_matrix.inverted(&invertible);
-        QByteArray text = " q\n";
-        if (invertible) {
-            for (const double value : {page.m11(), page.m12(), page.m21(), page.m22(), page.dx(), page.dy()})
-                text += QByteArray::number(value, 'g', 9) + " ";
-            text += "cm\n";
-        }
-        text += m_text(index) + "Q\n";
-        write(text.toStdString());
-    }
-
-    const std::set<std::string>& m_places;
-    std::function<QByteArray(size_t)> m_text;
-    size_t m_count = 0;
-    size_t m_placed = 0;
-    std::vector<QPDFTokenizer::Token> m_operands;
-    QTransform m_matrix;
-    std::vector<QTransform> m_stack;
-};
-
-/// A pattern of pixels that nothing else draws, for the places of lines' texts.
-constexpr std::array<uchar, 4> placePattern = {0xA5, 0x3C, 0x5A, 0xC3};
-
-/// Whether an object is the image that the document drew where a line's text goes.
-bool isPlace(QPDFObjectHandle object)
-{
-    if (!object.isStream())
-        return false;
-    QPDFObjectHandle dictionary = object.getDict();
-    if (!dictionary.getKey("/Subtype").isNameAndEquals("/Image") || !dictionary.getKey("/Width").isInteger()
-        || dictionary.getKey("/Width").getIntValue() != qsizetype(placePattern.size()) * 8
-        || !dictionary.getKey("/Height").isInteger() || dictionary.getKey("/Height").getIntValue() != 1)
-        return false;
-    const std::shared_ptr<Buffer> data = object.getStreamData(qpdf_dl_generalized);
-    if (data->getSize() != placePattern.size())
-        return false;
-    bool same = true;
-    bool inverse = true;
-    for (size_t index = 0; index < placePattern.size(); ++index) {
-        same = same && data->getBuffer()[index] == placePattern[index];
-        inverse = inverse && data->getBuffer()[index] == uchar(~placePattern[index]);
-    }
-    return same || inverse;
-}
-
 } // namespace
 
 PDFDocument::PDFDocument(QSizeF pageSize, Log& log)
     : m_pageSize(pageSize)
     , m_log(log)
     , m_writer(&m_buffer, *this)
-    , m_place(int(placePattern.size()) * 8, 1, QImage::Format_Mono)
+    , m_place(int(UnseenText::placePattern.size()) * 8, 1, QImage::Format_Mono)
 {
     m_place.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    std::copy(placePattern.begin(), placePattern.end(), m_place.scanLine(0));
+    std::copy(UnseenText::placePattern.begin(), UnseenText::placePattern.end(), m_place.scanLine(0));
     m_buffer.open(QIODevice::WriteOnly);
     m_writer.setResolution(72);
     m_writer.setPageLayout(
@@ -343,7 +183,7 @@ std::optional<QByteArray> PDFDocument::finish()
     if (!m_painter.isActive() || !m_painter.end())
         return std::nullopt;
     QString failure;
-    std::optional<QByteArray> document = withText(m_buffer.data(), failure);
+    std::optional<QByteArray> document = UnseenText::laid(m_buffer.data(), m_pages, failure);
     if (!failure.isEmpty())
         m_log.failure(Log::Category::app, "Laying the unseen text over the PDF's pages", failure);
     return document ? std::move(document) : m_buffer.data();
@@ -508,7 +348,8 @@ void PDFDocument::addText(const QTextLine& line, const QString& layoutText, doub
             const qsizetype before = mark - text.begin();
             if (before < text.size() && (before > 0 || (last && last->first))) {
                 const double right = left + (each.right - left) * double(before) / double(text.size());
-                if (last && last->first && last->text.size() + before <= charactersPerCode && !hasSurrogates(text)) {
+                if (last && last->first && last->text.size() + before <= UnseenText::charactersPerCode
+                    && !hasSurrogates(text)) {
                     last->text += text.left(before);
                     last->end = right;
                 } else if (before > 0) {
@@ -520,8 +361,9 @@ void PDFDocument::addText(const QTextLine& line, const QString& layoutText, doub
                 startsWord = false;
             }
         }
-        if (last && last->text != " " && last->leftToRight && last->text.size() + text.size() <= charactersPerCode
-            && !hasSurrogates(last->text) && !hasSurrogates(text)) {
+        if (last && last->text != " " && last->leftToRight
+            && last->text.size() + text.size() <= UnseenText::charactersPerCode && !hasSurrogates(last->text)
+            && !hasSurrogates(text)) {
             last->text += text;
             last->end = each.right;
             continue;
@@ -547,7 +389,7 @@ void PDFDocument::addText(const QTextLine& line, const QString& layoutText, doub
     const QTransform transform = m_painter.combinedTransform();
     const double baseline = line.y() + line.ascent();
     const auto onPage = [&](double x) { return transform.map(QPointF(x, baseline)); };
-    Line text{.y = m_pageSize.height() - onPage(starts.front().x).y(),
+    UnseenText::Line text{.y = m_pageSize.height() - onPage(starts.front().x).y(),
         .size = QLineF(transform.map(QPointF()), transform.map(QPointF(0, size))).length()};
     for (const Start& start : starts) {
         const QPointF from = onPage(start.x);
@@ -584,138 +426,6 @@ void PDFDocument::addText(const QTextLine& line, const QString& layoutText, doub
     m_pages.back().push_back(std::move(text));
     // A place that nothing shows, which the finished document replaces with the text.
     m_painter.drawImage(QRectF(QPointF(starts.front().x, baseline), QSizeF(0.01, 0.01)), m_place);
-}
-
-/// Reads Qt's document with qpdf, and gives each page a font of unseen glyphs for every few pieces of its text,
-/// which each page's content sets where the page drew the place of its line.
-std::optional<QByteArray> PDFDocument::withText(const QByteArray& document, QString& failure) const
-{
-    if (std::ranges::all_of(m_pages, &std::vector<Line>::empty))
-        return document;
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("the report", document.constData(), size_t(document.size()));
-        QPDFPageDocumentHelper pageTree(pdf);
-        pageTree.pushInheritedAttributesToPage();
-        std::vector<QPDFPageObjectHelper> pages = pageTree.getAllPages();
-        if (pages.size() != m_pages.size()) {
-            failure = QString("the document has %1 pages of %2").arg(pages.size()).arg(m_pages.size());
-            return std::nullopt;
-        }
-        QPDFObjectHandle glyph = QPDFObjectHandle::newStream(&pdf, "0 0 d0");
-        for (size_t index = 0; index < pages.size(); ++index) {
-            const std::vector<Line>& lines = m_pages[index];
-            QPDFObjectHandle page = pages[index].getObjectHandle();
-            if (!page.getKey("/Resources").isDictionary())
-                page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
-            QPDFObjectHandle resources = page.getKey("/Resources");
-            std::set<std::string> places;
-            if (QPDFObjectHandle images = resources.getKey("/XObject"); images.isDictionary()) {
-                for (const std::string& key : images.getKeys()) {
-                    if (isPlace(images.getKey(key)))
-                        places.insert(key);
-                }
-            }
-            if (lines.empty() && places.empty())
-                continue;
-            if (!resources.getKey("/Font").isDictionary())
-                resources.replaceKey("/Font", QPDFObjectHandle::newDictionary());
-            QPDFObjectHandle fonts = resources.getKey("/Font");
-
-            // Each line's text, in fonts of `codesPerFont` pieces in the order of the page's lines.
-            std::vector<QByteArray> texts;
-            int code = codesPerFont;
-            int fontCount = 0;
-            QByteArray fontName;
-            QStringList pieces;
-            QByteArray widths;
-            const auto addFont = [&] {
-                if (pieces.isEmpty())
-                    return;
-                QPDFObjectHandle font = QPDFObjectHandle::parse(
-                    "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 0 0] /FontMatrix [0.001 0 0 0.001 0 0] "
-                    "/Resources << >> /FirstChar 1 /LastChar "
-                    + std::to_string(pieces.size() + 1) + " /Widths [500 " + widths.toStdString()
-                    + "] /Encoding << /Type /Encoding /Differences [1"
-                    + QByteArray(" /g").repeated(pieces.size() + 1).toStdString() + "] >> >>");
-                font.replaceKey("/CharProcs", QPDFObjectHandle::newDictionary({{"/g", glyph}}));
-                font.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, toUnicode(pieces).toStdString()));
-                fonts.replaceKey(fontName.toStdString(), pdf.makeIndirectObject(font));
-                pieces.clear();
-                widths.clear();
-            };
-            for (const Line& line : lines) {
-                QByteArray text = "BT\n3 Tr\n";
-                if (code < codesPerFont)
-                    text += fontName + " " + number(line.size) + " Tf\n";
-                QByteArray codes;
-                const auto setCodes = [&] {
-                    if (!codes.isEmpty())
-                        text += "<" + codes + "> Tj\n";
-                    codes.clear();
-                };
-                if (!line.actualText.isEmpty()) {
-                    text += "/Span << /ActualText <FEFF";
-                    for (const QChar character : line.actualText)
-                        text += hex(character.unicode(), 4);
-                    text += "> >> BDC\n";
-                }
-                double pen = std::numeric_limits<double>::quiet_NaN();
-                for (const Piece& piece : line.pieces) {
-                    if (code == codesPerFont) {
-                        addFont();
-                        setCodes();
-                        fontName = "/HvText" + QByteArray::number(index) + "x" + QByteArray::number(fontCount++);
-                        text += fontName + " " + number(line.size) + " Tf\n";
-                        code = 0;
-                    }
-                    if (!(std::abs(piece.x - pen) < 0.001)) {
-                        setCodes();
-                        text += "1 0 0 1 " + number(piece.x) + " " + number(line.y) + " Tm\n";
-                    }
-                    pen = piece.x + piece.width;
-                    pieces.append(piece.text);
-                    widths += number(line.size > 0 ? piece.width / line.size * 1000 : 0) + " ";
-                    codes += hex(code++ + firstCode, 2);
-                }
-                setCodes();
-                texts.push_back(text + (line.actualText.isEmpty() ? "" : "EMC\n") + "ET\n");
-            }
-            addFont();
-
-            PlaceFilter filter(
-                places, [&](size_t line) { return texts[line]; }, texts.size());
-            Pl_Buffer content("the page's content");
-            pages[index].filterContents(&filter, &content);
-            content.finish();
-            const std::unique_ptr<Buffer> data(content.getBuffer());
-            page.replaceKey("/Contents",
-                QPDFObjectHandle::newStream(
-                    &pdf, std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize())));
-            if (QPDFObjectHandle images = resources.getKey("/XObject"); images.isDictionary()) {
-                for (const std::string& place : places)
-                    images.removeKey(place);
-            }
-            // Those lines' texts follow the rest of the page.
-            if (filter.placed() != texts.size()) {
-                failure = QString("page %1 holds the places of %2 lines of %3")
-                              .arg(index + 1)
-                              .arg(filter.placed())
-                              .arg(texts.size());
-            }
-        }
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        // Qt's streams are written as they came; the new ones are compressed.
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.write();
-        const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(written->getBuffer()), qsizetype(written->getSize()));
-    } catch (const std::exception& error) {
-        failure = QString::fromLocal8Bit(error.what());
-        return std::nullopt;
-    }
 }
 
 } // namespace halvorin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/paper/UnseenText.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
@@ -64,28 +66,8 @@ private:
         PDFDocument& document;
     };
 
-    /// Some characters that a reader takes for one glyph, and the room that they take on the page, from its left.
-    struct Piece {
-        QString text;
-        double x = 0;
-        double width = 0;
-    };
-
-    /// The unseen text of one line, in the order in which readers should meet it.
-    struct Line {
-        /// The baseline, from the bottom of the page.
-        double y = 0;
-        double size = 0;
-        std::vector<Piece> pieces;
-        /// What pdftotext reads instead, when the line holds text from right to left.
-        QString actualText;
-    };
-
     /// The character by which a PDF names each glyph of a font, 0 for none.
     const std::vector<char16_t>& pdfNames(const QRawFont& font);
-    /// Nothing, with the reason in `failure`, when the document cannot be read. A line whose place its page does not
-    /// hold is set after the rest of the page, and `failure` says so.
-    std::optional<QByteArray> withText(const QByteArray& document, QString& failure) const;
 
     QSizeF m_pageSize;
     Log& m_log;
@@ -94,7 +76,7 @@ private:
     QPainter m_painter;
     /// Drawn where each line's text goes, so that the text takes its place among what the page draws.
     QImage m_place;
-    std::vector<std::vector<Line>> m_pages{1};
+    UnseenText::Pages m_pages{1};
     QHash<QString, std::vector<char16_t>> m_pdfNames;
 };
 
