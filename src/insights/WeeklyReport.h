@@ -107,14 +107,14 @@ struct WeeklyReport {
 
     /// One app of the full list.
     struct AppListRow {
-        QString bundleID;
+        MacText bundleID;
         MacText name;
-        std::optional<QString> path;
+        std::optional<MacText> path;
         /// When it was last used.
         QString detail;
         QStringList tags;
 
-        QString id() const { return bundleID; }
+        QString id() const { return bundleID.unshown(); }
         bool operator==(const AppListRow&) const = default;
     };
 

@@ -51,9 +51,9 @@ std::vector<MenuItem> appRowMenu(const AppListRow& app, const ReportActions& act
 {
     std::vector<MenuItem> items{{"Copy name", std::bind_front(actions.copyText, ShownName::cleaned(app.name))}};
     if (!app.bundleID.isEmpty())
-        items.push_back({"Copy identifier", std::bind_front(actions.copyText, app.bundleID)});
+        items.push_back({"Copy identifier", std::bind_front(actions.copyText, ShownName::cleaned(app.bundleID))});
     if (app.path)
-        items.push_back({"Show in Finder", std::bind_front(actions.reveal, *app.path)});
+        items.push_back({"Show in Finder", std::bind_front(actions.reveal, app.path->unshown())});
     return items;
 }
 
@@ -84,14 +84,14 @@ View ReportContent::appList() const
         .clearable = false,
     };
     const auto row = [*this](const AppListRow& app, size_t index) {
-        const View button = Button(appLine(app), HoverStyle{}, std::bind_front(openApp(), app.bundleID));
+        const View button = Button(appLine(app), HoverStyle{}, std::bind_front(openApp(), app.bundleID.unshown()));
         return VStack(0, {when(index > 0, Divider(Brand::faintLine)), button.contextMenu(appRowMenu(app, actions()))});
     };
     const QString status = filter.isEmpty() ? QString()
         : apps.empty()                      ? noAppMatches
                                             : counted(std::ssize(apps), "app");
     const View list = apps.empty() ? emptyNote(report().appList.empty() ? "No apps recorded yet." : noAppMatches)
-                                   : LazyList(std::move(apps), &AppListRow::bundleID, row).outlinedBox(10);
+                                   : LazyList(std::move(apps), &AppListRow::id, row).outlinedBox(10);
     return VStack(Align::leading, 16, {field, list}).accessibilityStatus(status);
 }
 
