@@ -64,10 +64,11 @@ std::optional<Date> creationDate(const std::optional<QString>& path, const Files
     return path ? AppNames::fileCreationDate(*path, files) : std::nullopt;
 }
 
-QStringList each(const std::vector<CLIState::Host>& hosts, QString CLIState::Host::*field)
+QStringList each(const std::vector<CLIState::Host>& hosts, MacText CLIState::Host::*field)
 {
     QStringList values;
-    std::ranges::transform(hosts, std::back_inserter(values), field);
+    std::ranges::transform(
+        hosts, std::back_inserter(values), [field](const CLIState::Host& host) { return (host.*field).unshown(); });
     return values;
 }
 

@@ -129,9 +129,9 @@ QHash<QString, QString> AppModel::targetNames(const std::vector<PermissionRecord
     QHash<QString, QString> names;
     for (const PermissionRecord& grant : permissions) {
         if (!grant.target.isEmpty()) {
-            names.insert(grant.target,
+            names.insert(grant.target.unshown(),
                 m_engine ? m_engine->names().displayName(grant.target).unshown()
-                         : AppNames::nameFromBundleID(grant.target));
+                         : AppNames::nameFromBundleID(grant.target.unshown()));
         }
     }
     return names;

@@ -109,7 +109,7 @@ public:
     std::vector<AlertRecord> fineAlerts() const;
 
     /// Silences the alerts about a remote-control app, or lets them through again.
-    void setRemoteQuiet(bool quiet, const QString& bundleID, const MacText& name = {});
+    void setRemoteQuiet(bool quiet, const MacText& bundleID, const MacText& name = {});
     /// Ordered by name. Observed.
     std::vector<QuietRemote> quietRemoteEntries() const;
     /// Changes the preference, and with it the tray's notice.

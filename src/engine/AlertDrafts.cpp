@@ -127,7 +127,7 @@ std::optional<AlertDraft> permissionGranted(
     return std::nullopt;
 }
 
-AlertDraft keyboardListener(const QString& bundleID, const MacText& appName)
+AlertDraft keyboardListener(const MacText& bundleID, const MacText& appName)
 {
     const QString detail = "started listening to everything you type.";
     return {
@@ -142,7 +142,7 @@ AlertDraft keyboardListener(const QString& bundleID, const MacText& appName)
     };
 }
 
-AlertDraft remoteSession(const QString& bundleID, const MacText& appName, Date started, const Fmt& fmt)
+AlertDraft remoteSession(const MacText& bundleID, const MacText& appName, Date started, const Fmt& fmt)
 {
     return {
         .type = AlertType::remote,
@@ -179,7 +179,7 @@ std::optional<AlertDraft> sensorWhileLocked(const SensorSession& session, Date n
     };
 }
 
-std::optional<AlertDraft> sleeper(const QString& bundleID, const MacText& appName, std::optional<Sensor> sensor,
+std::optional<AlertDraft> sleeper(const MacText& bundleID, const MacText& appName, std::optional<Sensor> sensor,
     std::optional<Date> lastUse, Date now)
 {
     if (!lastUse || now - *lastUse < std::chrono::days(30))

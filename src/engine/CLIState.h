@@ -10,7 +10,7 @@ namespace halvorin {
 struct CLIState {
     /// An app inside which an agent ran, and whose permissions it thereby had.
     struct Host {
-        QString bundleID;
+        MacText bundleID;
         MacText name;
         std::optional<Date> lastSeen;
 
@@ -36,9 +36,9 @@ inline QString cliAppKey(const QString& toolID)
     return "cli:" + toolID;
 }
 
-inline bool isCLIAppKey(const QString& appKey)
+inline bool isCLIAppKey(const MacText& appKey)
 {
-    return appKey.startsWith(cliAppKey({}));
+    return appKey.unshown().startsWith(cliAppKey({}));
 }
 
 } // namespace halvorin

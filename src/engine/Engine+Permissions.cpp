@@ -106,7 +106,7 @@ void Engine::recordGrantsQuietly(const std::vector<TCCGrant>& grants, Date now)
 
 void Engine::recordNewGrant(const TCCGrant& grant, Date now)
 {
-    const QString& client = grant.client;
+    const MacText& client = grant.client;
     const MacText name = m_names.displayName(grant.lookupID());
     const QString target = targetName(grant.target);
     if (!grant.clientIsPath)
@@ -141,9 +141,9 @@ void Engine::recordRevocation(const PermissionKey& key, bool withEvent, Date now
     }));
 }
 
-QString Engine::targetName(const QString& target) const
+QString Engine::targetName(const MacText& target) const
 {
-    return target.isEmpty() ? target : m_names.displayName(target).unshown();
+    return target.isEmpty() ? QString() : m_names.displayName(target).unshown();
 }
 
 } // namespace halvorin

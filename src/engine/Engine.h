@@ -156,7 +156,7 @@ private:
     void recordGrantsQuietly(const std::vector<TCCGrant>& grants, Date now);
     void recordNewGrant(const TCCGrant& grant, Date now);
     void recordRevocation(const PermissionKey& key, bool withEvent, Date now);
-    QString targetName(const QString& target) const;
+    QString targetName(const MacText& target) const;
 
     // Engine+Sensors.cpp
     void watchSensors();
@@ -168,8 +168,8 @@ private:
     void recordSessionEnd(const Attribution& attribution, Date now);
     void alertOnEndedSession(const Attribution& attribution, Date now);
     void checkLockedSessions(Date now);
-    bool isRemoteQuiet(const QString& bundleID) const;
-    std::optional<Date> lastUsedDate(const QString& bundleID) const;
+    bool isRemoteQuiet(const MacText& bundleID) const;
+    std::optional<Date> lastUsedDate(const MacText& bundleID) const;
 
     // Engine+LaunchItems.cpp
     void recordLaunchItems(const LaunchItems::Scan& scan, Date now);
@@ -184,9 +184,9 @@ private:
     // Engine+AIApps.cpp
     void recordCLIReadings(const std::vector<CLIReading>& readings, Date now);
     void updateInstalledAIApps();
-    bool isAgentHost(const QString& bundleID) const;
+    bool isAgentHost(const MacText& bundleID) const;
     /// The names of the agents that ran inside this app in the last 30 days.
-    QStringList cliAgentsRunning(const QString& bundleID) const;
+    QStringList cliAgentsRunning(const MacText& bundleID) const;
 
     struct Coverage {
         std::optional<Date> lastRead;

@@ -80,8 +80,9 @@ Capability filesCell(const std::vector<PermissionRecord>& permissions)
 {
     if (holds(permissions, TCCService::allFiles))
         return {Capability::Kind::files, "All files", Level::warn};
-    const bool controlsFinder = std::ranges::any_of(permissions,
-        [](const PermissionRecord& grant) { return isAutomation(grant) && grant.target == u"com.apple.finder"; });
+    const bool controlsFinder = std::ranges::any_of(permissions, [](const PermissionRecord& grant) {
+        return isAutomation(grant) && grant.target.unshown() == u"com.apple.finder";
+    });
     return cell(Capability::Kind::files, controlsFinder, "Via Finder");
 }
 

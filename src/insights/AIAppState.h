@@ -52,7 +52,7 @@ struct AIAppState {
         bool operator==(const Change&) const = default;
     };
 
-    QString bundleID;
+    MacText bundleID;
     MacText name;
     std::optional<QString> path;
     /// The short line under the name in a list.
@@ -83,7 +83,7 @@ struct AIAppState {
     std::vector<MacText> loginItems;
     bool isAI = true;
 
-    QString id() const { return bundleID; }
+    QString id() const { return bundleID.unshown(); }
     bool operator==(const AIAppState&) const = default;
 };
 

@@ -12,7 +12,7 @@ QString dotted(QStringList parts)
 
 MacText targetName(const PermissionRecord& grant, const QHash<QString, QString>& targetNames)
 {
-    return MacText(targetNames.value(grant.target, grant.target));
+    return MacText(targetNames.value(grant.target.unshown(), grant.target.unshown()));
 }
 
 Seconds sessionLength(const SensorSession& session, Date now)

@@ -11,7 +11,7 @@ namespace halvorin::InstalledApps {
 /// One application bundle.
 struct Found {
     /// Never empty.
-    QString bundleID;
+    MacText bundleID;
     MacText name;
     /// As listed, with its symbolic links unresolved.
     QString path;

@@ -101,7 +101,7 @@ View AIAppDetailBody::body() const
 View AIAppDetail::body() const
 {
     const View page = AIAppDetailBody{.app = app, .review = review, .reveal = reveal};
-    return ScrollView(page.padding({.left = 20, .right = 20, .top = 18, .bottom = 20}).fillWidth()).key(app.bundleID);
+    return ScrollView(page.padding({.left = 20, .right = 20, .top = 18, .bottom = 20}).fillWidth()).key(app.id());
 }
 
 } // namespace halvorin

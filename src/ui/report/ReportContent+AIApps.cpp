@@ -47,7 +47,7 @@ View ReportContent::aiAppsBox() const
     const View header = HStack(defaultSpacing,
         {SectionLabel("AI apps"), Spacer(), Text("what each one can do").size(11.5).color(Brand::textSecondary)});
     const auto row = [this](const AIRow& row) {
-        return aiAppRow(row, aiAppIcon(row, report().aiDetails), std::bind_front(openApp(), row.bundleID));
+        return aiAppRow(row, aiAppIcon(row, report().aiDetails), std::bind_front(openApp(), row.bundleID.unshown()));
     };
     const View showAll =
         Button("Show all " + QString::number(count) + " AI apps", LinkButtonStyle{}, showSection(Section::aiApps));
@@ -76,7 +76,7 @@ View ReportContent::aiAppsContent() const
             .background(app.flagged ? Brand::attentionFill : Brand::clear)
             .outlinedBox(10);
     };
-    return LazyList(std::move(apps), &AIAppState::bundleID, card, 16);
+    return LazyList(std::move(apps), &AIAppState::id, card, 16);
 }
 
 View ReportContent::appCard(const AIAppState& app, std::optional<size_t> changeLimit) const

@@ -124,7 +124,8 @@ View groupBox(const AccessGroup& group, bool folds, const ReportActions& actions
     };
     const auto accessRow = [openApp](const AccessRow& row) {
         const View line = accessLine(row);
-        return (row.bundleID.isEmpty() ? line : Button(line, HoverStyle{}, std::bind_front(openApp, row.bundleID)))
+        return (row.bundleID.isEmpty() ? line
+                                       : Button(line, HoverStyle{}, std::bind_front(openApp, row.bundleID.unshown())))
             .overlay(Divider(Brand::faintLine), Align::top);
     };
     const View rows = ExpandableList(folding, group.rows, &AccessRow::id, accessRow);
