@@ -22,7 +22,7 @@ AlertContexts::AlertContexts(const History& history, const std::vector<AppRecord
 {
     for (const AppRecord& app : apps) {
         if (app.path)
-            m_recordedPaths.insert(app.bundleID, *app.path);
+            m_recordedPaths.insert(app.bundleID, app.path->unshown());
     }
     for (const PermissionRecord& grant : activePermissions)
         m_grants.insert({grant.client, grant.service, grant.target});

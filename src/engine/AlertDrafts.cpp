@@ -77,7 +77,7 @@ AlertDraft launchItem(const LaunchItems::Item& item, const LaunchWording& wordin
 {
     AlertDraft draft{
         .type = AlertType::startup,
-        .dedupeKey = DedupeKey::launchItem(item.path, item.program),
+        .dedupeKey = DedupeKey::launchItem(item.path.unshown(), item.program.unshown()),
         .appName = item.ownerIsApp || item.label.isEmpty() ? item.owner : item.label,
         .settingsURL = loginItemsPane,
     };
@@ -94,9 +94,9 @@ AlertDraft launchItem(const LaunchItems::Item& item, const LaunchWording& wordin
         draft.body = MacText("Its name is " + name + "." + noMatch);
         detail = wording.unmatchedDetail + noMatch;
     }
-    detail += " The file is " + item.path + ".";
+    detail += " The file is " + item.path.unshown() + ".";
     if (!item.program.isEmpty())
-        detail += " It runs " + item.program + ".";
+        detail += " It runs " + item.program.unshown() + ".";
     draft.detail = MacText(detail);
     return draft;
 }

@@ -19,7 +19,7 @@ struct CLIState {
 
     AICatalog::CLITool tool;
     /// Its executable, when that was found.
-    std::optional<QString> path;
+    std::optional<MacText> path;
     bool isRunning = false;
     /// Where it runs now, without `lastSeen`. It can also run inside no app at all.
     std::vector<Host> runningIn;

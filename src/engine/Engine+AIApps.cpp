@@ -27,7 +27,7 @@ void Engine::updateInstalledAIApps()
 {
     std::vector<InstalledAIApp> apps;
     QSet<QString> seen;
-    const auto add = [&](const QString& bundleID, const AICatalog::App& entry, const QString& path) {
+    const auto add = [&](const QString& bundleID, const AICatalog::App& entry, const MacText& path) {
         seen.insert(bundleID.toLower());
         apps.push_back({entry, path});
     };

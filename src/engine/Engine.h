@@ -175,7 +175,7 @@ private:
     void recordLaunchItems(const LaunchItems::Scan& scan, Date now);
     void compareLaunchItems(const LaunchItems::Scan& scan, Date now);
     void alertOnLaunchItem(const AlertDraft& draft, const LoginItemRecord& row, Date now);
-    void recordLaunchItemRemoval(const QString& path, Date now);
+    void recordLaunchItemRemoval(const MacText& path, Date now);
 
     // Engine+Keyboard.cpp
     void recordKeyboardListeners(const QSet<EventTaps::Listener>& listeners, Date now);

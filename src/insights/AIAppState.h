@@ -54,7 +54,7 @@ struct AIAppState {
 
     MacText bundleID;
     MacText name;
-    std::optional<QString> path;
+    std::optional<MacText> path;
     /// The short line under the name in a list.
     QString sub;
     /// What kind of app it is, and when it was installed, updated or last used.

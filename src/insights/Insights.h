@@ -110,7 +110,7 @@ QString headline(const HeadlineInput& input);
 
 struct ContextInput {
     AlertRecord alert;
-    std::optional<QString> path;
+    std::optional<MacText> path;
     std::optional<QString> signer;
     std::optional<Date> installed;
     bool isRunning = false;

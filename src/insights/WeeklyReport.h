@@ -51,7 +51,7 @@ struct WeeklyReport {
         QString status;
         Tone tone = Tone::plain;
         MacText bundleID;
-        std::optional<QString> path;
+        std::optional<MacText> path;
 
         QString id() const { return (bundleID.isEmpty() ? name : bundleID).unshown(); }
         bool operator==(const AIRow&) const = default;

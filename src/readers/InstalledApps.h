@@ -14,7 +14,7 @@ struct Found {
     MacText bundleID;
     MacText name;
     /// As listed, with its symbolic links unresolved.
-    QString path;
+    MacText path;
 
     bool operator==(const Found&) const = default;
 };

@@ -5,7 +5,7 @@
 namespace halvorin {
 
 void AppDatabase::noteApp(Connection& db, const MacText& bundleID, const MacText& name,
-    const std::optional<QString>& path, bool foreground, Date now)
+    const std::optional<MacText>& path, bool foreground, Date now)
 {
     const auto stored = app(db, bundleID);
     AppRecord record = stored.value_or(AppRecord{.bundleID = bundleID, .name = bundleID, .firstSeen = now});
@@ -91,7 +91,7 @@ void AppDatabase::saveLoginItem(Connection& db, const LoginItemRecord& item)
     Rows::save(db, item);
 }
 
-void AppDatabase::markLoginItemRemoved(Connection& db, Date date, const QString& path)
+void AppDatabase::markLoginItemRemoved(Connection& db, Date date, const MacText& path)
 {
     db.execute("UPDATE loginItems SET removedAt = ? WHERE path = ?", date, path);
 }

@@ -100,7 +100,7 @@ public:
 
     /// Adds an unknown app with the event "First seen". A known one takes what is given of a real name and a path.
     static void noteApp(Connection& db, const MacText& bundleID, const MacText& name,
-        const std::optional<QString>& path, bool foreground, Date now);
+        const std::optional<MacText>& path, bool foreground, Date now);
     static std::optional<AppRecord> app(const Connection& db, const MacText& bundleID);
     /// Ordered by name, as the user's language orders.
     static std::vector<AppRecord> allApps(const Connection& db);
@@ -118,7 +118,7 @@ public:
     static std::vector<LoginItemRecord> activeLoginItems(const Connection& db);
     static std::vector<LoginItemRecord> allLoginItems(const Connection& db);
     static void saveLoginItem(Connection& db, const LoginItemRecord& item);
-    static void markLoginItemRemoved(Connection& db, Date date, const QString& path);
+    static void markLoginItemRemoved(Connection& db, Date date, const MacText& path);
 
     static std::vector<KeyboardAppRecord> keyboardApps(const Connection& db);
     static void saveKeyboardApp(Connection& db, const KeyboardAppRecord& app);

@@ -20,7 +20,7 @@ using AlertID = qint64;
 struct AppRecord {
     MacText bundleID;
     MacText name;
-    std::optional<QString> path;
+    std::optional<MacText> path;
     Date firstSeen;
     std::optional<Date> lastForeground;
 
@@ -58,12 +58,12 @@ struct PermissionRecord {
 
 /// One launch agent or daemon.
 struct LoginItemRecord {
-    QString path;
+    MacText path;
     MacText label;
     MacText owner;
     Date firstSeen;
     bool baseline = false;
-    std::optional<QString> program;
+    std::optional<MacText> program;
     std::optional<Date> removedAt;
 
     bool operator==(const LoginItemRecord&) const;
