@@ -35,7 +35,7 @@ void AppModel::connectNotificationActions()
     };
 }
 
-void AppModel::openReport(ReportTarget::Kind kind, const QString& bundleID)
+void AppModel::openReport(ReportTarget::Kind kind, const MacText& bundleID)
 {
     m_focusedAlertID.set(std::nullopt);
     m_reportTarget.set({kind, bundleID});

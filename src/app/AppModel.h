@@ -39,7 +39,7 @@ public:
 
         Kind kind = Kind::overview;
         /// For `app`, the app's key.
-        QString bundleID;
+        MacText bundleID;
 
         bool operator==(const ReportTarget&) const = default;
     };
@@ -92,7 +92,7 @@ public:
     // Opening windows
 
     /// Opens the report there, with no alert in focus.
-    void openReport(ReportTarget::Kind kind = ReportTarget::Kind::overview, const QString& bundleID = {});
+    void openReport(ReportTarget::Kind kind = ReportTarget::Kind::overview, const MacText& bundleID = {});
     void openAlertInReport(AlertID id);
 
     // Answering alerts. An alert that was never stored is left alone.

@@ -103,8 +103,7 @@ View buttons(const ReportAlertRow& row)
                 Button("It's fine", SecondaryButtonStyle{}, onAlert(row.actions.markFine))),
             when(!alert.isNew(), Button("Back to review", SecondaryButtonStyle{}, onAlert(row.actions.reopen))),
             when(!alert.bundleID.isEmpty(),
-                Button("About this app", LinkButtonStyle{.inset = true},
-                    std::bind_front(row.openApp, alert.bundleID.unshown()))),
+                Button("About this app", LinkButtonStyle{.inset = true}, std::bind_front(row.openApp, alert.bundleID))),
         });
 }
 

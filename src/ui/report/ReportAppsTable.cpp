@@ -89,7 +89,7 @@ View ReportAppsTable::body() const
                               .inColumns(withDestination)
                               .padding(0, 8)
                               .accessibilityLabel(spokenRow(app, withDestination));
-        return TableRow(line, hasPage ? Action(std::bind_front(open, app.bundleID.unshown())) : Action()).key(app.id());
+        return TableRow(line, hasPage ? Action(std::bind_front(open, app.bundleID)) : Action()).key(app.id());
     };
     const View unused =
         EmptyNote("No camera, microphone or screen use recorded this week.").fillWidth().padding(16, 12);

@@ -47,7 +47,7 @@ View ReportContent::aiAppsBox() const
     const View header = HStack(defaultSpacing,
         {SectionLabel("AI apps"), Spacer(), Text("what each one can do").size(11.5).color(Brand::textSecondary)});
     const auto row = [this](const AIRow& row) {
-        return aiAppRow(row, aiAppIcon(row, report().aiDetails), std::bind_front(openApp(), row.bundleID.unshown()));
+        return aiAppRow(row, aiAppIcon(row, report().aiDetails), std::bind_front(openApp(), row.bundleID));
     };
     const View showAll =
         Button("Show all " + QString::number(count) + " AI apps", LinkButtonStyle{}, showSection(Section::aiApps));

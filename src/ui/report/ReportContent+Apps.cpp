@@ -84,7 +84,7 @@ View ReportContent::appList() const
         .clearable = false,
     };
     const auto row = [*this](const AppListRow& app, size_t index) {
-        const View button = Button(appLine(app), HoverStyle{}, std::bind_front(openApp(), app.bundleID.unshown()));
+        const View button = Button(appLine(app), HoverStyle{}, std::bind_front(openApp(), app.bundleID));
         return VStack(0, {when(index > 0, Divider(Brand::faintLine)), button.contextMenu(appRowMenu(app, actions()))});
     };
     const QString status = filter.isEmpty() ? QString()
@@ -95,7 +95,7 @@ View ReportContent::appList() const
     return VStack(Align::leading, 16, {field, list}).accessibilityStatus(status);
 }
 
-std::optional<AIAppState> ReportContent::selectedAppPage(const QString& bundleID) const
+std::optional<AIAppState> ReportContent::selectedAppPage(const MacText& bundleID) const
 {
     if (auto page = actions().appPage(bundleID))
         return page;
@@ -103,7 +103,7 @@ std::optional<AIAppState> ReportContent::selectedAppPage(const QString& bundleID
     return listed == report().aiDetails.end() ? std::nullopt : std::optional(*listed);
 }
 
-View ReportContent::appPageContent(const QString& bundleID) const
+View ReportContent::appPageContent(const MacText& bundleID) const
 {
     const std::optional<AIAppState> page = selectedAppPage(bundleID);
     return VStack(Align::leading, 14,

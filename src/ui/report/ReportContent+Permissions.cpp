@@ -124,8 +124,7 @@ View groupBox(const AccessGroup& group, bool folds, const ReportActions& actions
     };
     const auto accessRow = [openApp](const AccessRow& row) {
         const View line = accessLine(row);
-        return (row.bundleID.isEmpty() ? line
-                                       : Button(line, HoverStyle{}, std::bind_front(openApp, row.bundleID.unshown())))
+        return (row.bundleID.isEmpty() ? line : Button(line, HoverStyle{}, std::bind_front(openApp, row.bundleID)))
             .overlay(Divider(Brand::faintLine), Align::top);
     };
     const View rows = ExpandableList(folding, group.rows, &AccessRow::id, accessRow);

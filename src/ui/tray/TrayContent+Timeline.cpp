@@ -64,7 +64,7 @@ View TrayContent::timelineRow(const Timeline::Row& row) const
             TimelineTrack(row, state.timeline.ticks),
         });
     const QString summary = useSummary(row);
-    return Button(label, HoverStyle{6}, std::bind_front(actions.openApp, row.bundleID.unshown()))
+    return Button(label, HoverStyle{6}, std::bind_front(actions.openApp, row.bundleID))
         .tooltip(ShownName::cleaned(row.app) + ": " + summary)
         .accessibilityLabel(ShownName::cleaned(row.app))
         .accessibilityValue(summary)

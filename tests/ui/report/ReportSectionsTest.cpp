@@ -22,7 +22,7 @@ protected:
         state.navigation.follow(std::move(place), std::nullopt);
         const ReportActions actions{
             .reveal = [](const QString&) {},
-            .appPage = [](const QString&) { return std::nullopt; },
+            .appPage = [](const MacText&) { return std::nullopt; },
             .copyText = [](const QString&) {},
         };
         const ReportContent content(

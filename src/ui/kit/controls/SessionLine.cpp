@@ -40,7 +40,7 @@ View SessionLine::body() const
     const View line = HStack(10,
         {
             Dot(Brand::color(row.sensor), 7),
-            showApp ? appButton(row.app, std::bind_front(open, row.bundleID.unshown()))
+            showApp ? appButton(row.app, std::bind_front(open, row.bundleID))
                           .accessibilityLabel(spokenLine(row))
                           .width(240, Align::leading)
                     : Text(row.day).width(96, Align::leading),
