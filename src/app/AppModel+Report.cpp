@@ -69,7 +69,7 @@ struct WeekRecords {
     std::vector<SensorSession> sessions;
     std::vector<SensorSession> previousSessions;
     QHash<QString, QSet<QString>> coverage;
-    QHash<QString, QString> targetNames;
+    QHash<MacText, MacText> targetNames;
 };
 
 template <typename Record>

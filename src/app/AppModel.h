@@ -181,7 +181,7 @@ private:
     /// The history, for an answer that is observed.
     const History& observedHistory() const;
     /// The names of the apps that these grants control, by bundle identifier.
-    QHash<QString, QString> targetNames(const std::vector<PermissionRecord>& permissions) const;
+    QHash<MacText, MacText> targetNames(const std::vector<PermissionRecord>& permissions) const;
 
     // AppModel+Alerts.cpp
     void connectNotificationActions();

@@ -52,7 +52,7 @@ bool isAutomation(const PermissionRecord& grant)
 
 /// Each name once, in code-point order.
 std::vector<MacText> automationTargets(
-    const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames)
+    const std::vector<PermissionRecord>& permissions, const QHash<MacText, MacText>& targetNames)
 {
     std::vector<MacText> names;
     for (const PermissionRecord& grant : permissions) {
@@ -86,7 +86,7 @@ Capability filesCell(const std::vector<PermissionRecord>& permissions)
     return cell(Capability::Kind::files, controlsFinder, "Via Finder");
 }
 
-Capability otherAppsCell(const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames)
+Capability otherAppsCell(const std::vector<PermissionRecord>& permissions, const QHash<MacText, MacText>& targetNames)
 {
     constexpr auto kind = Capability::Kind::otherApps;
     if (holds(permissions, TCCService::accessibility))
@@ -225,7 +225,7 @@ void markAccessUnknown(AIAppState& page)
 }
 
 std::vector<Capability> capabilities(
-    const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames)
+    const std::vector<PermissionRecord>& permissions, const QHash<MacText, MacText>& targetNames)
 {
     return {
         filesCell(permissions),
@@ -236,7 +236,7 @@ std::vector<Capability> capabilities(
 }
 
 std::vector<MacText> controls(
-    const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames)
+    const std::vector<PermissionRecord>& permissions, const QHash<MacText, MacText>& targetNames)
 {
     std::vector<MacText> names = automationTargets(permissions, targetNames);
     std::stable_sort(names.begin(), names.end(),

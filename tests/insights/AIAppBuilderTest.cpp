@@ -77,7 +77,7 @@ TEST(AIAppBuilder, AccessThatCannotBeReadIsCalledUnknownUnlessAGrantIsKnown)
 TEST(AIAppBuilder, EachControlledAppIsNamedOnce)
 {
     const std::vector grants = {automation("A", "org.notes"), automation("B", "org.notes"), automation("A", "iterm")};
-    const QHash<QString, QString> names = {{"org.notes", "Notes"}};
+    const QHash<MacText, MacText> names = {{"org.notes", "Notes"}};
     EXPECT_EQ(AIAppBuilder::capabilities(grants, names).at(2).value, "Notes +1");
     EXPECT_THAT(AIAppBuilder::controls(grants, names), ElementsAre("iterm", "Notes"));
 }
