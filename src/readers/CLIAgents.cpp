@@ -103,7 +103,7 @@ std::vector<ProcessEntry> processes(const ProcessTable& table)
         if (process.pid <= 0)
             continue;
         QStringList arguments;
-        if (isInterpreter(process.name))
+        if (isInterpreter(process.name.unshown()))
             arguments = table.arguments(process.pid).mid(0, mostArguments);
         entries.push_back(
             {process.pid, process.parent, std::move(process.name), std::move(process.path), std::move(arguments)});
