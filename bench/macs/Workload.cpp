@@ -165,7 +165,7 @@ void Workload::layOut(TestMac& mac) const
     testing::PrivacyDatabases privacy(mac);
     for (int number = 0; number < grants; ++number) {
         const TCCGrant given = grant(number);
-        privacy.grant(given.client, given.service, given.target);
+        privacy.grant(given.client.unshown(), given.service, given.target.unshown());
     }
     mac.editSystem([this](QJsonObject& system) { describeSystem(*this, system); });
 }

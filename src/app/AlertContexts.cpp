@@ -22,7 +22,7 @@ AlertContexts::AlertContexts(const History& history, const std::vector<AppRecord
 {
     for (const AppRecord& app : apps) {
         if (app.path)
-            m_recordedPaths.insert(app.bundleID, *app.path);
+            m_recordedPaths.insert(app.bundleID, app.path->unshown());
     }
     for (const PermissionRecord& grant : activePermissions)
         m_grants.insert({grant.client, grant.service, grant.target});
@@ -33,9 +33,9 @@ AlertContexts::AlertContexts(const History& history, const std::vector<AppRecord
     QSet<QString> screenApps, lockedApps;
     for (const AlertRecord* alert : alerts) {
         if (const AlertType type = alert->alertType(); type == AlertType::remote)
-            screenApps.insert(alert->bundleID);
+            screenApps.insert(alert->bundleID.unshown());
         else if (type == AlertType::mic)
-            lockedApps.insert(alert->bundleID);
+            lockedApps.insert(alert->bundleID.unshown());
     }
     const QString screen = rawValue(Sensor::screen);
     for (const SensorSession& session : history.read(AppDatabase::sessionsBehindAlerts,
@@ -82,7 +82,7 @@ AlertContext AlertContexts::of(const AlertRecord& alert, Date now, const Fmt& fm
     return Insights::alertContext(input, fmt);
 }
 
-const AlertContexts::AppFile& AlertContexts::fileOf(const QString& bundleID)
+const AlertContexts::AppFile& AlertContexts::fileOf(const MacText& bundleID)
 {
     if (const auto known = m_appFiles.constFind(bundleID); known != m_appFiles.cend())
         return *known;

@@ -59,7 +59,7 @@ private:
         std::vector<Date> endedBy;
     };
 
-    const AppFile& fileOf(const QString& bundleID);
+    const AppFile& fileOf(const MacText& bundleID);
     std::optional<bool> grantIsInForce(const QString& dedupeKey) const;
     std::optional<SensorSession> sessionBehind(const AlertRecord& alert) const;
 
@@ -67,14 +67,14 @@ private:
     const AppNames* m_names;
     SignerCache& m_signers;
 
-    QHash<QString, QString> m_recordedPaths;
-    QHash<QString, AppFile> m_appFiles;
+    QHash<MacText, QString> m_recordedPaths;
+    QHash<MacText, AppFile> m_appFiles;
     QSet<PermissionKey> m_grants;
-    QSet<QString> m_running;
-    QSet<QString> m_quiet;
+    QSet<MacText> m_running;
+    QSet<MacText> m_quiet;
     /// By app key: the screen sessions behind remote alerts, and the locked ones behind microphone alerts.
-    QHash<QString, Sessions> m_screenSessions;
-    QHash<QString, Sessions> m_lockedSessions;
+    QHash<MacText, Sessions> m_screenSessions;
+    QHash<MacText, Sessions> m_lockedSessions;
 };
 
 } // namespace halvorin

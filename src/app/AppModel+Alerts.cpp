@@ -35,7 +35,7 @@ void AppModel::connectNotificationActions()
     };
 }
 
-void AppModel::openReport(ReportTarget::Kind kind, const QString& bundleID)
+void AppModel::openReport(ReportTarget::Kind kind, const MacText& bundleID)
 {
     m_focusedAlertID.set(std::nullopt);
     m_reportTarget.set({kind, bundleID});
@@ -79,7 +79,7 @@ std::vector<AlertRecord> AppModel::fineAlerts() const
     return observedHistory().read(AppDatabase::alerts, AppDatabase::AlertFilter{AlertState::fine});
 }
 
-void AppModel::setRemoteQuiet(bool quiet, const QString& bundleID, const MacText& name)
+void AppModel::setRemoteQuiet(bool quiet, const MacText& bundleID, const MacText& name)
 {
     m_history->write(AppDatabase::setRemoteQuiet, quiet, bundleID, name);
     historyEdited();

@@ -54,20 +54,21 @@ std::optional<AppRecord> recordOf(const InstalledAIApp& installed, const History
     const QString& bundleID = installed.app.bundleID;
     if (auto app = history.read(AppDatabase::app, bundleID); app || bundleID.isEmpty())
         return app;
-    history.write(AppDatabase::noteApp, bundleID, AppNames::bundleName(installed.path, files),
+    history.write(AppDatabase::noteApp, bundleID, AppNames::bundleName(installed.path.unshown(), files),
         std::optional(installed.path), false, now);
     return history.read(AppDatabase::app, bundleID);
 }
 
-std::optional<Date> creationDate(const std::optional<QString>& path, const Files& files)
+std::optional<Date> creationDate(const std::optional<MacText>& path, const Files& files)
 {
-    return path ? AppNames::fileCreationDate(*path, files) : std::nullopt;
+    return path ? AppNames::fileCreationDate(path->unshown(), files) : std::nullopt;
 }
 
-QStringList each(const std::vector<CLIState::Host>& hosts, QString CLIState::Host::*field)
+QStringList each(const std::vector<CLIState::Host>& hosts, MacText CLIState::Host::*field)
 {
     QStringList values;
-    std::ranges::transform(hosts, std::back_inserter(values), field);
+    std::ranges::transform(
+        hosts, std::back_inserter(values), [field](const CLIState::Host& host) { return (host.*field).unshown(); });
     return values;
 }
 

@@ -47,7 +47,7 @@ struct WeekRecords {
     {
         QSet<QString> bundleIDs;
         for (const SensorSession& session : sessions)
-            bundleIDs.insert(session.bundleID);
+            bundleIDs.insert(session.bundleID.unshown());
         return bundleIDs;
     }
 
@@ -69,7 +69,7 @@ struct WeekRecords {
     std::vector<SensorSession> sessions;
     std::vector<SensorSession> previousSessions;
     QHash<QString, QSet<QString>> coverage;
-    QHash<QString, QString> targetNames;
+    QHash<MacText, MacText> targetNames;
 };
 
 template <typename Record>
@@ -89,7 +89,7 @@ ReportBuilder::Input builderInput(const WeekRecords& week)
     QSet<QString> activeApps = week.appsWithSessions();
     for (const AppRecord& app : week.apps) {
         if (app.lastForeground && week.contains(*app.lastForeground))
-            activeApps.insert(app.bundleID);
+            activeApps.insert(app.bundleID.unshown());
     }
     const auto listenedThisWeek = [&](const KeyboardAppRecord& app) {
         return app.firstSeen < week.end && app.lastSeen.value_or(app.firstSeen) >= week.start;
@@ -118,7 +118,7 @@ std::vector<WeeklyReport::Change> changes(const WeekRecords& week, const Fmt& fm
 {
     // What the first hour finds was there before, and the system's own apps come and go with its updates.
     const auto isNew = [&](const AppRecord& app) {
-        return app.firstSeen > week.firstRun + 1h && !app.bundleID.startsWith(u"com.apple.");
+        return app.firstSeen > week.firstRun + 1h && !app.bundleID.unshown().startsWith(u"com.apple.");
     };
     auto changes = Insights::changes(
         {week.start, week.end, week.permissionChanges, week.loginItems, where(week.apps, isNew), week.targetNames},
@@ -153,7 +153,7 @@ std::vector<WeeklyReport::AccessGroup> access(const WeekRecords& week, const Fmt
         for (WeeklyReport::AccessRow& row : group.rows) {
             row.needsReview = row.isNew
                 && (row.bundleID.isEmpty() ? waitingOwners.contains(row.app.unshown())
-                                           : waitingApps.contains(row.bundleID));
+                                           : waitingApps.contains(row.bundleID.unshown()));
         }
     }
     return groups;
@@ -197,16 +197,17 @@ std::vector<WeeklyReport::AppListRow> appList(const WeekRecords& week, const Eng
     const QSet<QString> withSessions = week.appsWithSessions();
     QSet<QString> withSensitiveAccess;
     for (const PermissionRecord& grant : where(week.activePermissions, isSensitive))
-        withSensitiveAccess.insert(grant.client);
+        withSensitiveAccess.insert(grant.client.unshown());
 
     std::vector<WeeklyReport::AppListRow> rows;
     for (const AppRecord& app : week.apps) {
         QStringList tags;
-        if (isCLIAppKey(app.bundleID) || (engine && engine->catalog().match(app.bundleID, app.name.unshown())))
+        if (isCLIAppKey(app.bundleID)
+            || (engine && engine->catalog().match(app.bundleID.unshown(), app.name.unshown())))
             tags.append("AI");
-        if (withSensitiveAccess.contains(app.bundleID))
+        if (withSensitiveAccess.contains(app.bundleID.unshown()))
             tags.append("Sensitive access");
-        if (withSessions.contains(app.bundleID))
+        if (withSessions.contains(app.bundleID.unshown()))
             tags.append("Used camera, mic or screen");
         if (Insights::isNotUsedLately(app, week.now))
             tags.append("Not used lately");

@@ -124,14 +124,14 @@ const History& AppModel::observedHistory() const
     return *m_history;
 }
 
-QHash<QString, QString> AppModel::targetNames(const std::vector<PermissionRecord>& permissions) const
+QHash<MacText, MacText> AppModel::targetNames(const std::vector<PermissionRecord>& permissions) const
 {
-    QHash<QString, QString> names;
+    QHash<MacText, MacText> names;
     for (const PermissionRecord& grant : permissions) {
         if (!grant.target.isEmpty()) {
             names.insert(grant.target,
-                m_engine ? m_engine->names().displayName(grant.target).unshown()
-                         : AppNames::nameFromBundleID(grant.target));
+                m_engine ? m_engine->names().displayName(grant.target)
+                         : MacText(AppNames::nameFromBundleID(grant.target.unshown())));
         }
     }
     return names;

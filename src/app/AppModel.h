@@ -39,7 +39,7 @@ public:
 
         Kind kind = Kind::overview;
         /// For `app`, the app's key.
-        QString bundleID;
+        MacText bundleID;
 
         bool operator==(const ReportTarget&) const = default;
     };
@@ -92,7 +92,7 @@ public:
     // Opening windows
 
     /// Opens the report there, with no alert in focus.
-    void openReport(ReportTarget::Kind kind = ReportTarget::Kind::overview, const QString& bundleID = {});
+    void openReport(ReportTarget::Kind kind = ReportTarget::Kind::overview, const MacText& bundleID = {});
     void openAlertInReport(AlertID id);
 
     // Answering alerts. An alert that was never stored is left alone.
@@ -109,7 +109,7 @@ public:
     std::vector<AlertRecord> fineAlerts() const;
 
     /// Silences the alerts about a remote-control app, or lets them through again.
-    void setRemoteQuiet(bool quiet, const QString& bundleID, const MacText& name = {});
+    void setRemoteQuiet(bool quiet, const MacText& bundleID, const MacText& name = {});
     /// Ordered by name. Observed.
     std::vector<QuietRemote> quietRemoteEntries() const;
     /// Changes the preference, and with it the tray's notice.
@@ -181,7 +181,7 @@ private:
     /// The history, for an answer that is observed.
     const History& observedHistory() const;
     /// The names of the apps that these grants control, by bundle identifier.
-    QHash<QString, QString> targetNames(const std::vector<PermissionRecord>& permissions) const;
+    QHash<MacText, MacText> targetNames(const std::vector<PermissionRecord>& permissions) const;
 
     // AppModel+Alerts.cpp
     void connectNotificationActions();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 
+#include <compare>
+#include <functional>
 #include <type_traits>
 
 namespace halvorin {
@@ -33,13 +36,28 @@ public:
 
     /// The same text by the same character codes; records compare their texts by canonical equivalence.
     bool operator==(const MacText&) const = default;
+    /// By character codes, so that a text of the Mac's may key a map or a sorted list.
+    std::strong_ordering operator<=>(const MacText& other) const
+    {
+        return QString::compare(m_text, other.m_text, Qt::CaseSensitive) <=> 0;
+    }
 
 private:
     QString m_text;
 };
+
+inline size_t qHash(const MacText& text, size_t seed = 0)
+{
+    return qHash(text.unshown(), seed);
+}
 
 /// A reader's text reaches no sink by itself.
 static_assert(!std::is_convertible_v<MacText, QString>);
 static_assert(!std::is_constructible_v<QString, MacText>);
 
 } // namespace halvorin
+
+template <>
+struct std::hash<halvorin::MacText> {
+    size_t operator()(const halvorin::MacText& text) const noexcept { return qHash(text); }
+};

@@ -77,7 +77,7 @@ AlertDraft launchItem(const LaunchItems::Item& item, const LaunchWording& wordin
 {
     AlertDraft draft{
         .type = AlertType::startup,
-        .dedupeKey = DedupeKey::launchItem(item.path, item.program),
+        .dedupeKey = DedupeKey::launchItem(item.path.unshown(), item.program.unshown()),
         .appName = item.ownerIsApp || item.label.isEmpty() ? item.owner : item.label,
         .settingsURL = loginItemsPane,
     };
@@ -94,9 +94,9 @@ AlertDraft launchItem(const LaunchItems::Item& item, const LaunchWording& wordin
         draft.body = MacText("Its name is " + name + "." + noMatch);
         detail = wording.unmatchedDetail + noMatch;
     }
-    detail += " The file is " + item.path + ".";
+    detail += " The file is " + item.path.unshown() + ".";
     if (!item.program.isEmpty())
-        detail += " It runs " + item.program + ".";
+        detail += " It runs " + item.program.unshown() + ".";
     draft.detail = MacText(detail);
     return draft;
 }
@@ -127,7 +127,7 @@ std::optional<AlertDraft> permissionGranted(
     return std::nullopt;
 }
 
-AlertDraft keyboardListener(const QString& bundleID, const MacText& appName)
+AlertDraft keyboardListener(const MacText& bundleID, const MacText& appName)
 {
     const QString detail = "started listening to everything you type.";
     return {
@@ -142,7 +142,7 @@ AlertDraft keyboardListener(const QString& bundleID, const MacText& appName)
     };
 }
 
-AlertDraft remoteSession(const QString& bundleID, const MacText& appName, Date started, const Fmt& fmt)
+AlertDraft remoteSession(const MacText& bundleID, const MacText& appName, Date started, const Fmt& fmt)
 {
     return {
         .type = AlertType::remote,
@@ -179,7 +179,7 @@ std::optional<AlertDraft> sensorWhileLocked(const SensorSession& session, Date n
     };
 }
 
-std::optional<AlertDraft> sleeper(const QString& bundleID, const MacText& appName, std::optional<Sensor> sensor,
+std::optional<AlertDraft> sleeper(const MacText& bundleID, const MacText& appName, std::optional<Sensor> sensor,
     std::optional<Date> lastUse, Date now)
 {
     if (!lastUse || now - *lastUse < std::chrono::days(30))

@@ -12,12 +12,12 @@ namespace halvorin::AlertDrafts {
 std::optional<AlertDraft> permissionGranted(
     const TCCGrant& grant, const MacText& appName, const QString& targetName, bool isAgent, const QStringList& agents);
 
-AlertDraft keyboardListener(const QString& bundleID, const MacText& appName);
-AlertDraft remoteSession(const QString& bundleID, const MacText& appName, Date started, const Fmt& fmt);
+AlertDraft keyboardListener(const MacText& bundleID, const MacText& appName);
+AlertDraft remoteSession(const MacText& bundleID, const MacText& appName, Date started, const Fmt& fmt);
 /// For the camera or the microphone in a locked session. The ongoing and the ended wording share one key.
 std::optional<AlertDraft> sensorWhileLocked(const SensorSession& session, Date now, bool ongoing);
 /// For an app last used 30 days ago or more. No sensor stands for network use.
-std::optional<AlertDraft> sleeper(const QString& bundleID, const MacText& appName, std::optional<Sensor> sensor,
+std::optional<AlertDraft> sleeper(const MacText& bundleID, const MacText& appName, std::optional<Sensor> sensor,
     std::optional<Date> lastUse, Date now);
 
 AlertDraft launchItemAdded(const LaunchItems::Item& item);

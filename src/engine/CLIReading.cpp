@@ -14,7 +14,7 @@ std::vector<CLIState::Host> hostsOf(const QString& toolID, const QSet<CLIAgents:
     QStringList paths;
     for (const CLIAgents::Running& entry : running) {
         if (entry.toolID == toolID && entry.hostPath)
-            paths.append(*entry.hostPath);
+            paths.append(entry.hostPath->unshown());
     }
     std::ranges::sort(paths, Unicode::less);
 

@@ -63,7 +63,7 @@ QString encodedHosts(const std::vector<Host>& hosts)
 {
     QJsonArray array;
     for (const Host& host : hosts) {
-        QJsonObject object{{"bundleID", host.bundleID}, {"name", host.name.unshown()}};
+        QJsonObject object{{"bundleID", host.bundleID.unshown()}, {"name", host.name.unshown()}};
         if (host.lastSeen)
             object["lastSeen"] = (*host.lastSeen - Date::fromSeconds(storedEpoch)).count();
         array.append(object);

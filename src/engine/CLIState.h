@@ -10,7 +10,7 @@ namespace halvorin {
 struct CLIState {
     /// An app inside which an agent ran, and whose permissions it thereby had.
     struct Host {
-        QString bundleID;
+        MacText bundleID;
         MacText name;
         std::optional<Date> lastSeen;
 
@@ -19,7 +19,7 @@ struct CLIState {
 
     AICatalog::CLITool tool;
     /// Its executable, when that was found.
-    std::optional<QString> path;
+    std::optional<MacText> path;
     bool isRunning = false;
     /// Where it runs now, without `lastSeen`. It can also run inside no app at all.
     std::vector<Host> runningIn;
@@ -36,9 +36,9 @@ inline QString cliAppKey(const QString& toolID)
     return "cli:" + toolID;
 }
 
-inline bool isCLIAppKey(const QString& appKey)
+inline bool isCLIAppKey(const MacText& appKey)
 {
-    return appKey.startsWith(cliAppKey({}));
+    return appKey.unshown().startsWith(cliAppKey({}));
 }
 
 } // namespace halvorin

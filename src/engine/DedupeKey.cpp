@@ -29,30 +29,31 @@ qsizetype findSegment(const QStringList& parts, qsizetype first, Test test)
 
 } // namespace
 
-QString grant(AlertType type, const QString& client, const QString& service, const QString& target)
+QString grant(AlertType type, const MacText& client, const QString& service, const MacText& target)
 {
-    return joined(type, {client, service, target});
+    return joined(type, {client.unshown(), service, target.unshown()});
 }
 
-QString keyboard(const QString& bundleID)
+QString keyboard(const MacText& bundleID)
 {
-    return joined(AlertType::keyboard, {bundleID});
+    return joined(AlertType::keyboard, {bundleID.unshown()});
 }
 
-QString remote(const QString& bundleID, Date started)
+QString remote(const MacText& bundleID, Date started)
 {
-    return joined(AlertType::remote, {bundleID, wholeSince1970<std::chrono::minutes>(started)});
+    return joined(AlertType::remote, {bundleID.unshown(), wholeSince1970<std::chrono::minutes>(started)});
 }
 
-QString lockedSession(const QString& bundleID, Sensor sensor, Date started)
+QString lockedSession(const MacText& bundleID, Sensor sensor, Date started)
 {
-    return joined(AlertType::mic, {bundleID, rawValue(sensor), wholeSince1970<std::chrono::seconds>(started)});
+    return joined(
+        AlertType::mic, {bundleID.unshown(), rawValue(sensor), wholeSince1970<std::chrono::seconds>(started)});
 }
 
-QString sleeper(const QString& bundleID, std::optional<Sensor> sensor, Date lastUse)
+QString sleeper(const MacText& bundleID, std::optional<Sensor> sensor, Date lastUse)
 {
     return joined(AlertType::sleeper,
-        {bundleID, sensor ? rawValue(*sensor) : "network", wholeSince1970<std::chrono::days>(lastUse)});
+        {bundleID.unshown(), sensor ? rawValue(*sensor) : "network", wholeSince1970<std::chrono::days>(lastUse)});
 }
 
 QString launchItem(const QString& path, const QString& program)

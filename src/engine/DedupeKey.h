@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Date.h"
+#include "base/MacText.h"
 #include "store/Enumerations.h"
 
 #include <QStringList>
@@ -10,15 +11,15 @@
 namespace halvorin::DedupeKey {
 
 /// One per grant. `type` is `permission` or `agent`, and `service` a raw value.
-QString grant(AlertType type, const QString& client, const QString& service, const QString& target);
+QString grant(AlertType type, const MacText& client, const QString& service, const MacText& target);
 /// One per app.
-QString keyboard(const QString& bundleID);
+QString keyboard(const MacText& bundleID);
 /// One per app and minute in which a session starts.
-QString remote(const QString& bundleID, Date started);
+QString remote(const MacText& bundleID, Date started);
 /// One per session.
-QString lockedSession(const QString& bundleID, Sensor sensor, Date started);
+QString lockedSession(const MacText& bundleID, Sensor sensor, Date started);
 /// One per activity and period of disuse. No sensor stands for network use.
-QString sleeper(const QString& bundleID, std::optional<Sensor> sensor, Date lastUse);
+QString sleeper(const MacText& bundleID, std::optional<Sensor> sensor, Date lastUse);
 /// One per item and program.
 QString launchItem(const QString& path, const QString& program);
 /// What the keys of one item begin with, whatever its program.

@@ -27,14 +27,14 @@ void Engine::updateInstalledAIApps()
 {
     std::vector<InstalledAIApp> apps;
     QSet<QString> seen;
-    const auto add = [&](const QString& bundleID, const AICatalog::App& entry, const QString& path) {
+    const auto add = [&](const QString& bundleID, const AICatalog::App& entry, const MacText& path) {
         seen.insert(bundleID.toLower());
         apps.push_back({entry, path});
     };
     for (const InstalledApps::Found& found : m_lastAppScan) {
-        if (const auto entry = m_catalog.match(found.bundleID, found.name.unshown());
-            entry && !seen.contains(found.bundleID.toLower()))
-            add(found.bundleID, *entry, found.path);
+        if (const auto entry = m_catalog.match(found.bundleID.unshown(), found.name.unshown());
+            entry && !seen.contains(found.bundleID.unshown().toLower()))
+            add(found.bundleID.unshown(), *entry, found.path);
     }
     // The system also knows apps that lie outside the scanned folders.
     for (const AICatalog::App& entry : m_catalog.apps) {
@@ -51,12 +51,13 @@ void Engine::updateInstalledAIApps()
     }
 }
 
-bool Engine::isAgentHost(const QString& bundleID) const
+bool Engine::isAgentHost(const MacText& bundleID) const
 {
-    return m_catalog.match(bundleID, m_names.displayName(bundleID).unshown()) || !cliAgentsRunning(bundleID).isEmpty();
+    return m_catalog.match(bundleID.unshown(), m_names.displayName(bundleID).unshown())
+        || !cliAgentsRunning(bundleID).isEmpty();
 }
 
-QStringList Engine::cliAgentsRunning(const QString& bundleID) const
+QStringList Engine::cliAgentsRunning(const MacText& bundleID) const
 {
     QStringList names;
     for (const auto& [id, state] : m_cliStates) {

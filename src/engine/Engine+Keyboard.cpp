@@ -16,7 +16,7 @@ QHash<QString, MacText> namesByApp(const QSet<Listener>& listeners)
 {
     QHash<QString, MacText> names;
     for (const Listener& listener : listeners)
-        names.insert(listener.bundleID, listener.name);
+        names.insert(listener.bundleID.unshown(), listener.name);
     return names;
 }
 
@@ -51,7 +51,8 @@ void Engine::compareListeners(const QSet<Listener>& listeners, Date now)
 
     std::vector<KeyboardAppRecord> quietRows;
     for (KeyboardAppRecord row : m_db.read(AppDatabase::keyboardApps)) {
-        if (unknown.remove(row.bundleID) && now - row.lastSeen.value_or(Date::distantPast()) > lastSeenPrecision) {
+        if (unknown.remove(row.bundleID.unshown())
+            && now - row.lastSeen.value_or(Date::distantPast()) > lastSeenPrecision) {
             row.lastSeen = now;
             quietRows.push_back(row);
         }

@@ -8,17 +8,18 @@ namespace {
 
 constexpr auto startupBaseline = "startup";
 
-QHash<QString, LoginItemRecord> activeItemsByPath(const Connection& db)
+QHash<MacText, LoginItemRecord> activeItemsByPath(const Connection& db)
 {
-    QHash<QString, LoginItemRecord> rows;
+    QHash<MacText, LoginItemRecord> rows;
     for (const LoginItemRecord& row : AppDatabase::activeLoginItems(db))
         rows.insert(row.path, row);
     return rows;
 }
 
 /// Whether the scan can have missed an item that is still there.
-bool isInBlindSpot(const QString& path, const LaunchItems::Scan& scan)
+bool isInBlindSpot(const MacText& item, const LaunchItems::Scan& scan)
 {
+    const QString& path = item.unshown();
     return scan.unparsed.contains(path)
         || std::ranges::any_of(scan.unreadable, [&](const QString& folder) { return path.startsWith(folder + "/"); });
 }
@@ -55,7 +56,8 @@ void Engine::compareLaunchItems(const LaunchItems::Scan& scan, Date now)
         // A row from before programs were kept only learns its program.
         if (before)
             row.owner = item.owner;
-        if (before && LaunchItems::withoutVersions(*before) != LaunchItems::withoutVersions(item.program))
+        if (before
+            && LaunchItems::withoutVersions(before->unshown()) != LaunchItems::withoutVersions(item.program.unshown()))
             alertOnLaunchItem(AlertDrafts::launchItemChanged(item), row, now);
         else
             quietRows.push_back(row);
@@ -83,11 +85,11 @@ void Engine::alertOnLaunchItem(const AlertDraft& draft, const LoginItemRecord& r
     });
 }
 
-void Engine::recordLaunchItemRemoval(const QString& path, Date now)
+void Engine::recordLaunchItemRemoval(const MacText& path, Date now)
 {
     withdrawNotifications(m_db.write([&](Connection& db) {
         AppDatabase::markLoginItemRemoved(db, now, path);
-        return AppDatabase::resolveAlerts(db, DedupeKey::launchItemPrefix(path), now);
+        return AppDatabase::resolveAlerts(db, DedupeKey::launchItemPrefix(path.unshown()), now);
     }));
     onChange();
 }

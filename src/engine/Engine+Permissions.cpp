@@ -112,7 +112,7 @@ void Engine::recordGrantsQuietly(const std::vector<TCCGrant>& grants, Date now)
 
 void Engine::recordNewGrant(const TCCGrant& grant, Date now)
 {
-    const QString& client = grant.client;
+    const MacText& client = grant.client;
     const MacText name = m_names.displayName(grant.lookupID());
     const QString target = targetName(grant.target);
     const QString got = "Got " + grantLabel(grant.service, target);
@@ -156,9 +156,9 @@ void Engine::recordRevocation(const PermissionKey& key, bool withEvent, Date now
     }));
 }
 
-QString Engine::targetName(const QString& target) const
+QString Engine::targetName(const MacText& target) const
 {
-    return target.isEmpty() ? target : m_names.displayName(target).unshown();
+    return target.isEmpty() ? QString() : m_names.displayName(target).unshown();
 }
 
 } // namespace halvorin

@@ -14,7 +14,7 @@ constexpr Seconds lockedUseBeforeAlert = 1min;
 
 bool isRemoteControl(const Attribution& attribution)
 {
-    return attribution.sensor == Sensor::screen && SystemReaders::isRemoteControlApp(attribution.bundleID);
+    return attribution.sensor == Sensor::screen && SystemReaders::isRemoteControlApp(attribution.bundleID.unshown());
 }
 
 /// The locked session that `AppDatabase::endSession` would close.
@@ -36,7 +36,7 @@ std::optional<MacText> Engine::remoteApp() const
     std::vector<std::tuple<Date, QString, QString>> sessions;
     for (const auto& [attribution, started] : m_tracker.open.asKeyValueRange()) {
         if (isRemoteControl(attribution))
-            sessions.emplace_back(started, attribution.bundleID, attribution.name.unshown());
+            sessions.emplace_back(started, attribution.bundleID.unshown(), attribution.name.unshown());
     }
     if (sessions.empty())
         return std::nullopt;
@@ -175,14 +175,14 @@ void Engine::checkLockedSessions(Date now)
     }
 }
 
-bool Engine::isRemoteQuiet(const QString& bundleID) const
+bool Engine::isRemoteQuiet(const MacText& bundleID) const
 {
     bool isQuiet = false;
     quietly([&] { isQuiet = m_db.isRemoteQuiet(bundleID); });
     return isQuiet;
 }
 
-std::optional<Date> Engine::lastUsedDate(const QString& bundleID) const
+std::optional<Date> Engine::lastUsedDate(const MacText& bundleID) const
 {
     std::optional<Date> inForeground;
     quietly([&] { inForeground = m_db.read(AppDatabase::app, bundleID).value_or(AppRecord()).lastForeground; });

@@ -158,7 +158,7 @@ private:
     void recordGrantsQuietly(const std::vector<TCCGrant>& grants, Date now);
     void recordNewGrant(const TCCGrant& grant, Date now);
     void recordRevocation(const PermissionKey& key, bool withEvent, Date now);
-    QString targetName(const QString& target) const;
+    QString targetName(const MacText& target) const;
 
     // Engine+Sensors.cpp
     void watchSensors();
@@ -170,14 +170,14 @@ private:
     void recordSessionEnd(const Attribution& attribution, Date now);
     void alertOnEndedSession(const Attribution& attribution, Date now);
     void checkLockedSessions(Date now);
-    bool isRemoteQuiet(const QString& bundleID) const;
-    std::optional<Date> lastUsedDate(const QString& bundleID) const;
+    bool isRemoteQuiet(const MacText& bundleID) const;
+    std::optional<Date> lastUsedDate(const MacText& bundleID) const;
 
     // Engine+LaunchItems.cpp
     void recordLaunchItems(const LaunchItems::Scan& scan, Date now);
     void compareLaunchItems(const LaunchItems::Scan& scan, Date now);
     void alertOnLaunchItem(const AlertDraft& draft, const LoginItemRecord& row, Date now);
-    void recordLaunchItemRemoval(const QString& path, Date now);
+    void recordLaunchItemRemoval(const MacText& path, Date now);
 
     // Engine+Keyboard.cpp
     void recordKeyboardListeners(const QSet<EventTaps::Listener>& listeners, Date now);
@@ -186,9 +186,9 @@ private:
     // Engine+AIApps.cpp
     void recordCLIReadings(const std::vector<CLIReading>& readings, Date now);
     void updateInstalledAIApps();
-    bool isAgentHost(const QString& bundleID) const;
+    bool isAgentHost(const MacText& bundleID) const;
     /// The names of the agents that ran inside this app in the last 30 days.
-    QStringList cliAgentsRunning(const QString& bundleID) const;
+    QStringList cliAgentsRunning(const MacText& bundleID) const;
 
     struct Coverage {
         std::optional<Date> lastRead;

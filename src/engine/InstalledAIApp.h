@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MacText.h"
 #include "readers/AICatalog.h"
 
 namespace halvorin {
@@ -7,7 +8,7 @@ namespace halvorin {
 /// An app of the catalogue that is present on the Mac.
 struct InstalledAIApp {
     AICatalog::App app;
-    QString path;
+    MacText path;
 
     bool operator==(const InstalledAIApp&) const = default;
 };

@@ -27,9 +27,10 @@ QByteArray Journal::encoded(const Contents& contents)
 {
     QJsonArray alerts;
     for (const auto& [draft, at] : contents.alerts) {
-        QJsonObject alert{{"type", rawValue(draft.type)}, {"dedupeKey", draft.dedupeKey}, {"bundleID", draft.bundleID},
-            {"appName", draft.appName.unshown()}, {"title", draft.title.unshown()}, {"body", draft.body.unshown()},
-            {"detail", draft.detail.unshown()}, {"at", at.storedText()}};
+        QJsonObject alert{{"type", rawValue(draft.type)}, {"dedupeKey", draft.dedupeKey},
+            {"bundleID", draft.bundleID.unshown()}, {"appName", draft.appName.unshown()},
+            {"title", draft.title.unshown()}, {"body", draft.body.unshown()}, {"detail", draft.detail.unshown()},
+            {"at", at.storedText()}};
         if (draft.settingsURL)
             alert.insert("settingsURL", *draft.settingsURL);
         alerts.append(alert);
@@ -37,7 +38,7 @@ QByteArray Journal::encoded(const Contents& contents)
     QJsonArray sessions;
     for (const Session& session : contents.sessions) {
         sessions.append(QJsonObject{{"sensor", rawValue(session.attribution.sensor)},
-            {"bundleID", session.attribution.bundleID}, {"name", session.attribution.name.unshown()},
+            {"bundleID", session.attribution.bundleID.unshown()}, {"name", session.attribution.name.unshown()},
             {"at", session.at.storedText()}, {"start", session.isStart}, {"locked", session.locked}});
     }
     QJsonObject object{{"to", contents.to.storedText()}, {"endedOnPurpose", contents.endedOnPurpose},

@@ -52,7 +52,7 @@ bool isAutomation(const PermissionRecord& grant)
 
 /// Each name once, in code-point order.
 std::vector<MacText> automationTargets(
-    const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames)
+    const std::vector<PermissionRecord>& permissions, const QHash<MacText, MacText>& targetNames)
 {
     std::vector<MacText> names;
     for (const PermissionRecord& grant : permissions) {
@@ -80,12 +80,13 @@ Capability filesCell(const std::vector<PermissionRecord>& permissions)
 {
     if (holds(permissions, TCCService::allFiles))
         return {Capability::Kind::files, "All files", Level::warn};
-    const bool controlsFinder = std::ranges::any_of(permissions,
-        [](const PermissionRecord& grant) { return isAutomation(grant) && grant.target == u"com.apple.finder"; });
+    const bool controlsFinder = std::ranges::any_of(permissions, [](const PermissionRecord& grant) {
+        return isAutomation(grant) && grant.target.unshown() == u"com.apple.finder";
+    });
     return cell(Capability::Kind::files, controlsFinder, "Via Finder");
 }
 
-Capability otherAppsCell(const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames)
+Capability otherAppsCell(const std::vector<PermissionRecord>& permissions, const QHash<MacText, MacText>& targetNames)
 {
     constexpr auto kind = Capability::Kind::otherApps;
     if (holds(permissions, TCCService::accessibility))
@@ -224,7 +225,7 @@ void markAccessUnknown(AIAppState& page)
 }
 
 std::vector<Capability> capabilities(
-    const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames)
+    const std::vector<PermissionRecord>& permissions, const QHash<MacText, MacText>& targetNames)
 {
     return {
         filesCell(permissions),
@@ -235,7 +236,7 @@ std::vector<Capability> capabilities(
 }
 
 std::vector<MacText> controls(
-    const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames)
+    const std::vector<PermissionRecord>& permissions, const QHash<MacText, MacText>& targetNames)
 {
     std::vector<MacText> names = automationTargets(permissions, targetNames);
     std::stable_sort(names.begin(), names.end(),

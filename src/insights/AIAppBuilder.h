@@ -18,7 +18,7 @@ struct Input {
     std::optional<Date> installed;
     /// Its grants that are in force.
     std::vector<PermissionRecord> permissions;
-    QHash<QString, QString> targetNames;
+    QHash<MacText, MacText> targetNames;
     std::vector<AIAppState::Host> hosts;
     std::vector<AppEvent> events;
     std::vector<AlertRecord> alerts;
@@ -36,7 +36,7 @@ struct CLIInput {
     bool isRunning = false;
     /// The grants of `knownHosts`: an agent can do what its terminal can.
     std::vector<PermissionRecord> permissions;
-    QHash<QString, QString> targetNames;
+    QHash<MacText, MacText> targetNames;
     std::vector<MacText> mcpServers;
     std::vector<AIAppState::Host> hosts;
     std::vector<AppEvent> events;
@@ -54,10 +54,10 @@ void markAccessUnknown(AIAppState& page);
 
 /// The four cells of "Can do".
 std::vector<AIAppState::Capability> capabilities(
-    const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames);
+    const std::vector<PermissionRecord>& permissions, const QHash<MacText, MacText>& targetNames);
 /// The apps that the grants allow to control, each once, in the order of the user's language.
 std::vector<MacText> controls(
-    const std::vector<PermissionRecord>& permissions, const QHash<QString, QString>& targetNames);
+    const std::vector<PermissionRecord>& permissions, const QHash<MacText, MacText>& targetNames);
 /// The counts summed into twelve steps of two hours from `start`.
 std::vector<qint64> hostPoints(const std::vector<AppDatabase::NetCount>& counts, Date start);
 

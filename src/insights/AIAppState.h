@@ -52,9 +52,9 @@ struct AIAppState {
         bool operator==(const Change&) const = default;
     };
 
-    QString bundleID;
+    MacText bundleID;
     MacText name;
-    std::optional<QString> path;
+    std::optional<MacText> path;
     /// The short line under the name in a list.
     QString sub;
     /// What kind of app it is, and when it was installed, updated or last used.
@@ -83,7 +83,7 @@ struct AIAppState {
     std::vector<MacText> loginItems;
     bool isAI = true;
 
-    QString id() const { return bundleID; }
+    QString id() const { return bundleID.unshown(); }
     bool operator==(const AIAppState&) const = default;
 };
 

@@ -89,7 +89,7 @@ public:
     }
 
 private:
-    AccessRow row(const auto& record, const MacText& app, const QString& bundleID) const
+    AccessRow row(const auto& record, const MacText& app, const MacText& bundleID) const
     {
         return {
             .app = app,
@@ -123,11 +123,11 @@ qsizetype keystrokeReaderCount(const std::vector<AccessGroup>& groups)
     const auto allowed = rowsOf(groups, AccessGroup::inputMonitoringTitle);
     QSet<QString> allowedKeys;
     for (const AccessRow& row : allowed)
-        allowedKeys.insert(row.bundleID);
+        allowedKeys.insert(row.bundleID.unshown());
 
     QSet<QString> names = appNames(allowed);
     for (const AccessRow& row : rowsOf(groups, AccessGroup::keystrokesTitle)) {
-        if (row.bundleID.isEmpty() || !allowedKeys.contains(row.bundleID))
+        if (row.bundleID.isEmpty() || !allowedKeys.contains(row.bundleID.unshown()))
             names.insert(Unicode::canonical(row.app.unshown()));
     }
     return names.size();

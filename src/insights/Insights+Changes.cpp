@@ -17,7 +17,7 @@ struct DatedChange {
     Change change;
 };
 
-QString labelOf(const PermissionRecord& grant, const QHash<QString, QString>& targetNames)
+QString labelOf(const PermissionRecord& grant, const QHash<MacText, MacText>& targetNames)
 {
     const auto service = fromRawValue<TCCService>(grant.service);
     if (!service)

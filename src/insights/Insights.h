@@ -19,7 +19,7 @@ struct AccessInput {
     std::vector<PermissionRecord> permissions;
     std::vector<LoginItemRecord> loginItems;
     std::vector<KeyboardAppRecord> keyboardApps;
-    QHash<QString, QString> targetNames;
+    QHash<MacText, MacText> targetNames;
     /// What was first seen in this week is new, unless it belongs to the baseline. A row first seen later is listed,
     /// but not new. Without a week nothing is new.
     std::optional<Week> week;
@@ -39,7 +39,7 @@ struct ChangeInput {
     std::vector<PermissionRecord> permissions;
     std::vector<LoginItemRecord> loginItems;
     std::vector<AppRecord> newApps;
-    QHash<QString, QString> targetNames;
+    QHash<MacText, MacText> targetNames;
 };
 
 /// Ordered by kind, and within a kind the latest first.
@@ -110,7 +110,7 @@ QString headline(const HeadlineInput& input);
 
 struct ContextInput {
     AlertRecord alert;
-    std::optional<QString> path;
+    std::optional<MacText> path;
     std::optional<QString> signer;
     std::optional<Date> installed;
     bool isRunning = false;
@@ -132,7 +132,7 @@ struct AppInput {
     AppRecord app;
     std::optional<Date> installed;
     std::vector<PermissionRecord> permissions;
-    QHash<QString, QString> targetNames;
+    QHash<MacText, MacText> targetNames;
     /// Those of the last seven days.
     std::vector<SensorSession> sessions;
     /// Removed items are left out.

@@ -151,7 +151,7 @@ std::vector<AppRow> appRows(const Input& input, const Names& toReview)
     }
     for (AppRow& row : rows) {
         if (!row.bundleID.isEmpty())
-            row.destination = input.topHosts.value(row.bundleID, AppRow::nothing);
+            row.destination = input.topHosts.value(row.bundleID.unshown(), AppRow::nothing);
     }
     return {rows.cbegin(), rows.cend()};
 }

@@ -19,7 +19,7 @@ struct Input {
     std::vector<PermissionRecord> newPermissions;
     std::vector<LoginItemRecord> newLoginItems;
     /// The names of the apps that Automation grants control, by bundle identifier.
-    QHash<QString, QString> targetNames;
+    QHash<MacText, MacText> targetNames;
     std::vector<AIAppState> aiApps;
     /// Each app's busiest host, by app key.
     QHash<QString, QString> topHosts;

@@ -12,7 +12,7 @@ struct SessionRow {
     /// Unique to the session, and the same from one refresh to the next.
     QString id;
     MacText app;
-    QString bundleID;
+    MacText bundleID;
     Sensor sensor = Sensor::camera;
     /// "Tue 3 Mar"
     QString day;

@@ -24,9 +24,9 @@ struct Timeline {
         MacText app;
         std::vector<Segment> segments;
         /// The app key of the last of these uses.
-        QString bundleID;
+        MacText bundleID;
 
-        QString id() const { return bundleID + '|' + app.unshown(); }
+        QString id() const { return bundleID.unshown() + '|' + app.unshown(); }
         bool operator==(const Row&) const = default;
     };
 

@@ -50,10 +50,10 @@ struct WeeklyReport {
         bool detailIsHost = false;
         QString status;
         Tone tone = Tone::plain;
-        QString bundleID;
-        std::optional<QString> path;
+        MacText bundleID;
+        std::optional<MacText> path;
 
-        QString id() const { return bundleID.isEmpty() ? name.unshown() : bundleID; }
+        QString id() const { return (bundleID.isEmpty() ? name : bundleID).unshown(); }
         bool operator==(const AIRow&) const = default;
     };
 
@@ -71,10 +71,10 @@ struct WeeklyReport {
         /// The strongest access that it gained this week.
         QString newAccess = nothing;
         /// Empty for an app that is known only as the owner of a login item.
-        QString bundleID;
+        MacText bundleID;
         bool needsReview = false;
 
-        QString id() const { return bundleID.isEmpty() ? name.unshown() : bundleID; }
+        QString id() const { return (bundleID.isEmpty() ? name : bundleID).unshown(); }
         bool operator==(const AppRow&) const = default;
     };
 
@@ -85,7 +85,7 @@ struct WeeklyReport {
         Kind kind = Kind::gained;
         MacText app;
         /// Empty for a login item.
-        QString bundleID;
+        MacText bundleID;
         QString text;
         QString when;
         bool needsReview = false;
@@ -107,27 +107,27 @@ struct WeeklyReport {
 
     /// One app of the full list.
     struct AppListRow {
-        QString bundleID;
+        MacText bundleID;
         MacText name;
-        std::optional<QString> path;
+        std::optional<MacText> path;
         /// When it was last used.
         QString detail;
         QStringList tags;
 
-        QString id() const { return bundleID; }
+        QString id() const { return bundleID.unshown(); }
         bool operator==(const AppListRow&) const = default;
     };
 
     struct AccessRow {
         MacText app;
         /// Empty for a login item.
-        QString bundleID;
+        MacText bundleID;
         QString since;
         bool isNew = false;
         std::optional<QString> detail;
         bool needsReview = false;
 
-        QString id() const { return bundleID + detail.value_or(QString()) + app.unshown() + since; }
+        QString id() const { return bundleID.unshown() + detail.value_or(QString()) + app.unshown() + since; }
         bool operator==(const AccessRow&) const = default;
     };
 
@@ -211,7 +211,7 @@ inline QString WeeklyReport::Stat::id() const
 
 inline QString WeeklyReport::Change::id() const
 {
-    return rawValue(kind) + bundleID + app.unshown() + text + when;
+    return rawValue(kind) + bundleID.unshown() + app.unshown() + text + when;
 }
 
 } // namespace halvorin

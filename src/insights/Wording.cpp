@@ -10,9 +10,9 @@ QString dotted(QStringList parts)
     return parts.join(" · ");
 }
 
-MacText targetName(const PermissionRecord& grant, const QHash<QString, QString>& targetNames)
+MacText targetName(const PermissionRecord& grant, const QHash<MacText, MacText>& targetNames)
 {
-    return MacText(targetNames.value(grant.target, grant.target));
+    return targetNames.value(grant.target, grant.target);
 }
 
 Seconds sessionLength(const SensorSession& session, Date now)

@@ -13,7 +13,7 @@ namespace halvorin::Wording {
 QString dotted(QStringList parts);
 
 /// The name of the app that an Automation grant controls, or its identifier when no name is known.
-MacText targetName(const PermissionRecord& grant, const QHash<QString, QString>& targetNames);
+MacText targetName(const PermissionRecord& grant, const QHash<MacText, MacText>& targetNames);
 
 /// Up to `now` while the session lasts. Negative when the clock was set back in between.
 Seconds sessionLength(const SensorSession& session, Date now);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/MacText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +19,9 @@ public:
         ProcessID pid = 0;
         ProcessID parent = 0;
         /// The kernel's short name.
-        QString name;
+        MacText name;
         /// The executable; empty when the kernel does not tell.
-        QString path;
+        MacText path;
 
         bool operator==(const Process&) const = default;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MacText.h"
 #include "base/Signal.h"
 #include "platform/ProcessTable.h"
 
@@ -11,9 +12,9 @@ namespace halvorin {
 struct RunningApplication {
     ProcessID pid = 0;
     /// Empty when it has none; the same goes for `name`.
-    QString bundleID;
-    QString name;
-    std::optional<QString> bundlePath;
+    MacText bundleID;
+    MacText name;
+    std::optional<MacText> bundlePath;
     /// Has a Dock icon.
     bool regular = false;
     /// Is the frontmost application.

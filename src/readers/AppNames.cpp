@@ -62,19 +62,21 @@ Value AppNames::remembered(
     return cache.insert(key, {find(), now})->value;
 }
 
-MacText AppNames::displayName(const QString& key) const
+MacText AppNames::displayName(const MacText& macKey) const
 {
+    const QString& key = macKey.unshown();
     return remembered(m_names, key, 1h, [&] {
         if (key.startsWith(u'/'))
-            return ShownName::orFallback(MacText(appNameFromPath(key).value_or(toolName(key))), MacText(key));
-        const auto path = url(key);
-        return path ? bundleName(*path, m_files) : ShownName::orFallback(MacText(nameFromBundleID(key)), MacText(key));
+            return ShownName::orFallback(MacText(appNameFromPath(key).value_or(toolName(key))), macKey);
+        const auto path = url(macKey);
+        return path ? bundleName(*path, m_files) : ShownName::orFallback(MacText(nameFromBundleID(key)), macKey);
     });
 }
 
-std::optional<QString> AppNames::url(const QString& bundleID) const
+std::optional<QString> AppNames::url(const MacText& bundleID) const
 {
-    return remembered(m_locations, bundleID, 1min, [&] { return m_workspace.applicationPath(bundleID); });
+    return remembered(
+        m_locations, bundleID.unshown(), 1min, [&] { return m_workspace.applicationPath(bundleID.unshown()); });
 }
 
 MacText AppNames::bundleName(const QString& bundlePath, const Files& files)

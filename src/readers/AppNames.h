@@ -24,9 +24,9 @@ public:
     AppNames(const Files& files, const Workspace& workspace, const Clock& clock);
 
     /// The name for a bundle identifier or an executable's path, at most an hour old.
-    MacText displayName(const QString& key) const;
+    MacText displayName(const MacText& key) const;
     /// The path of the application with this identifier, at most a minute old.
-    std::optional<QString> url(const QString& bundleID) const;
+    std::optional<QString> url(const MacText& bundleID) const;
 
     /// What a bundle calls itself, or else, when that is missing or shows nothing, its file name without the
     /// extension.

@@ -37,7 +37,7 @@ std::optional<QString> firstExecutable(const QStringList& commands, const QStrin
 /// "cli" for `node --inspect /opt/x/cli.js`; empty for a process that runs no script.
 QString scriptName(const ProcessEntry& process)
 {
-    if (process.arguments.isEmpty() || !isInterpreter(process.name))
+    if (process.arguments.isEmpty() || !isInterpreter(process.name.unshown()))
         return {};
     const auto script = std::find_if(process.arguments.begin() + 1, process.arguments.end(),
         [](const QString& argument) { return !argument.startsWith(u'-'); });
@@ -48,11 +48,11 @@ const Tool* toolOf(const ProcessEntry& process, const std::vector<Tool>& tools, 
 {
     const QString script = scriptName(process);
     const auto tool = std::ranges::find_if(tools, [&](const Tool& candidate) {
-        return candidate.commands.contains(process.name)
+        return candidate.commands.contains(process.name.unshown())
             || (!process.path.isEmpty() && located.value(candidate.id) == process.path)
             || (!script.isEmpty() && candidate.commands.contains(script));
     });
-    return tool == tools.end() || AppNames::enclosingBundle(process.path) ? nullptr : &*tool;
+    return tool == tools.end() || AppNames::enclosingBundle(process.path.unshown()) ? nullptr : &*tool;
 }
 
 std::optional<QString> hostOf(const ProcessEntry& process, const ProcessIndex& index)
@@ -62,7 +62,7 @@ std::optional<QString> hostOf(const ProcessEntry& process, const ProcessIndex& i
         ancestor = ancestor->parent > 1 ? index.value(ancestor->parent) : nullptr;
         if (!ancestor)
             break;
-        if (auto bundle = AppNames::enclosingBundle(ancestor->path))
+        if (auto bundle = AppNames::enclosingBundle(ancestor->path.unshown()))
             return bundle;
     }
     return std::nullopt;
@@ -103,7 +103,7 @@ std::vector<ProcessEntry> processes(const ProcessTable& table)
         if (process.pid <= 0)
             continue;
         QStringList arguments;
-        if (isInterpreter(process.name))
+        if (isInterpreter(process.name.unshown()))
             arguments = table.arguments(process.pid).mid(0, mostArguments);
         entries.push_back(
             {process.pid, process.parent, std::move(process.name), std::move(process.path), std::move(arguments)});

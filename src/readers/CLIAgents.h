@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MacText.h"
 #include "platform/Files.h"
 #include "platform/ProcessTable.h"
 #include "readers/AICatalog.h"
@@ -20,9 +21,9 @@ struct ProcessEntry {
     ProcessID pid = 0;
     ProcessID parent = 0;
     /// The kernel's short name.
-    QString name;
+    MacText name;
     /// The executable; empty when the kernel does not tell.
-    QString path;
+    MacText path;
     /// The first eight of a script interpreter, starting with its own name; none for any other program.
     QStringList arguments;
 
@@ -33,14 +34,14 @@ struct ProcessEntry {
 struct Running {
     QString toolID;
     /// The bundle of the nearest app among the tool's ancestors, whose permissions it enjoys.
-    std::optional<QString> hostPath;
+    std::optional<MacText> hostPath;
 
     bool operator==(const Running&) const = default;
 };
 
 inline size_t qHash(const Running& running, size_t seed = 0)
 {
-    return qHashMulti(seed, running.toolID, running.hostPath.value_or(QString()));
+    return qHashMulti(seed, running.toolID, running.hostPath.value_or(MacText()));
 }
 
 /// From a tool's id to its executable, with symbolic links resolved.

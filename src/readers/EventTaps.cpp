@@ -43,9 +43,10 @@ std::optional<Listener> process(
     ProcessID pid, const ProcessTable& processes, const Workspace& workspace, const Files& files)
 {
     if (const auto app = workspace.runningApplication(pid); app && !app->bundleID.isEmpty()) {
-        const QString bundleID = clippedKey(app->bundleID);
+        const QString bundleID = clippedKey(app->bundleID.unshown());
         return Listener{bundleID,
-            ShownName::orFallback(MacText(clippedName(app->name)), MacText(AppNames::nameFromBundleID(bundleID)))};
+            ShownName::orFallback(
+                MacText(clippedName(app->name.unshown())), MacText(AppNames::nameFromBundleID(bundleID)))};
     }
 
     const auto executable = processes.executablePath(pid);

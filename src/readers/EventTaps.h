@@ -19,7 +19,7 @@ namespace EventTaps {
 
 struct Listener {
     /// The bundle identifier, or the executable's path for a program without one.
-    QString bundleID;
+    MacText bundleID;
     MacText name;
 
     bool operator==(const Listener&) const = default;
@@ -27,7 +27,7 @@ struct Listener {
 
 inline size_t qHash(const Listener& listener, size_t seed = 0)
 {
-    return qHashMulti(seed, listener.bundleID, listener.name.unshown());
+    return qHashMulti(seed, listener.bundleID, listener.name);
 }
 
 /// The apps that hold an enabled tap for key presses, apart from this one and the system's own. Nothing when the list

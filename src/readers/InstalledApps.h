@@ -11,10 +11,10 @@ namespace halvorin::InstalledApps {
 /// One application bundle.
 struct Found {
     /// Never empty.
-    QString bundleID;
+    MacText bundleID;
     MacText name;
     /// As listed, with its symbolic links unresolved.
-    QString path;
+    MacText path;
 
     bool operator==(const Found&) const = default;
 };

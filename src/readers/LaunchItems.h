@@ -11,12 +11,12 @@ namespace halvorin::LaunchItems {
 /// One launch agent or daemon.
 struct Item {
     /// Of its property list.
-    QString path;
+    MacText path;
     MacText label;
     /// The application that holds its executable, or else a name guessed from the label.
     MacText owner;
     /// The program and its arguments, joined by blanks.
-    QString program;
+    MacText program;
     bool ownerIsApp = false;
 
     bool operator==(const Item&) const = default;

@@ -5,13 +5,16 @@
 #include "store/Connection.h"
 
 #include <algorithm>
+#include <array>
 
 namespace halvorin {
 
 bool PermissionKey::sortsBefore(const PermissionKey& a, const PermissionKey& b)
 {
-    for (const auto field : {&PermissionKey::client, &PermissionKey::service, &PermissionKey::target}) {
-        if (const auto order = Unicode::compare(a.*field, b.*field); order != 0)
+    const std::array<const QString*, 3> first{&a.client.unshown(), &a.service, &a.target.unshown()};
+    const std::array<const QString*, 3> second{&b.client.unshown(), &b.service, &b.target.unshown()};
+    for (size_t field = 0; field < first.size(); ++field) {
+        if (const auto order = Unicode::compare(*first[field], *second[field]); order != 0)
             return order < 0;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Expected.h"
+#include "base/MacText.h"
 #include "platform/Files.h"
 #include "store/Enumerations.h"
 
@@ -12,10 +13,10 @@ namespace halvorin {
 
 /// The identity of a grant.
 struct PermissionKey {
-    QString client;
+    MacText client;
     /// The raw value of a `TCCService`.
     QString service;
-    QString target;
+    MacText target;
 
     /// By client, then service, then target.
     static bool sortsBefore(const PermissionKey& a, const PermissionKey& b);
@@ -31,19 +32,19 @@ inline size_t qHash(const PermissionKey& key, size_t seed = 0)
 /// One row of a privacy database, granted or not.
 struct TCCGrant {
     /// A bundle identifier, or the path of an executable. Never empty.
-    QString client;
+    MacText client;
     bool clientIsPath = false;
     TCCService service = TCCService::allFiles;
     /// The app being controlled for an Automation grant, otherwise empty.
-    QString target;
+    MacText target;
     bool granted = false;
     std::optional<Date> modified;
     /// The client whole, where it is too long to be kept as the key: the app is found by this one.
-    std::optional<QString> wholeClient;
+    std::optional<MacText> wholeClient;
 
     PermissionKey key() const { return {client, rawValue(service), target}; }
     /// What the app is looked up by, to find its name and its location.
-    const QString& lookupID() const { return wholeClient ? *wholeClient : client; }
+    const MacText& lookupID() const { return wholeClient ? *wholeClient : client; }
 
     bool operator==(const TCCGrant&) const = default;
 };

@@ -67,7 +67,7 @@ std::vector<AlertRecord> AppDatabase::alerts(const Connection& db, const AlertFi
         filter.state, filter.from.value_or(Date::distantPast()), filter.to.value_or(Date::distantFuture()));
 }
 
-std::vector<AlertRecord> AppDatabase::alertsOfApp(const Connection& db, const QString& bundleID)
+std::vector<AlertRecord> AppDatabase::alertsOfApp(const Connection& db, const MacText& bundleID)
 {
     return Rows::fetchAll<AlertRecord>(
         db, "WHERE bundleID = ? AND title != '' ORDER BY +created DESC, id DESC", bundleID);
@@ -100,12 +100,12 @@ bool AppDatabase::hasAlertWithPrefix(const Connection& db, const QString& prefix
     return !alertsWithPrefix(db, prefix).empty();
 }
 
-void AppDatabase::insertEvent(Connection& db, const QString& bundleID, Date date, const MacText& text, bool warn)
+void AppDatabase::insertEvent(Connection& db, const MacText& bundleID, Date date, const MacText& text, bool warn)
 {
     Rows::insert(db, AppEvent{.bundleID = bundleID, .at = date, .text = text, .warn = warn});
 }
 
-std::vector<AppEvent> AppDatabase::eventsOfApp(const Connection& db, const QString& bundleID, int limit)
+std::vector<AppEvent> AppDatabase::eventsOfApp(const Connection& db, const MacText& bundleID, int limit)
 {
     return Rows::fetchAll<AppEvent>(db, "WHERE bundleID = ? ORDER BY at DESC, id DESC LIMIT ?", bundleID, limit);
 }

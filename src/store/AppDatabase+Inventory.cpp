@@ -4,12 +4,12 @@
 
 namespace halvorin {
 
-void AppDatabase::noteApp(Connection& db, const QString& bundleID, const MacText& name,
-    const std::optional<QString>& path, bool foreground, Date now)
+void AppDatabase::noteApp(Connection& db, const MacText& bundleID, const MacText& name,
+    const std::optional<MacText>& path, bool foreground, Date now)
 {
     const auto stored = app(db, bundleID);
-    AppRecord record = stored.value_or(AppRecord{.bundleID = bundleID, .name = MacText(bundleID), .firstSeen = now});
-    if (!name.isEmpty() && name.unshown() != bundleID)
+    AppRecord record = stored.value_or(AppRecord{.bundleID = bundleID, .name = bundleID, .firstSeen = now});
+    if (!name.isEmpty() && name != bundleID)
         record.name = name;
     if (path)
         record.path = path;
@@ -23,7 +23,7 @@ void AppDatabase::noteApp(Connection& db, const QString& bundleID, const MacText
     insertEvent(db, bundleID, now, "First seen", false);
 }
 
-std::optional<AppRecord> AppDatabase::app(const Connection& db, const QString& bundleID)
+std::optional<AppRecord> AppDatabase::app(const Connection& db, const MacText& bundleID)
 {
     return Rows::fetchOne<AppRecord>(db, "WHERE bundleID = ?", bundleID);
 }
@@ -59,12 +59,12 @@ std::vector<PermissionRecord> AppDatabase::permissionChanges(const Connection& d
         to);
 }
 
-std::vector<PermissionRecord> AppDatabase::permissionsOfClient(const Connection& db, const QString& client)
+std::vector<PermissionRecord> AppDatabase::permissionsOfClient(const Connection& db, const MacText& client)
 {
     return Rows::fetchAll<PermissionRecord>(db, "WHERE client = ? AND revokedAt IS NULL", client);
 }
 
-bool AppDatabase::wasGranted(const Connection& db, const QString& client, const QString& service, const QString& target)
+bool AppDatabase::wasGranted(const Connection& db, const MacText& client, const QString& service, const MacText& target)
 {
     return Rows::count<PermissionRecord>(db, "WHERE client = ? AND service = ? AND target = ?", client, service, target)
         > 0;
@@ -76,7 +76,7 @@ void AppDatabase::savePermission(Connection& db, const PermissionRecord& permiss
 }
 
 void AppDatabase::markPermissionRevoked(
-    Connection& db, Date date, const QString& client, const QString& service, const QString& target)
+    Connection& db, Date date, const MacText& client, const QString& service, const MacText& target)
 {
     db.execute("UPDATE permissions SET revokedAt = ? WHERE client = ? AND service = ? AND target = ?", date, client,
         service, target);
@@ -97,7 +97,7 @@ void AppDatabase::saveLoginItem(Connection& db, const LoginItemRecord& item)
     Rows::save(db, item);
 }
 
-void AppDatabase::markLoginItemRemoved(Connection& db, Date date, const QString& path)
+void AppDatabase::markLoginItemRemoved(Connection& db, Date date, const MacText& path)
 {
     db.execute("UPDATE loginItems SET removedAt = ? WHERE path = ?", date, path);
 }
@@ -112,13 +112,13 @@ void AppDatabase::saveKeyboardApp(Connection& db, const KeyboardAppRecord& app)
     Rows::save(db, app);
 }
 
-std::vector<NetHostRecord> AppDatabase::netHosts(const Connection& db, const QString& bundleID)
+std::vector<NetHostRecord> AppDatabase::netHosts(const Connection& db, const MacText& bundleID)
 {
     return Rows::fetchAll<NetHostRecord>(db, "WHERE bundleID = ?", bundleID);
 }
 
 std::vector<AppDatabase::NetCount> AppDatabase::netCounts(
-    const Connection& db, const QString& bundleID, const QString& host, Date from, Date to)
+    const Connection& db, const MacText& bundleID, const QString& host, Date from, Date to)
 {
     Statement rows = db.query(
         "SELECT hour, count FROM netCounts WHERE bundleID = ? AND host = ? AND hour >= ? AND hour < ? ORDER BY hour",

@@ -52,14 +52,14 @@ void AppDatabase::setBaseline(const QString& source, Date date) const
     write(setMetaValue, baselineKey(source), date.isoText());
 }
 
-bool AppDatabase::isRemoteQuiet(const QString& bundleID) const
+bool AppDatabase::isRemoteQuiet(const MacText& bundleID) const
 {
-    return metaKeyExists(quietRemotePrefix + bundleID);
+    return metaKeyExists(quietRemotePrefix + bundleID.unshown());
 }
 
-void AppDatabase::setRemoteQuiet(Connection& db, bool quiet, const QString& bundleID, const MacText& name)
+void AppDatabase::setRemoteQuiet(Connection& db, bool quiet, const MacText& bundleID, const MacText& name)
 {
-    const QString key = quietRemotePrefix + bundleID;
+    const QString key = quietRemotePrefix + bundleID.unshown();
     if (quiet)
         setMetaValue(db, key, name.unshown());
     else

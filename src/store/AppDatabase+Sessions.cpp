@@ -50,7 +50,7 @@ std::vector<SensorSession> AppDatabase::sessions(const Connection& db, Date from
         db, "WHERE (ended IS NULL OR +ended >= ?) AND +started < ? ORDER BY +started, id", from, to);
 }
 
-std::vector<SensorSession> AppDatabase::sessionsOfApp(const Connection& db, const QString& bundleID, Date from, Date to)
+std::vector<SensorSession> AppDatabase::sessionsOfApp(const Connection& db, const MacText& bundleID, Date from, Date to)
 {
     return Rows::fetchAll<SensorSession>(db,
         "WHERE bundleID = ? AND (ended IS NULL OR +ended >= ?) AND +started < ? ORDER BY +started DESC, id DESC",

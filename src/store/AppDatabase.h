@@ -84,8 +84,8 @@ public:
     bool hasBaseline(const QString& source) const;
     void setBaseline(const QString& source, Date date) const;
     /// Whether the user has silenced this remote-control app.
-    bool isRemoteQuiet(const QString& bundleID) const;
-    static void setRemoteQuiet(Connection& db, bool quiet, const QString& bundleID, const MacText& name);
+    bool isRemoteQuiet(const MacText& bundleID) const;
+    static void setRemoteQuiet(Connection& db, bool quiet, const MacText& bundleID, const MacText& name);
     /// Ordered by name.
     static std::vector<QuietRemote> quietRemoteEntries(const Connection& db);
 
@@ -99,9 +99,9 @@ public:
     };
 
     /// Adds an unknown app with the event "First seen". A known one takes what is given of a real name and a path.
-    static void noteApp(Connection& db, const QString& bundleID, const MacText& name,
-        const std::optional<QString>& path, bool foreground, Date now);
-    static std::optional<AppRecord> app(const Connection& db, const QString& bundleID);
+    static void noteApp(Connection& db, const MacText& bundleID, const MacText& name,
+        const std::optional<MacText>& path, bool foreground, Date now);
+    static std::optional<AppRecord> app(const Connection& db, const MacText& bundleID);
     /// Ordered by name, as the user's language orders.
     static std::vector<AppRecord> allApps(const Connection& db);
     static qint64 appCount(const Connection& db);
@@ -110,24 +110,24 @@ public:
     /// Grants gained (not as a baseline) or revoked within the span.
     static std::vector<PermissionRecord> permissionChanges(const Connection& db, Date from, Date to);
     /// Active grants only.
-    static std::vector<PermissionRecord> permissionsOfClient(const Connection& db, const QString& client);
+    static std::vector<PermissionRecord> permissionsOfClient(const Connection& db, const MacText& client);
     /// Whether the grant was recorded, whether or not it was revoked since.
-    static bool wasGranted(const Connection& db, const QString& client, const QString& service, const QString& target);
+    static bool wasGranted(const Connection& db, const MacText& client, const QString& service, const MacText& target);
     static void savePermission(Connection& db, const PermissionRecord& permission);
     static void markPermissionRevoked(
-        Connection& db, Date date, const QString& client, const QString& service, const QString& target);
+        Connection& db, Date date, const MacText& client, const QString& service, const MacText& target);
 
     static std::vector<LoginItemRecord> activeLoginItems(const Connection& db);
     static std::vector<LoginItemRecord> allLoginItems(const Connection& db);
     static void saveLoginItem(Connection& db, const LoginItemRecord& item);
-    static void markLoginItemRemoved(Connection& db, Date date, const QString& path);
+    static void markLoginItemRemoved(Connection& db, Date date, const MacText& path);
 
     static std::vector<KeyboardAppRecord> keyboardApps(const Connection& db);
     static void saveKeyboardApp(Connection& db, const KeyboardAppRecord& app);
 
-    static std::vector<NetHostRecord> netHosts(const Connection& db, const QString& bundleID);
+    static std::vector<NetHostRecord> netHosts(const Connection& db, const MacText& bundleID);
     static std::vector<NetCount> netCounts(
-        const Connection& db, const QString& bundleID, const QString& host, Date from, Date to);
+        const Connection& db, const MacText& bundleID, const QString& host, Date from, Date to);
     /// Each app's busiest host.
     static QHash<QString, QString> netTotals(const Connection& db, Date from, Date to);
 
@@ -144,7 +144,7 @@ public:
     static std::optional<AlertRecord> alert(const Connection& db, AlertID id);
     /// Both list the newest first and leave blanked alerts out.
     static std::vector<AlertRecord> alerts(const Connection& db, const AlertFilter& filter);
-    static std::vector<AlertRecord> alertsOfApp(const Connection& db, const QString& bundleID);
+    static std::vector<AlertRecord> alertsOfApp(const Connection& db, const MacText& bundleID);
     /// Marks the alerts whose key begins with `prefix` as resolved at `date`, or, without one, as unresolved.
     /// Returns those that were still new and have thereby become reviewed.
     static std::vector<AlertID> resolveAlerts(Connection& db, const QString& prefix, std::optional<Date> date);
@@ -156,9 +156,9 @@ public:
         Connection& db, const MacText& body, const MacText& detail, const QString& key);
     static bool hasAlertWithPrefix(const Connection& db, const QString& prefix);
 
-    static void insertEvent(Connection& db, const QString& bundleID, Date date, const MacText& text, bool warn);
+    static void insertEvent(Connection& db, const MacText& bundleID, Date date, const MacText& text, bool warn);
     /// The newest first.
-    static std::vector<AppEvent> eventsOfApp(const Connection& db, const QString& bundleID, int limit);
+    static std::vector<AppEvent> eventsOfApp(const Connection& db, const MacText& bundleID, int limit);
 
     // Sensor sessions and coverage
 
@@ -171,7 +171,7 @@ public:
     /// The sessions that touch the span, the oldest first.
     static std::vector<SensorSession> sessions(const Connection& db, Date from, Date to);
     /// The newest first.
-    static std::vector<SensorSession> sessionsOfApp(const Connection& db, const QString& bundleID, Date from, Date to);
+    static std::vector<SensorSession> sessionsOfApp(const Connection& db, const MacText& bundleID, Date from, Date to);
     /// All that a `remote` alert of one of `screenApps` or a `mic` alert of one of `lockedApps` can be about: those
     /// apps' screen sessions, or their locked ones. The newest first.
     static std::vector<SensorSession> sessionsBehindAlerts(

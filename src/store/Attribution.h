@@ -11,7 +11,7 @@ namespace halvorin {
 /// One app using one sensor, as Control Center reports it.
 struct Attribution {
     Sensor sensor;
-    QString bundleID;
+    MacText bundleID;
     MacText name;
 
     bool operator==(const Attribution&) const = default;
@@ -19,7 +19,7 @@ struct Attribution {
 
 inline size_t qHash(const Attribution& attribution, size_t seed = 0)
 {
-    return qHashMulti(seed, int(attribution.sensor), attribution.bundleID, attribution.name.unshown());
+    return qHashMulti(seed, int(attribution.sensor), attribution.bundleID, attribution.name);
 }
 
 } // namespace halvorin

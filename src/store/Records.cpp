@@ -28,6 +28,11 @@ bool same(const std::optional<QString>& a, const std::optional<QString>& b)
     return a && b ? same(*a, *b) : a == b;
 }
 
+bool same(const std::optional<MacText>& a, const std::optional<MacText>& b)
+{
+    return a && b ? same(*a, *b) : a == b;
+}
+
 template <typename Record>
 bool sameFields(const Record& a, const Record& b)
 {

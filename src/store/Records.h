@@ -18,9 +18,9 @@ using AlertID = qint64;
 
 /// One app seen on the Mac.
 struct AppRecord {
-    QString bundleID;
+    MacText bundleID;
     MacText name;
-    std::optional<QString> path;
+    std::optional<MacText> path;
     Date firstSeen;
     std::optional<Date> lastForeground;
 
@@ -30,7 +30,7 @@ struct AppRecord {
 /// One app's use of one sensor, from its start to its end.
 struct SensorSession {
     std::optional<qint64> id;
-    QString bundleID;
+    MacText bundleID;
     MacText appName;
     QString sensor;
     Date started;
@@ -43,10 +43,10 @@ struct SensorSession {
 
 /// One privacy grant.
 struct PermissionRecord {
-    QString client;
+    MacText client;
     QString service;
     /// The app being controlled for an Automation grant, otherwise empty.
-    QString target;
+    MacText target;
     MacText appName;
     Date firstSeen;
     /// Recorded quietly as something that was already there, not as a change.
@@ -58,12 +58,12 @@ struct PermissionRecord {
 
 /// One launch agent or daemon.
 struct LoginItemRecord {
-    QString path;
+    MacText path;
     MacText label;
     MacText owner;
     Date firstSeen;
     bool baseline = false;
-    std::optional<QString> program;
+    std::optional<MacText> program;
     std::optional<Date> removedAt;
 
     bool operator==(const LoginItemRecord&) const;
@@ -71,7 +71,7 @@ struct LoginItemRecord {
 
 /// An app seen listening to the keyboard.
 struct KeyboardAppRecord {
-    QString bundleID;
+    MacText bundleID;
     MacText name;
     Date firstSeen;
     bool baseline = false;
@@ -82,7 +82,7 @@ struct KeyboardAppRecord {
 
 /// An address that an app reached. Nothing writes these yet.
 struct NetHostRecord {
-    QString bundleID;
+    MacText bundleID;
     QString host;
     Date firstSeen;
     bool background = false;
@@ -96,7 +96,7 @@ struct AlertRecord {
     std::optional<AlertID> id;
     QString type;
     QString dedupeKey;
-    QString bundleID;
+    MacText bundleID;
     MacText appName;
     /// Halvorin's sentences, which hold the names that the Mac gave.
     MacText title;
@@ -127,7 +127,7 @@ struct AlertRecord {
 /// One line of an app's history.
 struct AppEvent {
     std::optional<qint64> id;
-    QString bundleID;
+    MacText bundleID;
     Date at;
     MacText text;
     bool warn = false;
@@ -137,7 +137,7 @@ struct AppEvent {
 
 /// A remote-control app whose alerts the user has silenced.
 struct QuietRemote {
-    QString bundleID;
+    MacText bundleID;
     MacText name;
 
     bool operator==(const QuietRemote&) const = default;
@@ -147,7 +147,7 @@ struct QuietRemote {
 struct AlertDraft {
     AlertType type;
     QString dedupeKey;
-    QString bundleID;
+    MacText bundleID;
     MacText appName;
     /// Halvorin's sentences, which hold the names that the Mac gave.
     MacText title;

@@ -77,7 +77,7 @@ TEST(AIAppBuilder, AccessThatCannotBeReadIsCalledUnknownUnlessAGrantIsKnown)
 TEST(AIAppBuilder, EachControlledAppIsNamedOnce)
 {
     const std::vector grants = {automation("A", "org.notes"), automation("B", "org.notes"), automation("A", "iterm")};
-    const QHash<QString, QString> names = {{"org.notes", "Notes"}};
+    const QHash<MacText, MacText> names = {{"org.notes", "Notes"}};
     EXPECT_EQ(AIAppBuilder::capabilities(grants, names).at(2).value, "Notes +1");
     EXPECT_THAT(AIAppBuilder::controls(grants, names), ElementsAre("iterm", "Notes"));
 }
@@ -91,7 +91,7 @@ TEST(AIAppBuilder, AnOpenAlertFlagsThePageHoweverLongTheAppWasUnused)
         {.id = 5, .at = now - 2h, .text = "Got access", .warn = true}, {.at = march(1), .text = "First seen"}};
 
     const AIAppState page = AIAppBuilder::build(input, utc12());
-    EXPECT_EQ(cells({page.id(), page.name.unshown(), page.path.value(), page.sub, page.meta}),
+    EXPECT_EQ(cells({page.id(), page.name.unshown(), page.path.value().unshown(), page.sub, page.meta}),
         "com.example.Muse | Muse 2 | /Applications/Muse.app | Agent · 1 change | AI agent · last used Sun 1 Mar");
     EXPECT_EQ(cells({page.status, rawValue(page.tone), page.note}),
         "Worth a look | warn | Muse 2 can read all files. Changed 2 hours ago.");

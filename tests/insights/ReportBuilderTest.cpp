@@ -19,7 +19,7 @@ std::vector<QString> appLines(const ReportBuilder::Input& input)
     return pluck(ReportBuilder::build(input, utc24()).apps, [](const WeeklyReport::AppRow& row) {
         return cells({row.name.unshown() + (row.needsReview ? "!" : ""),
             QString::asprintf("%d %d %d", row.camera, row.mic, row.screen), row.destination, row.newAccess,
-            row.bundleID});
+            row.bundleID.unshown()});
     });
 }
 

@@ -39,7 +39,7 @@ protected:
         platform.workspace.willSleep.connect([this] { events << "sleep"; }),
         platform.workspace.didWake.connect([this] { events << "wake"; }),
         platform.workspace.screenLockChanged.connect([this](bool locked) { events << (locked ? "lock" : "unlock"); }),
-        platform.workspace.applicationActivated.connect([this](const auto& app) { events << app.name; }),
+        platform.workspace.applicationActivated.connect([this](const auto& app) { events << app.name.unshown(); }),
     };
 };
 

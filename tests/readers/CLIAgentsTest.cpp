@@ -63,7 +63,7 @@ TEST(CLIAgents, AProcessMatchesByNameByPathOrByItsScript)
     for (const auto& [process, tool] : cases) {
         EXPECT_EQ(CLIAgents::running(tools, {process}, {{"c", "/opt/gamma/2.1"}}),
             tool.isEmpty() ? RunningSet() : RunningSet({{tool, std::nullopt}}))
-            << process.name << ' ' << process.arguments.join(' ');
+            << process.name.unshown() << ' ' << process.arguments.join(' ');
     }
 }
 

@@ -106,7 +106,7 @@ TEST_F(History, SilencedRemoteAppsAreListedByName)
 {
     history.write(AppDatabase::setMetaValue, "quiet_remoteX", "Not one of them");
     for (const auto& [id, name] : {std::pair("com.a", "Beta"), {"com.b", "Alpha"}, {"com.c", "Gone"}})
-        history.write(AppDatabase::setRemoteQuiet, true, id, QString(name));
+        history.write(AppDatabase::setRemoteQuiet, true, QString(id), QString(name));
     history.write(AppDatabase::setRemoteQuiet, false, "com.c", "");
 
     using Entry = QuietRemote;
@@ -127,7 +127,7 @@ TEST_F(History, NotingAnAppAgainOnlyAddsToWhatIsKnown)
     EXPECT_THAT(pluck(history.read(AppDatabase::eventsOfApp, "com.a", 9), &AppEvent::text), ElementsAre("First seen"));
 
     for (const char* name : {"Finder", "Éclair", "Acrobat"})
-        history.write(AppDatabase::noteApp, name, QString(name), std::nullopt, false, noon);
+        history.write(AppDatabase::noteApp, QString(name), QString(name), std::nullopt, false, noon);
     EXPECT_THAT(pluck(history.read(AppDatabase::allApps), &AppRecord::name),
         ElementsAre("Acrobat", "adobe", "Éclair", "Finder"));
 }

@@ -47,7 +47,7 @@ QByteArray LogTool::line(const std::vector<Attribution>& active)
     constexpr std::array tags = {"cam", "mic", "scr"};
     QStringList entries;
     for (const auto& [sensor, bundleID, name] : active)
-        entries.append(QString("[%1] %2 (%3)").arg(tags.at(size_t(sensor)), name.unshown(), bundleID));
+        entries.append(QString("[%1] %2 (%3)").arg(tags.at(size_t(sensor)), name.unshown(), bundleID.unshown()));
     return lineWithMessage("Sorted active attributions from SystemStatus update: [" + entries.join(", ") + ']');
 }
 

@@ -16,7 +16,7 @@ std::optional<QString> SystemFacts::executablePath(ProcessID pid) const
     const auto process = std::ranges::find(state->processes, pid, &Process::pid);
     if (process == state->processes.end() || process->path.isEmpty())
         return std::nullopt;
-    return process->path;
+    return process->path.unshown();
 }
 
 std::optional<CodeSignatures::Signature> SystemFacts::ofFile(const QString& path) const

@@ -29,8 +29,8 @@ View actionButtons(const AIAppDetailBody& page)
         return Button("Review this change", PrimaryButtonStyle{}, std::bind_front(page.review, *page.app.alertID));
     });
     return Reader([review, path = page.app.path, reveal = page.reveal](const ViewContext& context) {
-        const View show = when(reveal && path && context.files && context.files->exists(*path),
-            [&] { return Button("Show in Finder", SecondaryButtonStyle{}, std::bind_front(reveal, *path)); });
+        const View show = when(reveal && path && context.files && context.files->exists(path->unshown()),
+            [&] { return Button("Show in Finder", SecondaryButtonStyle{}, std::bind_front(reveal, path->unshown())); });
         return when(!review.isEmpty() || !show.isEmpty(), HStack(8, {review, show}));
     });
 }
@@ -101,7 +101,7 @@ View AIAppDetailBody::body() const
 View AIAppDetail::body() const
 {
     const View page = AIAppDetailBody{.app = app, .review = review, .reveal = reveal};
-    return ScrollView(page.padding({.left = 20, .right = 20, .top = 18, .bottom = 20}).fillWidth()).key(app.bundleID);
+    return ScrollView(page.padding({.left = 20, .right = 20, .top = 18, .bottom = 20}).fillWidth()).key(app.id());
 }
 
 } // namespace halvorin

@@ -36,7 +36,7 @@ View appRow(const AIAppState& app, bool selected, Action select)
         .tooltip(ShownName::cleaned(app.name) + " · " + app.sub)
         .accessibilitySelected(selected)
         .accessibilityValue(app.flagged ? "Needs review" : "")
-        .key(app.bundleID);
+        .key(app.id());
 }
 
 View listColumn(size_t total, const View& rows)
@@ -92,7 +92,7 @@ View AIAppsContent::body() const
     const std::vector<AIAppState> visible = choice.visible(apps);
     const AIAppState* shown = choice.shown(visible);
     const View rows = forEach(visible, [&](const AIAppState& app) {
-        return appRow(app, &app == shown, [&choice = choice, key = app.bundleID] { choice.selection.set(key); });
+        return appRow(app, &app == shown, [&choice = choice, key = app.id()] { choice.selection.set(key); });
     });
     const View pane = shown ? AIAppDetail{*shown, review, reveal} : emptyState(!apps.empty());
     const QString status = choice.filter->isEmpty() ? QString()

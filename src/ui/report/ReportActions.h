@@ -4,11 +4,12 @@
 #include "store/Records.h"
 
 #include <functional>
+#include <type_traits>
 
 namespace halvorin {
 
 /// Shows the page of the app with that key. An empty key leads nowhere.
-using OpenApp = std::function<void(const QString& bundleID)>;
+using OpenApp = std::function<void(const MacText& bundleID)>;
 
 /// All that the report's controls can do outside the report. Its views call these, and never touch the model.
 struct ReportActions {
@@ -28,8 +29,12 @@ struct ReportActions {
     std::function<void()> previousWeek;
     std::function<void()> nextWeek;
     /// Nothing when the app is unknown.
-    std::function<std::optional<AIAppState>(const QString& bundleID)> appPage;
+    std::function<std::optional<AIAppState>(const MacText& bundleID)> appPage;
+    /// Puts a text on the clipboard: a shown one, so that an identifier or a path reaches it only through ShownName.
     std::function<void(const QString& text)> copyText;
 };
+
+static_assert(
+    !std::is_invocable_v<decltype(ReportActions::copyText), const MacText&>, "the clipboard takes only shown text");
 
 } // namespace halvorin

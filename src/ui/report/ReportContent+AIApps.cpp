@@ -76,7 +76,7 @@ View ReportContent::aiAppsContent() const
             .background(app.flagged ? Brand::attentionFill : Brand::clear)
             .outlinedBox(10);
     };
-    return LazyList(std::move(apps), &AIAppState::bundleID, card, 16);
+    return LazyList(std::move(apps), &AIAppState::id, card, 16);
 }
 
 View ReportContent::appCard(const AIAppState& app, std::optional<size_t> changeLimit) const

@@ -51,9 +51,9 @@ std::vector<MenuItem> appRowMenu(const AppListRow& app, const ReportActions& act
 {
     std::vector<MenuItem> items{{"Copy name", std::bind_front(actions.copyText, ShownName::cleaned(app.name))}};
     if (!app.bundleID.isEmpty())
-        items.push_back({"Copy identifier", std::bind_front(actions.copyText, app.bundleID)});
+        items.push_back({"Copy identifier", std::bind_front(actions.copyText, ShownName::cleaned(app.bundleID))});
     if (app.path)
-        items.push_back({"Show in Finder", std::bind_front(actions.reveal, *app.path)});
+        items.push_back({"Show in Finder", std::bind_front(actions.reveal, app.path->unshown())});
     return items;
 }
 
@@ -91,11 +91,11 @@ View ReportContent::appList() const
         : apps.empty()                      ? noAppMatches
                                             : counted(std::ssize(apps), "app");
     const View list = apps.empty() ? emptyNote(report().appList.empty() ? "No apps recorded yet." : noAppMatches)
-                                   : LazyList(std::move(apps), &AppListRow::bundleID, row).outlinedBox(10);
+                                   : LazyList(std::move(apps), &AppListRow::id, row).outlinedBox(10);
     return VStack(Align::leading, 16, {field, list}).accessibilityStatus(status);
 }
 
-std::optional<AIAppState> ReportContent::selectedAppPage(const QString& bundleID) const
+std::optional<AIAppState> ReportContent::selectedAppPage(const MacText& bundleID) const
 {
     if (auto page = actions().appPage(bundleID))
         return page;
@@ -103,7 +103,7 @@ std::optional<AIAppState> ReportContent::selectedAppPage(const QString& bundleID
     return listed == report().aiDetails.end() ? std::nullopt : std::optional(*listed);
 }
 
-View ReportContent::appPageContent(const QString& bundleID) const
+View ReportContent::appPageContent(const MacText& bundleID) const
 {
     const std::optional<AIAppState> page = selectedAppPage(bundleID);
     return VStack(Align::leading, 14,

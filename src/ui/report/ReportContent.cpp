@@ -37,7 +37,8 @@ View ReportContent::sectionScroll() const
     const auto focused = navigation().focusedAlertID();
     const View column = VStack(Align::leading, 16, {sectionPane()}).maxWidth(775).padding(28, 24).fillWidth();
     return ScrollView(column, focused ? alertKey(*focused) : QString())
-        .key(QString::number(navigation().requestCount()) + rawValue(place.section) + place.app.value_or(QString()));
+        .key(QString::number(navigation().requestCount()) + rawValue(place.section)
+            + place.app.value_or(MacText()).unshown());
 }
 
 View ReportContent::sectionPane() const

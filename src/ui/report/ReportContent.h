@@ -110,8 +110,8 @@ private:
     View activityContent() const;
     View aiAppsContent() const;
     View appList() const;
-    std::optional<AIAppState> selectedAppPage(const QString& bundleID) const;
-    View appPageContent(const QString& bundleID) const;
+    std::optional<AIAppState> selectedAppPage(const MacText& bundleID) const;
+    View appPageContent(const MacText& bundleID) const;
     View permissionsSection() const;
     View permissionGroups() const;
 

@@ -17,7 +17,7 @@ void ReportNavigation::follow(Place asked, std::optional<AlertID> alert)
         goTo(std::move(asked));
 }
 
-void ReportNavigation::openApp(const QString& bundleID)
+void ReportNavigation::openApp(const MacText& bundleID)
 {
     if (!bundleID.isEmpty())
         goTo({Section::apps, bundleID});

@@ -27,7 +27,7 @@ public:
     struct Place {
         Section section = Section::overview;
         /// The key of the app whose page the Apps section shows.
-        std::optional<QString> app;
+        std::optional<MacText> app;
         std::optional<Focus> focus;
 
         bool operator==(const Place&) const = default;
@@ -47,7 +47,7 @@ public:
 
     void showSection(Section section) { goTo({section}); }
     /// An empty key leads nowhere.
-    void openApp(const QString& bundleID);
+    void openApp(const MacText& bundleID);
     /// Goes to Alerts and opens that row.
     void openAlert(AlertID id);
     /// Goes to where a figure of the week comes from.

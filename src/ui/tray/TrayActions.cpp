@@ -10,7 +10,7 @@ TrayActions TrayActions::on(AppModel& model)
     using Target = AppModel::ReportTarget::Kind;
     const auto opening = [&model](Window window) { return [&model, window] { model.windows().open(window); }; };
     const auto reportAt = [&model](Target target) { return [&model, target] { model.openReport(target); }; };
-    const auto openApp = [&model](const QString& bundleID) {
+    const auto openApp = [&model](const MacText& bundleID) {
         if (!bundleID.isEmpty())
             model.openReport(Target::app, bundleID);
     };

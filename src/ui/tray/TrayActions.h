@@ -23,7 +23,7 @@ struct TrayActions {
     std::function<void()> openApps;
     std::function<void()> openPermissions;
     /// An empty key leads nowhere.
-    std::function<void(const QString& bundleID)> openApp;
+    std::function<void(const MacText& bundleID)> openApp;
     std::function<void()> openActivity;
     std::function<void(const QString& key)> dismissNotice;
 

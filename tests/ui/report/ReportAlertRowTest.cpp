@@ -46,7 +46,7 @@ private:
             .setRemoteQuiet = [this](const AlertRecord& record,
                                   bool quiet) { recording(quiet ? "quiet" : "loud")(record); }};
         return ReportAlertRow{alert, context, *isOpen, [this] { isOpen.set(!*isOpen); }, actions,
-            [this](const QString& bundleID) { calls.append("app " + bundleID); },
+            [this](const MacText& bundleID) { calls.append("app " + bundleID.unshown()); },
             Fmt(Calendar(QTimeZone::utc()), true)};
     }
 

@@ -22,7 +22,7 @@ protected:
         state.navigation.follow(std::move(place), std::nullopt);
         const ReportActions actions{
             .reveal = [](const QString&) {},
-            .appPage = [](const QString&) { return std::nullopt; },
+            .appPage = [](const MacText&) { return std::nullopt; },
             .copyText = [](const QString&) {},
         };
         const ReportContent content(
@@ -131,9 +131,11 @@ TEST_F(ReportSectionsTest, AIAppsThatNeedAttentionComeFirst)
 {
     for (const char* name : {"#a", "#b", "#c", "#d", "#e"}) {
         const bool flagged = QString("#b#e").contains(name);
-        report.aiApps.push_back(
-            {.name = QString(name), .can = "files", .tone = flagged ? Tone::warn : Tone::ok, .bundleID = name});
-        report.aiDetails.push_back({.bundleID = name, .name = QString("#") + name, .flagged = flagged});
+        report.aiApps.push_back({.name = QString(name),
+            .can = "files",
+            .tone = flagged ? Tone::warn : Tone::ok,
+            .bundleID = QString(name)});
+        report.aiDetails.push_back({.bundleID = QString(name), .name = QString("#") + name, .flagged = flagged});
     }
     User user = show();
     EXPECT_EQ(rows(user).remove("# "), "#b · files #e · files #a · files #c · files");

@@ -154,6 +154,18 @@ TEST_F(ReportWindowTest, AHostileNameReadsWholeAndInItsPlace)
     }
 }
 
+TEST_F(ReportWindowTest, ACopiedIdentifierNeitherTurnsNorBreaksWhereItIsPasted)
+{
+    for (int number = 1; const HostileName& hostile : hostileNames)
+        noteApp({"com.acme." + hostile.name, "App " + QString::number(number++)});
+    User user = open(Target::apps);
+    for (int number = 1; const HostileName& hostile : hostileNames) {
+        user.rightClick("App " + QString::number(number++));
+        user.click("Copy identifier");
+        EXPECT_EQ(desktop.pasteboard.text, "com.acme." + hostile.seen);
+    }
+}
+
 TEST_F(ReportWindowTest, AnAnsweredAlertMovesBetweenTheGroups)
 {
     addAlertAbout("Muted", now - 2h, AlertState::muted);

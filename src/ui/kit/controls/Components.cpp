@@ -101,11 +101,11 @@ View IconTile(const QString& symbol, Color foreground, Color background, double 
         .background(background, 0.27 * size);
 }
 
-View AppIcon(const std::optional<QString>& path, const MacText& name, double size, bool neutral)
+View AppIcon(const std::optional<MacText>& path, const MacText& name, double size, bool neutral)
 {
     const auto icon = [=](const ViewContext& context) {
-        const bool hasIcon = path && context.icons && !context.icons->icon(*path).isNull();
-        return hasIcon ? picture(*context.icons, *path).frame(size, size)
+        const bool hasIcon = path && context.icons && !context.icons->icon(path->unshown()).isNull();
+        return hasIcon ? picture(*context.icons, path->unshown()).frame(size, size)
                        : letteredTile(ShownName::cleaned(name), size, neutral);
     };
     return Reader(icon).accessibilityHidden();

@@ -32,7 +32,7 @@ private:
 View IconTile(const QString& symbol, Color foreground, Color background, double size);
 
 /// The icon of the bundle at `path`, or else the first letter of `name` on a tile: grey when `neutral`, else green.
-View AppIcon(const std::optional<QString>& path, const MacText& name, double size, bool neutral);
+View AppIcon(const std::optional<MacText>& path, const MacText& name, double size, bool neutral);
 
 /// Names the three sensors' colours.
 View SensorLegend();

@@ -49,7 +49,7 @@ View expandableList(Rows rows, Folding folding);
 /// A full-width column that builds only the rows in or near view. It may stand anywhere inside a ScrollView, beside
 /// other content and other lists, and its rows may differ in height. A row that scrolls far away loses its own State.
 ///
-///     LazyList(apps, &AppListRow::bundleID, [](const AppListRow& app, size_t index) {
+///     LazyList(apps, &AppListRow::id, [](const AppListRow& app, size_t index) {
 ///         return VStack(0, {when(index > 0, Divider(Brand::faintLine)), Text(app.name)});
 ///     })
 template <typename Item, typename KeyOf, typename Row>

@@ -11,7 +11,7 @@ struct SessionLine {
     /// Names the app, as a button, in place of the day.
     bool showApp = false;
     /// Takes the row's `bundleID` when the app's name is pressed.
-    std::function<void(const QString&)> open;
+    std::function<void(const MacText&)> open;
 
     View body() const;
 };
