@@ -39,7 +39,7 @@ class OffscreenTest(unittest.TestCase):
         self.mac = Mac.create(self.desktop.folder / "mac")
         self.mac.install(NOTES)
         self.mac.install(MEET)
-        self.clock = FastClock(START, self.speed)
+        self.clock = self.enterContext(FastClock(START, self.speed))
         self.app = Application(self.mac, self.desktop.environment, self.clock)
         self.app.install(BUILD / "Halvorin.app")
         self.app.set_preferences(onboardingDone=True)

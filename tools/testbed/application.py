@@ -18,6 +18,38 @@ from .waiting import PATIENCE, wait_until
 _FAKETIME = f"/usr/lib/{sysconfig.get_config_var('MULTIARCH')}/faketime/libfaketimeMT.so.1"
 
 
+class _ClockKeeper:
+    """A process that holds the semaphore and shared memory through which libfaketime's copies in a family agree.
+
+    libfaketime makes them in the first process of a family that loads it, and removes them when that process ends.
+    A process that the first one started, and that loads libfaketime only after the first has ended (a Halvorin that
+    restarts itself), finds them gone and exits at once. Kept by a process of its own, they last as long as the test.
+    """
+
+    def __init__(self, variables):
+        self._process = subprocess.Popen(["sh", "-c", 'echo "$FAKETIME_SHARED"; read -r _'],
+                                         env=dict(os.environ, **variables), stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE, text=True)
+        self.names = self._process.stdout.readline().strip()
+        if len(self.names.split()) != 2:
+            self._end()
+            raise RuntimeError(f"libfaketime made no semaphore and shared memory, but {self.names!r}")
+
+    def close(self):
+        self._end()
+        # libfaketime leaves them behind when its process ends in some ways; on Linux they are files in /dev/shm.
+        semaphore, memory = self.names.split()
+        for name in (f"sem.{semaphore[1:]}", memory[1:]):
+            with suppress(FileNotFoundError):
+                os.unlink(f"/dev/shm/{name}")
+
+    def _end(self):
+        with suppress(BrokenPipeError):
+            self._process.stdin.close()
+        self._process.wait(PATIENCE)
+        self._process.stdout.close()
+
+
 class FastClock:
     """Time that runs `speed` times as fast as the real one, and goes on from one start of a program to the next."""
 
@@ -25,6 +57,13 @@ class FastClock:
         self._start = start
         self._speed = speed
         self._real_start = time.monotonic()
+        self._keeper = _ClockKeeper({"LD_PRELOAD": _FAKETIME, "FAKETIME": f"@{start:%Y-%m-%d %H:%M:%S}"})
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self._keeper.close()
 
     def now(self):
         return self._start + timedelta(seconds=(time.monotonic() - self._real_start) * self._speed)
@@ -35,7 +74,8 @@ class FastClock:
 
     def variables(self):
         return [f"LD_PRELOAD={_FAKETIME}", f"FAKETIME=@{self.now():%Y-%m-%d %H:%M:%S} x{self._speed}",
-                "NO_FAKE_STAT=1", "FAKETIME_DONT_FAKE_MONOTONIC=0", "ASAN_OPTIONS=verify_asan_link_order=0"]
+                f"FAKETIME_SHARED={self._keeper.names}", "NO_FAKE_STAT=1", "FAKETIME_DONT_FAKE_MONOTONIC=0",
+                "ASAN_OPTIONS=verify_asan_link_order=0"]
 
 
 def _link_or_copy(source, target):
