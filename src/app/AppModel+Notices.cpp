@@ -86,7 +86,9 @@ QString AppModel::historyFailureText(std::optional<WriteFailure> failure)
         return "Its history file can only be read. Halvorin saves again once it may write there.";
     case WriteFailure::noSpace: return "Check that your disk has free space.";
     case WriteFailure::inUse: return "Another program holds its history file.";
-    case WriteFailure::notOwnFile: return "Something that is not Halvorin's own file stands where its history belongs.";
+    case WriteFailure::notOwnFile:
+        return "A link, or something else that is not Halvorin's own, stands where its history belongs or on the way "
+               "to it.";
     case WriteFailure::newerVersion: return "A newer version of Halvorin wrote its history.";
     case WriteFailure::other: break;
     }

@@ -25,11 +25,14 @@ std::optional<SetAside> Files::claim(const QString& path, FileInfo::Kind kind)
     const SetAside found{path, described(entry->kind)};
     // A name that is taken is never replaced, so the next free one is looked for.
     for (int number = 1; number <= 100; ++number) {
-        if (!move(path, path + ".set-aside-" + QString::number(number))) {
+        const auto error = move(path, path + ".set-aside-" + QString::number(number));
+        if (!error) {
             const std::scoped_lock lock(m_found->mutex);
             m_found->setAside.push_back(found);
             return found;
         }
+        if (error != std::errc::file_exists)
+            break;
     }
     return found;
 }

@@ -55,8 +55,10 @@ struct SetAside {
 /// Files and folders, by their Mac paths. Every operation may be called on any thread, and follows symbolic links
 /// unless it says otherwise.
 ///
-/// Halvorin's own files are never reached through a link: `writeAtomically`, `createFolder` and `setMode` follow no
-/// link at the path itself, and `claim` moves aside whatever is not Halvorin's own there.
+/// Halvorin's own files are never reached through a link: below the home folder, `writeAtomically`, `createFolder`
+/// and `setMode` follow no link, neither at the path nor at a folder on the way, and fail with
+/// `too_many_symbolic_link_levels` where they find one; `claim` moves aside whatever is not Halvorin's own at the
+/// path. The folders on the way are the user's, so a link there is refused, never moved.
 class Files {
 public:
     virtual ~Files() = default;
@@ -79,10 +81,13 @@ public:
     virtual QString resolvingLinks(const QString& path) const = 0;
     /// The name by which a library that opens files itself, such as SQLite, finds the file. Never shown or stored.
     virtual QString nativePath(const QString& path) const = 0;
+    /// The same for one of Halvorin's own files, with no link below the home folder resolved, so that opening it
+    /// without following links (`SQLITE_OPEN_NOFOLLOW`) refuses a link anywhere there.
+    virtual QString ownNativePath(const QString& path) const = 0;
 
     /// Replaces the file in one step, or leaves it as it was. `mode` is that of a file that did not exist. The new file
-    /// is written and renamed within its folder, opened without following a link at the folder's own name; a link at
-    /// the path is replaced, and what it leads to is never touched.
+    /// is written and renamed within its folder, opened as the class says; a link at the path is replaced, and what it
+    /// leads to is never touched.
     virtual std::error_code writeAtomically(const QString& path, const QByteArray& bytes, int mode) = 0;
     /// Creates the missing folders on the way too. An existing folder is no error; a link at the path is
     /// `too_many_symbolic_link_levels`, whatever it leads to.

@@ -54,7 +54,7 @@ std::shared_ptr<DatabaseWriter> AppDatabase::openWriter(Files& files, HistoryFil
     for (const QString& path : historyFiles(history))
         files.claim(path, FileInfo::Kind::regular);
 
-    auto writer = std::make_shared<DatabaseWriter>(files.nativePath(history));
+    auto writer = std::make_shared<DatabaseWriter>(files.ownNativePath(history));
     writer->migrate(migrations);
     if (const auto verdict = writer->read(quickCheck); verdict != "ok")
         throw DatabaseError(SQLITE_CORRUPT, verdict.value_or(QString()).toStdString());

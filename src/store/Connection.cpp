@@ -43,7 +43,7 @@ WriteFailure DatabaseError::cause() const
 {
     if (m_isFromNewerVersion)
         return WriteFailure::newerVersion;
-    if (m_resultCode == SQLITE_CANTOPEN_SYMLINK)
+    if (m_resultCode == SQLITE_CANTOPEN_SYMLINK || m_systemError == ELOOP)
         return WriteFailure::notOwnFile;
     // A limit on the size of files, as a quota or a full disk, is no room either. SQLite keeps the errno of a failed
     // write only at times, and such a limit gives no code of its own, so a failed write counts as one unless the

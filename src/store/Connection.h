@@ -28,7 +28,7 @@ enum class WriteFailure {
     noSpace,
     /// Another connection holds the file locked.
     inUse,
-    /// A link, or something else that is not a plain file, stands where the history belongs.
+    /// A link, or something else that is not a plain file, stands where the history belongs, or a link on the way.
     notOwnFile,
     /// The file holds migrations that this version does not know.
     newerVersion,

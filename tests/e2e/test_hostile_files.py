@@ -158,6 +158,12 @@ def snapshot(path):
     return content, stat.S_IMODE(path.stat().st_mode)
 
 
+def tree(folder):
+    """The names, modes and sizes of all in a folder."""
+    return sorted((str(path.relative_to(folder)), stat.S_IMODE(path.lstat().st_mode), path.lstat().st_size)
+                  for path in folder.rglob("*"))
+
+
 DATA = f"{HOME}/Library/Application Support/Halvorin"
 PRIVACY = f"{HOME}/Library/Application Support/com.apple.TCC/TCC.db"
 #: Where Halvorin's own file belongs, what a link there leads to, and how Halvorin names it.
@@ -214,6 +220,22 @@ class OwnFiles(DesktopTest):
                 self.assertEqual(snapshot(target), before)
                 self.assertTrue(any(self.mac.file(own).parent.glob(f"{link.name}.set-aside-*")))
                 self.assertFalse(self.mac.file(own).is_symlink())
+
+    def test_a_link_on_the_way_to_them_is_refused_and_what_it_leads_to_is_left_alone(self):
+        """The folders on the way are the user's, so a link there is not set aside: Halvorin writes nothing."""
+        library, elsewhere = self.mac.file(f"{HOME}/Library"), self.mac.file(f"{HOME}/Elsewhere")
+        library.rename(elsewhere)
+        library.symlink_to(elsewhere)
+        before = tree(elsewhere)
+
+        self.app.launch()
+        self.wait_for_notice("stands where its history belongs or on the way to it")
+        self.desktop.open_tray().wait_for(re.compile("^Settings…"), "push button").press()
+        settings = self.desktop.window("Halvorin Settings")
+        settings.wait_for("Alerts", "page tab").press()
+        settings.wait_for("Someone controls your Mac remotely", "check box").press()
+        self.assertEqual(self.app.stop(), 0)
+        self.assertEqual(tree(elsewhere), before)
 
 
 #: Names that an app's maker chose, and how a person must read them in every window, notification and page. The

@@ -3,6 +3,7 @@
 #include "support/TestMac.h"
 #include "support/Testing.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -76,7 +77,7 @@ TEST(HostFiles, WritingAndSettingModesNeverChangeWhatALinkLeadsTo)
     mac.link("/own/made", "/victim");
 
     EXPECT_FALSE(mac.files.writeAtomically("/own/file", "ours", 0600));
-    EXPECT_EQ(mac.files.writeAtomically("/own/folder/file", "ours", 0600), std::errc::not_a_directory);
+    EXPECT_EQ(mac.files.writeAtomically("/own/folder/file", "ours", 0600), std::errc::too_many_symbolic_link_levels);
     EXPECT_EQ(mac.files.setMode("/own/folder", 0700), std::errc::too_many_symbolic_link_levels);
     EXPECT_EQ(mac.files.createFolder("/own/made", 0700), std::errc::too_many_symbolic_link_levels);
 
@@ -86,6 +87,40 @@ TEST(HostFiles, WritingAndSettingModesNeverChangeWhatALinkLeadsTo)
     EXPECT_EQ(mac.files.entryInfo("/own/file")->kind, FileInfo::Kind::regular);
     EXPECT_EQ(mac.mode("/own/file"), 0600);
     EXPECT_THAT(*mac.files.list("/victim"), ElementsAre("file"));
+}
+
+TEST(HostFiles, BelowTheHomeFolderNoLinkOnTheWayIsFollowedAndAboveItLinksAre)
+{
+    TestMac mac;
+    mac.write("/victim/kept/file", "victim", 0644);
+    mac.link("/Users/me/Library/Preferences", "/victim");
+    const QString way = "/Users/me/Library/Preferences";
+    constexpr auto refused = std::errc::too_many_symbolic_link_levels;
+
+    EXPECT_EQ(mac.files.writeAtomically(way + "/new", "ours", 0600), refused);
+    EXPECT_EQ(mac.files.writeAtomically(way + "/kept/file", "ours", 0600), refused);
+    EXPECT_EQ(mac.files.createFolder(way + "/Halvorin", 0700), refused);
+    EXPECT_EQ(mac.files.createFolder(way + "/kept", 0700), refused);
+    EXPECT_EQ(mac.files.setMode(way + "/kept/file", 0600), refused);
+    EXPECT_EQ(mac.files.move(way + "/kept/file", way + "/kept/moved"), refused);
+    EXPECT_EQ(mac.files.remove(way + "/kept"), refused);
+    mac.files.claim(way + "/kept", FileInfo::Kind::regular);
+    EXPECT_THAT(mac.files.setAside(), IsEmpty());
+    EXPECT_EQ(mac.files.ownNativePath(way + "/kept"), mac.files.nativePath("/Users/me") + "/Library/Preferences/kept");
+    EXPECT_FALSE(openWithoutLinks(mac.files.ownNativePath(way + "/kept/file"), O_RDONLY));
+    EXPECT_EQ(mac.bytes("/victim/kept/file"), "victim");
+    EXPECT_EQ(mac.mode("/victim/kept/file"), 0644);
+    EXPECT_THAT(*mac.files.list("/victim"), ElementsAre("kept"));
+    EXPECT_THAT(*mac.files.list("/victim/kept"), ElementsAre("file"));
+
+    // The folders that hold the home folder are not Halvorin's to judge.
+    TestMac moved;
+    moved.write("/Volumes/Other/me/.keep", "");
+    moved.files.remove("/Users/me");
+    moved.link("/Users/me", "/Volumes/Other/me");
+    EXPECT_FALSE(moved.files.createFolder("/Users/me/Library/Preferences", 0700));
+    EXPECT_FALSE(moved.files.writeAtomically("/Users/me/Library/Preferences/settings", "ours", 0600));
+    EXPECT_EQ(moved.bytes("/Volumes/Other/me/Library/Preferences/settings"), "ours");
 }
 
 TEST(HostFiles, AClaimSetsAsideWhatIsNotOurOwnAndNeverItsTarget)

@@ -175,16 +175,26 @@ std::error_code HostFiles::checkReadable(const QString& path) const
     return file ? std::error_code() : file.error();
 }
 
-Expected<FileDescriptor> HostFiles::openParentFolder(const QString& path) const
+QString HostFiles::ownNativePath(const QString& path) const
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = systemName(slash > 0 ? path.left(slash) : QString("/"), MacFolder::LastLink::keep);
-    if (folder.isEmpty())
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    FileDescriptor opened(::open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return m_folder.ownNativePath(path).valueOr({});
+}
+
+Expected<FileDescriptor> HostFiles::openOwn(const QString& path, int flags) const
+{
+    const auto native = m_folder.ownNativePath(path);
+    if (!native)
+        return native.error();
+    FileDescriptor opened = openWithoutLinks(*native, flags);
     if (!opened)
         return lastSystemError();
     return opened;
+}
+
+Expected<FileDescriptor> HostFiles::openParentFolder(const QString& path) const
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return openOwn(slash > 0 ? path.left(slash) : QString("/"), O_RDONLY | O_DIRECTORY);
 }
 
 std::error_code HostFiles::writeAtomically(const QString& path, const QByteArray& bytes, int mode)
@@ -218,11 +228,12 @@ std::error_code HostFiles::writeAtomically(const QString& path, const QByteArray
 std::error_code HostFiles::createFolder(const QString& path, int mode)
 {
     if (const auto existing = entryInfo(path)) {
-        if (existing->kind == FileInfo::Kind::link)
-            return make_error_code(std::errc::too_many_symbolic_link_levels);
-        return existing->kind == FileInfo::Kind::folder ? std::error_code() : make_error_code(std::errc::file_exists);
+        if (existing->kind != FileInfo::Kind::folder && existing->kind != FileInfo::Kind::link)
+            return make_error_code(std::errc::file_exists);
+        // A folder that is there counts only when no link leads to it.
+        const auto opened = openOwn(path, O_PATH | O_DIRECTORY);
+        return opened ? std::error_code() : opened.error();
     }
-    // A folder on the way may be a link, as the user's own folders sometimes are.
     if (const qsizetype slash = path.lastIndexOf('/');
         slash > 0 && info(path.left(slash)).valueOr({}).kind != FileInfo::Kind::folder) {
         if (const auto error = createFolder(path.left(slash), mode))
@@ -237,32 +248,40 @@ std::error_code HostFiles::createFolder(const QString& path, int mode)
 
 std::error_code HostFiles::setMode(const QString& path, int mode)
 {
-    const QByteArray native = systemName(path, MacFolder::LastLink::keep);
-    if (native.isEmpty())
-        return std::make_error_code(std::errc::no_such_file_or_directory);
     // Set on what was opened, so that nothing put in its place after a check can be given the mode. Opened only as a
     // path: closing a file that was opened for reading would drop the locks that SQLite holds on it in this process.
-    const FileDescriptor file(::open(native, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const auto file = openOwn(path, O_PATH);
+    if (!file)
+        return file.error();
     struct stat status = {};
-    if (!file || ::fstat(file.get(), &status) != 0)
+    if (::fstat(file->get(), &status) != 0)
         return lastSystemError();
-    if (S_ISLNK(status.st_mode))
-        return std::make_error_code(std::errc::too_many_symbolic_link_levels);
     if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
         return std::make_error_code(std::errc::invalid_argument);
-    return outcome(::chmod(("/proc/self/fd/" + QByteArray::number(file.get())).constData(), mode_t(mode)));
+    return outcome(::chmod(("/proc/self/fd/" + QByteArray::number(file->get())).constData(), mode_t(mode)));
 }
 
 std::error_code HostFiles::move(const QString& from, const QString& to)
 {
-    constexpr auto keep = MacFolder::LastLink::keep;
-    return outcome(::renameat2(AT_FDCWD, systemName(from, keep), AT_FDCWD, systemName(to, keep), RENAME_NOREPLACE));
+    const auto fromFolder = openParentFolder(from);
+    if (!fromFolder)
+        return fromFolder.error();
+    const auto toFolder = openParentFolder(to);
+    if (!toFolder)
+        return toFolder.error();
+    return outcome(::renameat2(fromFolder->get(), from.section('/', -1).toUtf8(), toFolder->get(),
+        to.section('/', -1).toUtf8(), RENAME_NOREPLACE));
 }
 
 std::error_code HostFiles::remove(const QString& path)
 {
+    const auto folder = openParentFolder(path);
+    if (!folder)
+        return isAbsence(folder.error()) ? std::error_code() : folder.error();
+    // Named through the folder that was opened, so that no link on the way is followed while it removes.
+    const QByteArray name = path.section('/', -1).toUtf8();
     std::error_code error;
-    std::filesystem::remove_all(systemName(path, MacFolder::LastLink::keep).toStdString(), error);
+    std::filesystem::remove_all("/proc/self/fd/" + std::to_string(folder->get()) + "/" + name.toStdString(), error);
     return error;
 }
 

@@ -23,6 +23,7 @@ public:
     std::error_code checkReadable(const QString& path) const override;
     QString resolvingLinks(const QString& path) const override;
     QString nativePath(const QString& path) const override;
+    QString ownNativePath(const QString& path) const override;
 
     std::error_code writeAtomically(const QString& path, const QByteArray& bytes, int mode) override;
     std::error_code createFolder(const QString& path, int mode) override;
@@ -35,7 +36,8 @@ private:
     QByteArray systemName(const QString& path, MacFolder::LastLink lastLink = MacFolder::LastLink::follow) const;
     Expected<FileDescriptor> openRegularFile(const QString& path) const;
     Expected<FileInfo> infoOf(const QString& path, MacFolder::LastLink lastLink) const;
-    /// The folder that holds `path`, opened without following a link at its own name.
+    /// One of Halvorin's own files or folders, reached through no link below the home folder.
+    Expected<FileDescriptor> openOwn(const QString& path, int flags) const;
     Expected<FileDescriptor> openParentFolder(const QString& path) const;
 
     MacFolder m_folder;

@@ -1,5 +1,7 @@
 #include "platform/host/HostSingleInstance.h"
 
+#include "platform/host/MacFolder.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -43,15 +45,13 @@ HostSingleInstance::~HostSingleInstance()
 
 FileDescriptor HostSingleInstance::openFolderOf(const QString& lockFile) const
 {
-    const QString folder = m_files.nativePath(lockFile.section('/', 0, -2));
-    return FileDescriptor(::open(folder.toUtf8(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return openWithoutLinks(m_files.ownNativePath(lockFile.section('/', 0, -2)), O_PATH | O_DIRECTORY);
 }
 
 SingleInstance::Lock HostSingleInstance::acquire(const QString& lockFile)
 {
     m_files.claim(lockFile, FileInfo::Kind::regular);
-    const QString native = m_files.nativePath(lockFile.section('/', 0, -2)) + '/' + lockFile.section('/', -1);
-    FileDescriptor file(::open(native.toUtf8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    FileDescriptor file = openWithoutLinks(m_files.ownNativePath(lockFile), O_RDWR | O_CREAT | O_NONBLOCK, 0600);
     if (!file)
         return Lock::unavailable;
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)

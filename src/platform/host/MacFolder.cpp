@@ -31,13 +31,17 @@ bool isTidy(const QString& path)
 /// One question to the kernel in place of one for each component. False also when it cannot tell.
 bool isFreeOfLinks(const QString& nativePath)
 {
-    const open_how how = {.flags = O_PATH | O_CLOEXEC, .resolve = RESOLVE_NO_SYMLINKS};
-    const QByteArray name = nativePath.toUtf8();
-    const FileDescriptor file(int(::syscall(SYS_openat2, AT_FDCWD, name.constData(), &how, sizeof how)));
-    return file || errno == ENOENT;
+    return openWithoutLinks(nativePath, O_PATH) || errno == ENOENT;
 }
 
 } // namespace
+
+FileDescriptor openWithoutLinks(const QString& nativePath, int flags, mode_t mode)
+{
+    const open_how how = {.flags = quint64(flags | O_CLOEXEC), .mode = mode, .resolve = RESOLVE_NO_SYMLINKS};
+    const QByteArray name = nativePath.toUtf8();
+    return FileDescriptor(int(::syscall(SYS_openat2, AT_FDCWD, name.constData(), &how, sizeof how)));
+}
 
 MacFolder::MacFolder(const QString& root)
     : m_root(QFileInfo(root).canonicalFilePath())
@@ -133,6 +137,15 @@ Expected<QString> MacFolder::nativePath(const QString& macPath, LastLink lastLin
 {
     const auto path = resolved(macPath, lastLink);
     return path ? Expected<QString>(m_root + *path) : path;
+}
+
+Expected<QString> MacFolder::ownNativePath(const QString& macPath) const
+{
+    const QString home = this->home();
+    if (!isTidy(macPath) || !(macPath == home || macPath.startsWith(home + '/')))
+        return nativePath(macPath, LastLink::keep);
+    const auto nativeHome = nativePath(home);
+    return nativeHome ? Expected<QString>(*nativeHome + macPath.mid(home.size())) : nativeHome;
 }
 
 std::optional<QString> MacFolder::macPath(const QString& nativePath) const

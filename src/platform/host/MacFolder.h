@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Expected.h"
+#include "base/FileDescriptor.h"
 
 #include <QString>
 
@@ -32,6 +33,10 @@ public:
     /// The Mac path without links, "." and "..". What does not exist is kept as it is written.
     Expected<QString> resolved(const QString& macPath, LastLink lastLink = LastLink::follow) const;
     Expected<QString> nativePath(const QString& macPath, LastLink lastLink = LastLink::follow) const;
+    /// This machine's path of one of Halvorin's own files or folders below the home folder: the links on the way to
+    /// the home folder are resolved, none after it, so that `openWithoutLinks` refuses a link anywhere below it. Other
+    /// paths as `nativePath` with `LastLink::keep`.
+    Expected<QString> ownNativePath(const QString& macPath) const;
     /// Nothing for a path outside the folder.
     std::optional<QString> macPath(const QString& nativePath) const;
 
@@ -42,5 +47,8 @@ private:
     QString m_root;
     bool m_isSet = false;
 };
+
+/// Opens this machine's path, or fails with `too_many_symbolic_link_levels` where any name in it is a link.
+FileDescriptor openWithoutLinks(const QString& nativePath, int flags, mode_t mode = 0);
 
 } // namespace halvorin
