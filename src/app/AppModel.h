@@ -237,6 +237,7 @@ private:
     Subscription m_reopenObserver;
     Subscription m_signalSource;
     Subscription m_terminationObserver;
+    Subscription m_settingsObserver;
     Lifetime m_lifetime;
     // Last, so that the windows go while all that they show is still there.
     WindowManager m_windows;
