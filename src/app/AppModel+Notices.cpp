@@ -71,6 +71,23 @@ QString ownFileName(const QString& path)
     return "one of its files";
 }
 
+/// Why one of its files cannot be written, and what the user can do about it. `file` names it: "history".
+QString failureText(std::optional<WriteFailure> failure, const QString& file)
+{
+    switch (failure.value_or(WriteFailure::other)) {
+    case WriteFailure::readOnly:
+        return "Its " + file + " file can only be read. Halvorin saves again once it may write there.";
+    case WriteFailure::noSpace: return "Check that your disk has free space.";
+    case WriteFailure::inUse: return "Another program holds its " + file + " file.";
+    case WriteFailure::notOwnFile:
+        return "A link, or something else that is not Halvorin's own, stands where its " + file
+            + " file belongs or on the way to it.";
+    case WriteFailure::newerVersion: return "A newer version of Halvorin wrote its " + file + ".";
+    case WriteFailure::other: break;
+    }
+    return "The disk reports an error when it writes.";
+}
+
 qint64 switchedOffTypes(const Preferences& preferences)
 {
     return std::ranges::count_if(allCases<AlertType>,
@@ -81,18 +98,7 @@ qint64 switchedOffTypes(const Preferences& preferences)
 
 QString AppModel::historyFailureText(std::optional<WriteFailure> failure)
 {
-    switch (failure.value_or(WriteFailure::other)) {
-    case WriteFailure::readOnly:
-        return "Its history file can only be read. Halvorin saves again once it may write there.";
-    case WriteFailure::noSpace: return "Check that your disk has free space.";
-    case WriteFailure::inUse: return "Another program holds its history file.";
-    case WriteFailure::notOwnFile:
-        return "A link, or something else that is not Halvorin's own, stands where its history belongs or on the way "
-               "to it.";
-    case WriteFailure::newerVersion: return "A newer version of Halvorin wrote its history.";
-    case WriteFailure::other: break;
-    }
-    return "The disk reports an error when it writes.";
+    return failureText(failure, "history");
 }
 
 QString AppModel::historyOpenFailureText() const
@@ -129,6 +135,13 @@ std::vector<Notice> AppModel::failureNotices(bool historyIsUnreadable) const
     return notices;
 }
 
+std::optional<Notice> AppModel::settingsNotice() const
+{
+    if (const auto failure = m_platform.defaults.saveFailure())
+        return Notice{"Halvorin cannot save its settings. " + failureText(failure, "settings")};
+    return std::nullopt;
+}
+
 std::vector<Notice> AppModel::adviceNotices(Date now, const Fmt& fmt) const
 {
     std::vector<Notice> notices;
@@ -148,6 +161,8 @@ std::vector<Notice> AppModel::adviceNotices(Date now, const Fmt& fmt) const
         notices.push_back({"Halvorin found " + found.found + " where " + ownFileName(found.path)
             + " belongs. It set that aside, untouched, and goes on with a new one."});
     }
+    if (auto notice = settingsNotice())
+        notices.push_back(std::move(*notice));
     if (m_history->wasReplaced()) {
         notices.push_back(
             {"Halvorin's history file was damaged. It was set aside and a new history started.", dismiss, damagedKey});

@@ -110,6 +110,8 @@ TrayState AppModel::buildTray(const std::vector<AIAppState>& aiApps, Date now, c
         tray.sensorsWorking = false;
         std::ranges::transform(allCases<Tile::Kind>, tray.tiles.begin(), unknownTile);
         tray.notices = failureNotices(false);
+        if (auto notice = settingsNotice())
+            tray.notices.push_back(std::move(*notice));
         return tray;
     }
 

@@ -30,6 +30,7 @@ AppModel::AppModel(const Platform& platform, const Desktop& desktop, Views views
 
     m_updater.emplace(platform.mainBundle, desktop.updates, isTestRun);
     m_updater->onReady = [this] { scheduleRefresh(); };
+    m_settingsObserver = platform.defaults.observeSaveFailure([this] { scheduleRefresh(); });
     *m_history = History::open(platform, isTestRun);
     if (isTestRun)
         return;
@@ -95,6 +96,7 @@ void AppModel::scheduleRefresh()
 void AppModel::tick()
 {
     m_loginItem.refresh();
+    m_platform.defaults.saveAgain();
     ++m_tickCount;
     m_stalls.tick(*m_engine);
     if (m_windows.hasWindows() || m_tickCount % 2 == 0)

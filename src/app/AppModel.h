@@ -193,6 +193,7 @@ private:
     // AppModel+Notices.cpp
     /// What is not being watched, a missing setup step first and an unreadable history last.
     std::vector<TrayState::Notice> failureNotices(bool historyIsUnreadable) const;
+    std::optional<TrayState::Notice> settingsNotice() const;
     std::vector<TrayState::Notice> adviceNotices(Date now, const Fmt& fmt) const;
 
     // AppModel+Refresh.cpp
@@ -237,6 +238,7 @@ private:
     Subscription m_reopenObserver;
     Subscription m_signalSource;
     Subscription m_terminationObserver;
+    Subscription m_settingsObserver;
     Lifetime m_lifetime;
     // Last, so that the windows go while all that they show is still there.
     WindowManager m_windows;

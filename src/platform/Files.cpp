@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include <cerrno>
+
 namespace halvorin {
 
 namespace {
@@ -16,6 +18,28 @@ QString described(FileInfo::Kind kind)
 }
 
 } // namespace
+
+WriteFailure writeFailure(std::error_code error)
+{
+    const std::error_condition condition = error.default_error_condition();
+    if (!error || condition.category() != std::generic_category())
+        return WriteFailure::other;
+    switch (condition.value()) {
+    // A limit on the size of files, as a quota or a full disk, is no room either.
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return WriteFailure::noSpace;
+    case EROFS:
+    case EACCES:
+    case EPERM: return WriteFailure::readOnly;
+    // A link, a file where a folder belongs, or a folder where a file does.
+    case ELOOP:
+    case EEXIST:
+    case ENOTDIR:
+    case EISDIR: return WriteFailure::notOwnFile;
+    default: return WriteFailure::other;
+    }
+}
 
 std::optional<SetAside> Files::claim(const QString& path, FileInfo::Kind kind)
 {

@@ -43,6 +43,23 @@ inline bool isAbsence(std::error_code error)
     return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
 
+/// Why one of Halvorin's own files could not be written, in the terms in which the user can act on it.
+enum class WriteFailure {
+    readOnly,
+    noSpace,
+    /// Another connection holds the file locked.
+    inUse,
+    /// A link, or something else that is not a plain file or folder, stands where the file or its folder belongs, or a
+    /// link on the way to it.
+    notOwnFile,
+    /// The file holds migrations that this version does not know.
+    newerVersion,
+    other,
+};
+
+/// The cause that the system's error gives for a failed write.
+WriteFailure writeFailure(std::error_code error);
+
 /// Something that stood where one of Halvorin's own files or folders belongs, and was moved aside.
 struct SetAside {
     QString path;

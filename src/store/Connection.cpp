@@ -4,8 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
-
 namespace halvorin {
 
 namespace {
@@ -43,20 +41,19 @@ WriteFailure DatabaseError::cause() const
 {
     if (m_isFromNewerVersion)
         return WriteFailure::newerVersion;
-    if (m_resultCode == SQLITE_CANTOPEN_SYMLINK || m_systemError == ELOOP)
+    if (m_resultCode == SQLITE_CANTOPEN_SYMLINK)
         return WriteFailure::notOwnFile;
-    // A limit on the size of files, as a quota or a full disk, is no room either. SQLite keeps the errno of a failed
-    // write only at times, and such a limit gives no code of its own, so a failed write counts as one unless the
-    // errno says otherwise.
-    const bool isWrite = m_resultCode == SQLITE_IOERR_WRITE && (m_systemError == 0 || m_systemError == EFBIG);
-    if (resultCode() == SQLITE_FULL || isWrite || m_systemError == ENOSPC || m_systemError == EDQUOT)
+    const WriteFailure system = writeFailure(std::error_code(m_systemError, std::generic_category()));
+    // SQLite keeps the errno of a failed write only at times, and a limit on the size of files gives no code of its
+    // own, so a failed write counts as no room unless the errno says otherwise.
+    const bool isWrite = m_resultCode == SQLITE_IOERR_WRITE && m_systemError == 0;
+    if (resultCode() == SQLITE_FULL || isWrite || system == WriteFailure::noSpace)
         return WriteFailure::noSpace;
     if (resultCode() == SQLITE_BUSY || resultCode() == SQLITE_LOCKED)
         return WriteFailure::inUse;
-    if (resultCode() == SQLITE_READONLY || resultCode() == SQLITE_PERM || m_systemError == EROFS
-        || m_systemError == EACCES || m_systemError == EPERM)
+    if (resultCode() == SQLITE_READONLY || resultCode() == SQLITE_PERM)
         return WriteFailure::readOnly;
-    return WriteFailure::other;
+    return system;
 }
 
 bool DatabaseError::indicatesDamage() const

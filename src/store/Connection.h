@@ -2,6 +2,7 @@
 
 #include "base/Date.h"
 #include "base/MacText.h"
+#include "platform/Files.h"
 #include "store/Enumerations.h"
 
 #include <QString>
@@ -21,19 +22,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace halvorin {
-
-/// Why the history could not be written, in the terms in which the user can act on it.
-enum class WriteFailure {
-    readOnly,
-    noSpace,
-    /// Another connection holds the file locked.
-    inUse,
-    /// A link, or something else that is not a plain file, stands where the history belongs, or a link on the way.
-    notOwnFile,
-    /// The file holds migrations that this version does not know.
-    newerVersion,
-    other,
-};
 
 /// How every database operation fails.
 class DatabaseError : public std::runtime_error {

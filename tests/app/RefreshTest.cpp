@@ -1,5 +1,6 @@
 #include "AppTest.h"
 #include "engine/Engine.h"
+#include "support/FileSizeLimit.h"
 
 #include <QUrlQuery>
 
@@ -202,6 +203,40 @@ TEST_F(Refresh, AChangeThatCannotBeSavedIsToldOfThoughTheHeartbeatCan)
     privacy.revoke("com.acme.notes", TCCService::allFiles);
     mac.time.advance(2min);
     EXPECT_EQ(tray().statusLine(), "All quiet");
+}
+
+TEST_F(Refresh, SettingsThatCannotBeSavedAreToldOfAndHoldUntilASaveSucceeds)
+{
+    const QString folder = "/Users/me/Library/Preferences";
+    start();
+    {
+        // As the settings window writes it, without the model.
+        const FileSizeLimit full(0);
+        model().preferences().setHistoryDays(7);
+    }
+    mac.time.drain();
+    EXPECT_THAT(
+        tray().notices, ElementsAre(Says("Halvorin cannot save its settings. Check that your disk has free space.")));
+    EXPECT_EQ(tray().statusLine(), "All quiet");
+
+    mac.files.remove(folder);
+    mac.write(folder, "a file where the folder belongs");
+    model().setAlertEnabled(false, AlertType::remote);
+    tick();
+    EXPECT_THAT(tray().notices,
+        ElementsAre(
+            Says("cannot save its settings. A link, or something else that is not Halvorin's own, stands where its "
+                 "settings file belongs or on the way to it."),
+            Says("1 alert type is switched off.")));
+    EXPECT_EQ(model().preferences().historyDays(), 7);
+
+    mac.files.remove(folder);
+    tick();
+    EXPECT_THAT(tray().notices, ElementsAre(Says("1 alert type is switched off.")));
+    HostUserDefaults nextRun(mac.files, mac.log, folder);
+    const Preferences saved(nextRun);
+    EXPECT_EQ(std::tuple(saved.historyDays(), saved.alertEnabled(AlertType::remote), saved.onboardingDone()),
+        std::tuple(7, false, true));
 }
 
 TEST_F(Refresh, AHistoryThatCannotBeReadIsNotTakenForAnEmptyOne)

@@ -1,5 +1,6 @@
 """Whatever breaks around Halvorin, it loses nothing and claims nothing falsely."""
 
+import json
 import os
 import random
 import re
@@ -10,7 +11,7 @@ from contextlib import closing, contextmanager
 from datetime import timedelta
 
 from harness import MEET, NOTES, REMOTE, DesktopTest, OffscreenTest
-from macfolder import App, Sensor, Service
+from macfolder import HOME, App, Sensor, Service
 from testbed import wait_until
 
 
@@ -111,6 +112,23 @@ class FullDisk(DesktopTest):
         self.app.start()
         self.wait_for_notice("Halvorin could not save what it saw from Today")
         self.wait_for_no_notice("stopped unexpectedly")
+
+    def test_a_setting_changed_meanwhile_holds_and_is_saved_once_there_is_room(self):
+        self.app.start()
+        self.app.fill_disk()
+        self.desktop.open_tray().wait_for(re.compile("^Settings…"), "push button").press()
+        settings = self.desktop.window("Halvorin Settings")
+        settings.wait_for("Alerts", "page tab").press()
+        settings.wait_for("Someone controls your Mac remotely", "check box").press()
+        self.desktop.key("Escape")
+        self.wait_for_notice("Halvorin cannot save its settings. Check that your disk has free space.")
+        self.wait_for_notice("1 alert type is switched off.")
+
+        self.app.free_disk()
+        self.wait_for_no_notice("cannot save its settings")
+        preferences = self.mac.file(f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json")
+        saved = json.loads(preferences.read_bytes())
+        self.assertEqual((saved["onboardingDone"], saved["alert.remote"]), (True, False))
 
 
 class HistoryFile(DesktopTest):

@@ -229,11 +229,12 @@ class OwnFiles(DesktopTest):
         before = tree(elsewhere)
 
         self.app.launch()
-        self.wait_for_notice("stands where its history belongs or on the way to it")
+        self.wait_for_notice("stands where its history file belongs or on the way to it")
         self.desktop.open_tray().wait_for(re.compile("^Settings…"), "push button").press()
         settings = self.desktop.window("Halvorin Settings")
         settings.wait_for("Alerts", "page tab").press()
         settings.wait_for("Someone controls your Mac remotely", "check box").press()
+        self.wait_for_notice("stands where its settings file belongs or on the way to it")
         self.assertEqual(self.app.stop(), 0)
         self.assertEqual(tree(elsewhere), before)
 

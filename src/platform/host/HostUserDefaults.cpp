@@ -26,11 +26,23 @@ QString HostUserDefaults::path() const
 void HostUserDefaults::set(const QString& key, const QJsonValue& value)
 {
     m_values.insert(key, value);
+    if (const auto error = save())
+        m_log.failure(Log::Category::app, "Saving the settings", QString::fromStdString(error.message()));
+}
+
+void HostUserDefaults::saveAgain()
+{
+    if (saveFailure())
+        save();
+}
+
+std::error_code HostUserDefaults::save()
+{
     std::error_code error = m_files.createFolder(m_folder, 0700);
     if (!error)
         error = m_files.writeAtomically(path(), QJsonDocument(m_values).toJson(), 0600);
-    if (error)
-        m_log.failure(Log::Category::app, "Saving the settings", QString::fromStdString(error.message()));
+    setSaveFailure(error ? std::optional(writeFailure(error)) : std::nullopt);
+    return error;
 }
 
 void HostUserDefaults::removeAll()

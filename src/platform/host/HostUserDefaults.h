@@ -9,17 +9,19 @@
 namespace halvorin {
 
 /// One JSON object in one file, read once and replaced atomically. A damaged file reads as no settings. A setting that
-/// cannot be saved is logged, and still holds for this run.
+/// cannot be saved is logged.
 class HostUserDefaults final : public UserDefaults {
 public:
     HostUserDefaults(Files& files, Log& log, QString folder);
 
     QJsonValue value(const QString& key) const override { return m_values.value(key); }
     void set(const QString& key, const QJsonValue& value) override;
+    void saveAgain() override;
     void removeAll() override;
 
 private:
     QString path() const;
+    std::error_code save();
 
     Files& m_files;
     Log& m_log;

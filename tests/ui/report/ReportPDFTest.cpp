@@ -1,5 +1,6 @@
 #include "ui/report/ReportPDF.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TestDesktop.h"
 #include "support/TestMac.h"
 #include "support/Testing.h"
@@ -11,10 +12,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-
-#include <sys/resource.h>
-
-#include <csignal>
 
 namespace halvorin::testing {
 
@@ -128,27 +125,6 @@ QByteArray cairoDocument(const QString& text)
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
 }
-
-/// While it lives no file can grow beyond a few bytes, as on a full disk.
-class FileSizeLimit {
-public:
-    FileSizeLimit()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_limit);
-        const rlimit small{100, m_limit.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_limit);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_limit{};
-    void (*m_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-};
 
 class PDF : public ::testing::Test {
 protected:
