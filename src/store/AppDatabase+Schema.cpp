@@ -110,4 +110,10 @@ void AppDatabase::migrationV5(Connection& db)
     db.executeScript("ALTER TABLE keyboardApps ADD COLUMN lastSeen DATETIME");
 }
 
+void AppDatabase::migrationV6(Connection& db)
+{
+    // The few open sessions, which every sensor change looks for, without a walk through all that ever were.
+    db.executeScript("CREATE INDEX sensorSessions_open ON sensorSessions (bundleID, sensor) WHERE ended IS NULL");
+}
+
 } // namespace halvorin

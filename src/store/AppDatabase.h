@@ -69,8 +69,9 @@ public:
     static void migrationV3(Connection& db);
     static void migrationV4(Connection& db);
     static void migrationV5(Connection& db);
-    static constexpr std::array<DatabaseWriter::Migration, 5> migrations = {
-        {{"v1", migrationV1}, {"v2", migrationV2}, {"v3", migrationV3}, {"v4", migrationV4}, {"v5", migrationV5}}};
+    static void migrationV6(Connection& db);
+    static constexpr std::array<DatabaseWriter::Migration, 6> migrations = {{{"v1", migrationV1}, {"v2", migrationV2},
+        {"v3", migrationV3}, {"v4", migrationV4}, {"v5", migrationV5}, {"v6", migrationV6}}};
 
     // Keys and values
 

@@ -39,7 +39,7 @@ TEST(Opening, CreatesAPrivateFileWithEveryTable)
     EXPECT_THAT(texts(history, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"),
         UnorderedElementsAre("migrations", "meta", "apps", "sensorSessions", "permissions", "loginItems",
             "keyboardApps", "netHosts", "netCounts", "alerts", "appEvents", "coverage"));
-    EXPECT_THAT(texts(history, "SELECT identifier FROM migrations"), ElementsAre("v1", "v2", "v3", "v4", "v5"));
+    EXPECT_THAT(texts(history, "SELECT identifier FROM migrations"), ElementsAre("v1", "v2", "v3", "v4", "v5", "v6"));
     EXPECT_EQ(mac.mode(dataFolder), 0700);
 
     qint64 size = 0;
@@ -161,7 +161,7 @@ TEST(Opening, ANewerVersionsFileIsNeitherMigratedNorWritten)
     TestMac mac;
     {
         const AppDatabase history(AppDatabase::openWriter(mac.files));
-        history.write([](Connection& db) { db.execute("INSERT INTO migrations (identifier) VALUES ('v6')"); });
+        history.write([](Connection& db) { db.execute("INSERT INTO migrations (identifier) VALUES ('v7')"); });
     }
     const QByteArray before = mac.bytes(historyFile);
     const int mode = mac.mode(historyFile);
@@ -175,7 +175,7 @@ TEST(Opening, ANewerVersionsFileIsNeitherMigratedNorWritten)
     EXPECT_EQ(mac.mode(historyFile), 0644) << "was " << mode;
 
     const AppDatabase beside(AppDatabase::openWriter(mac.files, AppDatabase::HistoryFile::beside));
-    EXPECT_TRUE(mac.files.exists(dataFolder + "/halvorin-v5.sqlite"));
+    EXPECT_TRUE(mac.files.exists(dataFolder + "/halvorin-v6.sqlite"));
 }
 
 TEST(Transactions, AWriteIsUnseenUntilItEndsAndUndoneWhenItFails)
@@ -208,7 +208,7 @@ TEST(Transactions, AQueryMayRunInsideItself)
         for (Statement outer = db.query(sql); outer.step();)
             pairs += texts(history, sql).size();
     });
-    EXPECT_EQ(pairs, 25);
+    EXPECT_EQ(pairs, AppDatabase::migrations.size() * AppDatabase::migrations.size());
 }
 
 } // namespace halvorin::testing
