@@ -39,6 +39,11 @@ void AppModel::postWeeklyReportIfDue(Date now)
     const auto postedAt = m_history->read(AppDatabase::metaDate, postedAtKey);
     if (postedAt && now >= *postedAt && now - *postedAt < leastTimeBetweenNotices)
         return;
+    // A clock set back brings round again the week whose notice this run gave, and the wall clock cannot tell.
+    const Seconds sinceBoot = m_platform.clock.sinceBoot();
+    if (m_lastNoticeSinceBoot && sinceBoot - *m_lastNoticeSinceBoot < leastTimeBetweenNotices)
+        return;
+    m_lastNoticeSinceBoot = sinceBoot;
     m_history->write(AppDatabase::setMetaValue, postedAtKey, now.isoText());
 
     if (!m_preferences.reportNotification() || m_history->firstRunDate(now) >= thisWeek)

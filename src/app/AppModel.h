@@ -234,6 +234,8 @@ private:
     StallWatch m_stalls;
     /// The day key of the last week whose notice was posted or passed over.
     QString m_consideredWeek;
+    /// When this run last gave the weekly notice, by the clock that cannot be set.
+    std::optional<Seconds> m_lastNoticeSinceBoot;
     Subscription m_refreshTimer;
     Subscription m_reopenObserver;
     Subscription m_signalSource;

@@ -69,6 +69,15 @@ TEST_F(WeeklyNotice, IsNotHeldBackByAPostingInTheFuture)
     EXPECT_EQ(noticesBy(monday + 7h), 1);
 }
 
+TEST_F(WeeklyNotice, IsGivenOnceAlsoWhenTheClockIsThenSetBackPastIt)
+{
+    EXPECT_EQ(noticesBy(monday + 7h), 1);
+    mac.time.setNow(now() - Days(2));
+    tick();
+    EXPECT_EQ(noticesBy(monday + 7h), 1);
+    EXPECT_EQ(noticesBy(monday + Days(7) + 7h), 2);
+}
+
 TEST_F(WeeklyNotice, IsPassedOverForTheWeekWhenSwitchedOffOrWhenWatchingHasOnlyJustBegun)
 {
     setFirstRun(monday);
