@@ -54,20 +54,24 @@ void Engine::writeMark(const char* key, const QString& value)
 
 void Engine::resumeFromLastRun(Date now)
 {
-    std::optional<Date> lastAlive = Date::fromIsoText(readMark(heartbeatKey));
-    const auto journal = resumeFromJournal();
+    // A clock set back since then leaves a heartbeat in what is now the future.
+    const auto lastHeartbeat = [&] {
+        const auto date = Date::fromIsoText(readMark(heartbeatKey));
+        return date ? std::optional(std::min(*date, now)) : std::nullopt;
+    };
+    std::optional<Date> lastAlive = lastHeartbeat();
+    const auto journal = resumeFromJournal(now);
     if (journal)
         lastAlive = std::max(lastAlive.value_or(journal->to), journal->to);
     closeLeftoverSessions(lastAlive.value_or(now));
     if (journal && !journal->from) {
-        // Not even the journal could be written, so all since the last heartbeat that was saved may be missing.
-        const Gap unsaved{
-            std::min(Date::fromIsoText(readMark(heartbeatKey)).value_or(journal->to), journal->to), journal->to};
-        writeMark(unsavedKey, encodedGap(unsaved));
+        // Its entries could not be written, or not be read, so all since the last heartbeat that was saved may be
+        // missing.
+        const bool isMarked = markUnsaved({std::min(lastHeartbeat().value_or(journal->to), journal->to), journal->to});
         // Whether that run then ended on purpose cannot be told either.
         writeMark(cleanExitKey, "1");
         // Kept until the history holds what it says.
-        if (readMark(unsavedKey) == encodedGap(unsaved))
+        if (isMarked)
             m_journal.clear();
     } else if (journal && journal->endedOnPurpose) {
         writeMark(cleanExitKey, "1");
@@ -77,29 +81,55 @@ void Engine::resumeFromLastRun(Date now)
     m_clockJumpAt = Date::fromIsoText(readMark(clockJumpKey));
 }
 
-std::optional<Journal::Contents> Engine::resumeFromJournal()
+bool Engine::markUnsaved(Gap unsaved)
 {
-    const auto contents = m_journal.read();
+    // A time that is still admitted and not dismissed yet stays admitted.
+    if (const auto admitted = decodedGap(readMark(unsavedKey)))
+        unsaved = {std::min(admitted->from, unsaved.from), std::max(admitted->to, unsaved.to)};
+    writeMark(unsavedKey, encodedGap(unsaved));
+    return readMark(unsavedKey) == encodedGap(unsaved);
+}
+
+std::optional<Journal::Contents> Engine::resumeFromJournal(Date now)
+{
+    auto contents = m_journal.read(now);
     if (!contents)
         return std::nullopt;
-    m_platform.log.write(Log::Category::engine, Log::Level::notice,
-        QString("Storing what an earlier run could not: %1 alerts and %2 session changes")
-            .arg(contents->alerts.size())
-            .arg(contents->sessions.size()));
+    if (!contents->unreadable.isEmpty()) {
+        m_platform.log.write(Log::Category::engine, Log::Level::error,
+            "What an earlier run could not store cannot be read, since " + contents->unreadable
+                + ", so the time until it ended is admitted as unsaved");
+    } else if (contents->from) {
+        m_platform.log.write(Log::Category::engine, Log::Level::notice,
+            QString("Storing what an earlier run could not: %1 alerts and %2 session changes")
+                .arg(contents->alerts.size())
+                .arg(contents->sessions.size()));
+    }
     if (!contents->from)
         return contents;
-    // What fails again is kept in the journal anew.
-    m_journal.clear();
+    if (const auto leftOut = std::exchange(contents->leftOut, std::nullopt); leftOut) {
+        m_platform.log.write(Log::Category::engine, Log::Level::error,
+            "What an earlier run saw was more than its journal could hold, so the oldest of it is admitted as unsaved");
+        // Until the history admits it, the file says it again at the next start.
+        if (!markUnsaved({leftOut->from, leftOut->to}))
+            contents->leftOut = leftOut;
+    }
+    // The file stays until the history holds every entry, so each is kept anew before any of them is stored.
+    m_journal.resume(*contents);
+    std::vector<std::pair<const char*, Backlog::Step>> steps;
     for (const Journal::Session& session : contents->sessions) {
-        if (session.isStart)
-            recordSessionStep(session, std::nullopt);
-        else
-            recordSessionEnd(session.attribution, session.at);
+        if (!session.isStart)
+            steps.emplace_back(storingAnAlert, endedSessionAlert(session.attribution, session.at, session.started));
+        steps.emplace_back(recordingASession, sessionStep(session, std::nullopt));
     }
     for (const auto& [draft, at] : contents->alerts) {
         m_journal.keepAlert(draft, at);
-        m_sensorBacklog.record(storingAnAlert, [this, draft, at] { storeAlert(draft, at); });
+        steps.emplace_back(storingAnAlert, [this, draft, at] { storeAlert(draft, at); });
     }
+    for (auto& [context, step] : steps)
+        m_sensorBacklog.record(context, std::move(step));
+    if (m_journal.isEmpty() && !contents->leftOut)
+        m_journal.clear();
     return contents;
 }
 

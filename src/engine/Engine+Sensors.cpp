@@ -7,8 +7,6 @@ namespace halvorin {
 
 namespace {
 
-constexpr auto recordingASession = "Recording a session";
-
 constexpr Seconds resumeWindow = 2min;
 constexpr Seconds lockedUseBeforeAlert = 1min;
 
@@ -18,11 +16,13 @@ bool isRemoteControl(const Attribution& attribution)
 }
 
 /// The locked session that `AppDatabase::endSession` would close.
-std::optional<SensorSession> openLockedSession(const Connection& db, const Attribution& attribution)
+std::optional<SensorSession> openLockedSession(
+    const Connection& db, const Attribution& attribution, Date at, std::optional<Date> started)
 {
     auto sessions = AppDatabase::openLockedSessions(db);
     std::erase_if(sessions, [&](const SensorSession& session) {
-        return session.bundleID != attribution.bundleID || session.sensor != rawValue(attribution.sensor);
+        return session.bundleID != attribution.bundleID || session.sensor != rawValue(attribution.sensor)
+            || (started ? session.started != *started : session.started > at);
     });
     if (sessions.empty())
         return std::nullopt;
@@ -100,7 +100,11 @@ void Engine::applySensorState(const QSet<Attribution>& active, Date now)
         return;
     // Ends first: an app that has only changed its name must close its old session, not the new one.
     for (const SessionTracker::Ended& entry : ended)
-        recordSessionEnd(entry.attribution, now);
+        recordSessionEnd(entry.attribution, sessionTime(entry.started, now), entry.started);
+    if (!started.empty())
+        m_steadyStarts.try_emplace(now, m_platform.clock.sinceBoot());
+    const QList<Date> openSince = m_tracker.open.values();
+    std::erase_if(m_steadyStarts, [&](const auto& start) { return !openSince.contains(start.first); });
     for (const Attribution& attribution : started)
         recordSessionStart(attribution, now);
     onChange();
@@ -121,36 +125,53 @@ void Engine::recordSessionStart(const Attribution& attribution, Date now)
     };
     if (isRemoteControl(attribution) && !isRemoteQuiet(bundleID))
         raise(AlertDrafts::remoteSession(bundleID, name, now, Fmt(m_platform.clock)));
+    // Whether an app has not been used for long cannot be told from a clock that has just been set forward.
+    if (detectClockJump(now))
+        return;
     if (const auto draft = AlertDrafts::sleeper(bundleID, name, sensor, lastUsedDate(bundleID), now))
         raise(*draft);
 }
 
-void Engine::recordSessionEnd(const Attribution& attribution, Date now)
+void Engine::recordSessionEnd(const Attribution& attribution, Date now, std::optional<Date> started)
 {
     // The alert comes first, since only an open session would be found again after a kill between the two.
-    m_sensorBacklog.record(storingAnAlert, [this, attribution, now] { alertOnEndedSession(attribution, now); });
-    recordSessionStep({attribution, now, false}, std::nullopt);
+    m_sensorBacklog.record(storingAnAlert, endedSessionAlert(attribution, now, started));
+    m_sensorBacklog.record(recordingASession, sessionStep({attribution, now, false, false, started}, std::nullopt));
+}
+
+Backlog::Step Engine::endedSessionAlert(const Attribution& attribution, Date now, std::optional<Date> started)
+{
+    return [this, attribution, now, started] { alertOnEndedSession(attribution, now, started); };
 }
 
 void Engine::recordSessionStep(const Journal::Session& session, const std::optional<QString>& path)
 {
-    m_sensorBacklog.record(recordingASession, journaled(session, [this, session, path] {
-        const auto& [attribution, at, isStart, locked] = session;
+    m_sensorBacklog.record(recordingASession, sessionStep(session, path));
+}
+
+Backlog::Step Engine::sessionStep(const Journal::Session& session, const std::optional<QString>& path)
+{
+    return journaled(session, [this, session, path] {
+        const auto& [attribution, at, isStart, locked, started] = session;
         if (!isStart) {
-            m_db.write(AppDatabase::endSession, attribution, at);
+            if (started)
+                m_db.write(AppDatabase::endSessionStartedAt, attribution, *started, at);
+            else
+                m_db.write(AppDatabase::endSession, attribution, at);
             return;
         }
         m_db.write([&](Connection& db) {
             AppDatabase::noteApp(db, attribution.bundleID, attribution.name, path, false, at);
             AppDatabase::startSession(db, attribution, at, locked);
         });
-    }));
+    });
 }
 
-void Engine::alertOnEndedSession(const Attribution& attribution, Date now)
+void Engine::alertOnEndedSession(const Attribution& attribution, Date now, std::optional<Date> started)
 {
-    const auto session = m_db.read(openLockedSession, attribution);
-    const auto draft = session ? AlertDrafts::sensorWhileLocked(*session, now, false) : std::nullopt;
+    const auto session = m_db.read(openLockedSession, attribution, now, started);
+    const auto draft =
+        session ? AlertDrafts::sensorWhileLocked(*session, std::max(session->started, now), false) : std::nullopt;
     if (!draft || storeAlert(*draft, now))
         return;
     const auto reworded = m_db.write(AppDatabase::updateAlertText, draft->body, draft->detail, draft->dedupeKey);
@@ -168,11 +189,20 @@ void Engine::checkLockedSessions(Date now)
     std::vector<SensorSession> sessions;
     quietly([&] { sessions = m_db.read(AppDatabase::openLockedSessions); });
     for (const SensorSession& session : sessions) {
-        if (now - session.started < lockedUseBeforeAlert)
+        const Date until = sessionTime(session.started, now);
+        if (until - session.started < lockedUseBeforeAlert)
             continue;
-        if (const auto draft = AlertDrafts::sensorWhileLocked(session, now, true))
+        if (const auto draft = AlertDrafts::sensorWhileLocked(session, until, true))
             attempt(m_platform.log, storingAnAlert, [&] { storeAlert(*draft, now); });
     }
+}
+
+Date Engine::sessionTime(Date started, Date now) const
+{
+    const auto steady = m_steadyStarts.find(started);
+    if (steady == m_steadyStarts.end())
+        return std::max(started, now);
+    return started + (m_platform.clock.sinceBoot() - steady->second);
 }
 
 bool Engine::isRemoteQuiet(const MacText& bundleID) const

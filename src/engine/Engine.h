@@ -97,6 +97,7 @@ private:
     using WriteWithAlert = std::function<void(Connection& db, bool isNew)>;
 
     static constexpr auto storingAnAlert = "Storing an alert";
+    static constexpr auto recordingASession = "Recording a session";
     static constexpr auto permissionsBaseline = "tcc";
 
     // Engine.cpp
@@ -114,6 +115,8 @@ private:
     /// The step, which keeps the session in the journal while it fails.
     Backlog::Step journaled(const Journal::Session& session, Backlog::Step step);
     void recordSessionStep(const Journal::Session& session, const std::optional<QString>& path);
+    /// Stores the start or the end of a session, as long as it is kept in the journal.
+    Backlog::Step sessionStep(const Journal::Session& session, const std::optional<QString>& path);
     /// Runs a step whose failure is not worth a line in the log. False when it failed.
     static bool quietly(const std::function<void()>& step);
 
@@ -142,7 +145,10 @@ private:
     /// Takes over from the previous run: its open sessions, the way it ended, its clock-jump mark.
     void resumeFromLastRun(Date now);
     /// Stores what the journal of an earlier run holds, and returns it.
-    std::optional<Journal::Contents> resumeFromJournal();
+    std::optional<Journal::Contents> resumeFromJournal(Date now);
+    /// Admits a time whose alerts and sessions may be missing, beside the one admitted already. False when the mark
+    /// could not be saved.
+    bool markUnsaved(Gap unsaved);
     void checkForGap(std::optional<Date> lastHeartbeat, Date now);
     void heartbeat(Date now);
     void checkSensorStream(Date now);
@@ -167,9 +173,14 @@ private:
     void receiveSensorState(const QSet<Attribution>& active);
     void applySensorState(const QSet<Attribution>& active, Date now);
     void recordSessionStart(const Attribution& attribution, Date now);
-    void recordSessionEnd(const Attribution& attribution, Date now);
-    void alertOnEndedSession(const Attribution& attribution, Date now);
+    /// `started` names the session that ends; without it, the last one that began before `now`.
+    void recordSessionEnd(const Attribution& attribution, Date now, std::optional<Date> started);
+    Backlog::Step endedSessionAlert(const Attribution& attribution, Date now, std::optional<Date> started);
+    void alertOnEndedSession(const Attribution& attribution, Date now, std::optional<Date> started);
     void checkLockedSessions(Date now);
+    /// Now, for a session of this run that began at `started`: its start and the time that really passed since, which
+    /// a wall clock set forward or back does not change.
+    Date sessionTime(Date started, Date now) const;
     bool isRemoteQuiet(const MacText& bundleID) const;
     std::optional<Date> lastUsedDate(const MacText& bundleID) const;
 
@@ -231,6 +242,8 @@ private:
     Date m_lastStreamRestart = Date::distantPast();
     /// What was open when the Mac went to sleep. Until `m_resumeUntil`, its return is no news.
     QSet<Attribution> m_resumed;
+    /// For each start of an open session, the clock that cannot be set, then.
+    std::map<Date, Seconds> m_steadyStarts;
     Date m_resumeUntil = Date::distantPast();
 
     QSet<EventTaps::Listener> m_listeners;

@@ -8,6 +8,9 @@ namespace halvorin {
 
 SensorSession AppDatabase::startSession(Connection& db, const Attribution& attribution, Date started, bool locked)
 {
+    if (auto stored = Rows::fetchOne<SensorSession>(
+            db, "WHERE started = ? AND bundleID = ? AND sensor = ?", started, attribution.bundleID, attribution.sensor))
+        return *stored;
     return Rows::insert(db,
         SensorSession{
             .bundleID = attribution.bundleID,
@@ -18,16 +21,35 @@ SensorSession AppDatabase::startSession(Connection& db, const Attribution& attri
         });
 }
 
-std::optional<SensorSession> AppDatabase::endSession(Connection& db, const Attribution& attribution, Date at)
+namespace {
+
+std::optional<SensorSession> ended(Connection& db, std::optional<SensorSession> session, Date at)
 {
-    auto session =
-        Rows::fetchOne<SensorSession>(db, "WHERE bundleID = ? AND sensor = ? AND ended IS NULL ORDER BY started DESC",
-            attribution.bundleID, attribution.sensor);
     if (session) {
-        session->ended = at;
+        session->ended = std::max(session->started, at);
         Rows::update(db, *session);
     }
     return session;
+}
+
+} // namespace
+
+std::optional<SensorSession> AppDatabase::endSession(Connection& db, const Attribution& attribution, Date at)
+{
+    return ended(db,
+        Rows::fetchOne<SensorSession>(db,
+            "WHERE bundleID = ? AND sensor = ? AND ended IS NULL AND started <= ? ORDER BY started DESC",
+            attribution.bundleID, attribution.sensor, at),
+        at);
+}
+
+std::optional<SensorSession> AppDatabase::endSessionStartedAt(
+    Connection& db, const Attribution& attribution, Date started, Date at)
+{
+    return ended(db,
+        Rows::fetchOne<SensorSession>(db, "WHERE started = ? AND bundleID = ? AND sensor = ? AND ended IS NULL",
+            started, attribution.bundleID, attribution.sensor),
+        at);
 }
 
 void AppDatabase::closeOpenSessions(Connection& db, Date at)

@@ -163,9 +163,13 @@ public:
 
     // Sensor sessions and coverage
 
+    /// The session that began then, which is stored once however often it is started.
     static SensorSession startSession(Connection& db, const Attribution& attribution, Date started, bool locked);
-    /// Closes the latest open session of that app and sensor.
+    /// Closes the latest open session of that app and sensor that began by `at`.
     static std::optional<SensorSession> endSession(Connection& db, const Attribution& attribution, Date at);
+    /// Closes the open session of that app and sensor that began at `started`. No session ends before its start.
+    static std::optional<SensorSession> endSessionStartedAt(
+        Connection& db, const Attribution& attribution, Date started, Date at);
     /// No session ends before its start.
     static void closeOpenSessions(Connection& db, Date at);
     static std::vector<SensorSession> openLockedSessions(const Connection& db);

@@ -244,6 +244,76 @@ TEST_F(EngineHealth, WhatCouldNotBeSavedWaitsInAJournalForALaterRunAndIsStoredOn
     EXPECT_EQ(engine->unsaved(), std::nullopt);
 }
 
+TEST_F(EngineHealth, AJournalStaysUntilAllThatItHoldsIsStoredAndStoringItAgainDoublesNothing)
+{
+    const QString journal = "/Users/me/Library/Application Support/Halvorin/halvorin-unsaved.json";
+    start();
+    pass(1min);
+    setDiskFull(true);
+    announce({{Sensor::screen, "com.apple.screensharing.agent", "Sharing"}});
+    pass(1s);
+    announce({{Sensor::camera, notes.bundleID, "Notes"}});
+    const Date sharingEnded = now();
+    mac.setLastUsed(notes.path(), now() - days(45));
+    announce({{Sensor::camera, notes.bundleID, "Notes"}, {Sensor::mic, notes.bundleID, "Notes"}});
+    pass(1min);
+    kill();
+    const auto written = mac.files.read(journal, Journal::largestFile);
+    ASSERT_TRUE(written);
+    ASSERT_THAT(Journal::decoded(*written).value().alerts, SizeIs(2));
+    const Date lastSeen = Journal::decoded(*written)->to;
+
+    setDiskFull(false);
+    kill();
+    std::vector<std::optional<Journal::Contents>> duringTheStart;
+    engine.emplace(history, catalog, preferences, mac.platform());
+    engine->notifier = &notifier;
+    engine->onChange = [&] {
+        if (mac.files.exists(journal))
+            duringTheStart.push_back(Journal::decoded(*mac.files.read(journal, Journal::largestFile)));
+    };
+    engine->start();
+    ASSERT_THAT(duringTheStart, Not(IsEmpty()));
+    EXPECT_EQ(duringTheStart.front(), Journal::decoded(*written)) << "nothing is taken out of it before it is stored";
+    EXPECT_FALSE(mac.files.exists(journal));
+
+    const auto stored = [&] { return std::tuple(alertKeys(), sessions(), postedIdentifiers()); };
+    const auto once = stored();
+    EXPECT_THAT(std::get<0>(once), SizeIs(2));
+    EXPECT_THAT(std::get<2>(once), SizeIs(2));
+    EXPECT_THAT(pluck(sessions(), &SensorSession::ended), ElementsAre(sharingEnded, lastSeen, lastSeen));
+    // As if killed after storing all and before removing the file.
+    kill();
+    mac.write(journal, *written, 0600);
+    start();
+    EXPECT_EQ(stored(), once);
+    EXPECT_FALSE(mac.files.exists(journal));
+}
+
+TEST_F(EngineHealth, AJournalThatCannotBeReadIsAdmittedAsUnsavedTime)
+{
+    const QString journal = "/Users/me/Library/Application Support/Halvorin/halvorin-unsaved.json";
+    for (const auto& [contents, why] : std::vector<std::pair<QByteArray, QString>>{
+             {R"({"version":2,"to":"2026-03-02 09:00:00.000","alerts":[{"ty)", "it is cut short"},
+             {QByteArray(Journal::largestFile + 1, ' '), "it is larger than"},
+             {R"({"version":9,"to":"2099-01-01 00:00:00.000"})", "a newer version of Halvorin wrote it"},
+         }) {
+        start();
+        const Date lastHeartbeat = now();
+        pass(30s);
+        kill();
+        // Dated later than this clock, as after the clock was set back.
+        mac.write(journal, contents, 0600);
+        pass(1h);
+        start();
+        EXPECT_EQ(engine->unsaved(), Engine::Gap(lastHeartbeat, now())) << why;
+        EXPECT_THAT(
+            mac.log.lines(), Contains(::testing::Truly([&](const QString& line) { return line.contains(why); })));
+        EXPECT_FALSE(mac.files.exists(journal));
+        engine->dismissUnsaved();
+    }
+}
+
 /// The table whose writes fail. A kill at that write leaves the same state.
 class HalfWrittenChange : public EngineHealth, public ::testing::WithParamInterface<std::string> {};
 

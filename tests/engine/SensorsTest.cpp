@@ -177,6 +177,30 @@ TEST_F(SensorWatcher, ASleepingAppAlertsOncePerSensorUntilItIsUsedAgain)
     EXPECT_THAT(alertKeys(), ElementsAre("sleeper|com.acme.notes|mic|20469", "sleeper|com.acme.notes|camera|20469"));
 }
 
+TEST_F(SensorWatcher, AClockSetBackOrForwardChangesNoLengthOfUseAndWakesNoSleeper)
+{
+    mac.setLastUsed(notes.path(), now() - std::chrono::days(2));
+    lock();
+    start();
+    announce({camera});
+    const Date started = now();
+    mac.time.setNow(now() - std::chrono::days(2));
+    pass(1min);
+    EXPECT_THAT(alertTexts(), Contains("Notes has been using the camera for 1 minute."));
+    pass(4min);
+    announce({});
+    ASSERT_THAT(sessions(), SizeIs(1));
+    EXPECT_EQ(sessions()[0].started, started);
+    EXPECT_EQ(sessions()[0].ended, started + 5min);
+    EXPECT_THAT(alertTexts(), Contains("Notes used the camera for 5 minutes."));
+
+    // Before the heartbeat has seen the jump.
+    mac.time.setNow(now() + std::chrono::days(40));
+    announce({mic});
+    pass(1min);
+    EXPECT_THAT(alertKeys(), Each(::testing::Truly([](const QString& key) { return key.startsWith("mic|"); })));
+}
+
 TEST_F(SensorWatcher, SleepEndsSessionsAndTheirPromptReturnIsNoNews)
 {
     start();
