@@ -58,6 +58,41 @@ class Killing(OffscreenTest):
             self.assertEqual(len(self.history.rows(table, baseline=False)), len(expected) // 3, table)
 
 
+    def test_in_a_start_that_stores_a_journal_neither_loses_nor_doubles_what_it_holds(self):
+        seed = int(os.environ.get("HALVORIN_SEED", random.randrange(1 << 32)))
+        print(f"HALVORIN_SEED={seed}", file=sys.stderr)
+        dice = random.Random(seed)
+        self.app.start()
+        self.assertEqual(self.app.stop(), 0)
+
+        # What a run that could not store anything for a while leaves: its alerts, and a camera session still open.
+        stamp = lambda date: date.strftime("%Y-%m-%d %H:%M:%S.000")
+        seen = self.clock.now()
+        alerts = [{"type": "sleeper", "dedupeKey": f"sleeper|com.acme.flood|camera|{n}", "bundleID": "com.acme.flood",
+                   "appName": "Flood", "title": "A sleeping app turned on your camera", "body": f"Flood {n}.",
+                   "detail": "turned on your camera.", "at": stamp(seen - timedelta(minutes=5))} for n in range(3000)]
+        session = {"sensor": "camera", "bundleID": MEET.bundle_id, "name": MEET.name,
+                   "at": stamp(seen - timedelta(minutes=10)), "start": True, "locked": False}
+        journal = self.history.folder / "halvorin-unsaved.json"
+        journal.write_text(json.dumps({"version": 2, "from": stamp(seen - timedelta(minutes=10)), "to": stamp(seen),
+                                       "endedOnPurpose": False, "alerts": alerts, "sessions": [session]}))
+        journal.chmod(0o600)
+
+        for _ in range(8):
+            self.app.launch()
+            time.sleep(dice.uniform(0.1, 1))
+            self.app.kill()
+            self.assertTrue(self.history.is_sound())
+
+        self.app.start()
+        self.app.wait_until(lambda: not journal.exists(), "the journal to be stored")
+        count = lambda statement: self.history.query(statement)[0].n
+        self.assertEqual(count("SELECT count(*) AS n FROM alerts WHERE bundleID = 'com.acme.flood'"), 3000)
+        self.assertEqual(count("SELECT count(*) AS n FROM appEvents WHERE bundleID = 'com.acme.flood'"), 3000)
+        [stored] = self.history.sessions(bundleID=MEET.bundle_id)
+        self.assertEqual((stored.started, stored.ended), (session["at"], stamp(seen)))
+
+
 class AfterACrash(DesktopTest):
     def test_the_unwatched_time_is_admitted(self):
         self.app.start()
