@@ -40,7 +40,12 @@ QString AppDatabase::historyPath(const QString& folder, HistoryFile file)
     if (file == HistoryFile::usual)
         return folder + historyName;
     // Named for the last migration that this version knows, so that each version keeps to its own.
-    return folder + "/halvorin-" + migrations.back().identifier + ".sqlite";
+    return folder + "/" + besideName(migrations.back().identifier);
+}
+
+QString AppDatabase::besideName(const char* lastMigration)
+{
+    return QString("halvorin-%1.sqlite").arg(lastMigration);
 }
 
 std::shared_ptr<DatabaseWriter> AppDatabase::openWriter(Files& files, HistoryFile file)

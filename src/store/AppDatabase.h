@@ -52,10 +52,30 @@ public:
     /// link above all, is moved aside first (`Files::claim`).
     static Expected<QString> directory(Files& files);
     static QString historyPath(const QString& folder, HistoryFile file);
+    /// The name of the history that a version whose last migration this is keeps beside a newer version's.
+    static QString besideName(const char* lastMigration);
     /// Opens or creates the history file, migrates it and checks it. What stands in place of the file or its
     /// companions and is not a plain file is moved aside first, and SQLite follows no link there.
     static std::shared_ptr<DatabaseWriter> openWriter(Files& files, HistoryFile file = HistoryFile::usual);
     static std::shared_ptr<DatabaseWriter> openInMemory();
+
+    /// What the history of an older version held that this one did not.
+    struct Merged {
+        /// The older history's name.
+        QString file;
+        qint64 alerts = 0;
+        qint64 sessions = 0;
+        /// Grants, launch items and keystroke apps.
+        qint64 changes = 0;
+
+        bool operator==(const Merged&) const = default;
+    };
+    /// Brings in what an older version recorded in the history that it kept beside this one, while this one's was of a
+    /// newer version than it knew: its alerts, sessions, grants, launch items, keystroke apps, apps, events, coverage
+    /// and silenced apps, each once. What it took in quietly as there already, this version has yet to see and to
+    /// alert on. The older file stays as that version left it, and is read again only once it has changed; one that
+    /// cannot be read is passed over until the next start. Lists only the files that held something new.
+    std::vector<Merged> mergeOlderHistories(Files& files) const;
     /// Renames the history file so that the next opening starts afresh; false when nothing was moved.
     static bool moveDamagedAside(Date now, const Calendar& calendar, Files& files);
     /// The bytes on disk of the history file and its two companions.

@@ -14,11 +14,11 @@ EngineFixture::EngineFixture()
     mac.setEventTaps({});
 }
 
-void EngineFixture::start()
+void EngineFixture::startOn(const AppDatabase& database)
 {
     kill();
     const size_t streams = logTool.starts("stream").size();
-    engine.emplace(history, catalog, preferences, mac.platform());
+    engine.emplace(database, catalog, preferences, mac.platform());
     engine->notifier = &notifier;
     engine->onChange = [this] { ++changes; };
     engine->start();

@@ -15,7 +15,9 @@ protected:
     EngineFixture();
 
     /// Starts a run, and waits until its sensor stream runs. A run that is still going is killed first.
-    void start();
+    void start() { startOn(history); }
+    /// The same on another history.
+    void startOn(const AppDatabase& database);
     /// Ends the run as a kill would.
     void kill();
     /// Lets the engine run for this long.

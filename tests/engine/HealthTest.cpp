@@ -314,6 +314,40 @@ TEST_F(EngineHealth, AJournalThatCannotBeReadIsAdmittedAsUnsavedTime)
     }
 }
 
+TEST_F(EngineHealth, WhatAnOlderVersionRecordedBesideTheHistoryIsTakenOverOnceAndNotNotifiedAgain)
+{
+    start();
+    pass(1min);
+    kill();
+
+    // The version before, which keeps a history of its own beside this version's.
+    const QString beside = "/Users/me/Library/Application Support/Halvorin/halvorin-v5.sqlite";
+    {
+        auto writer = std::make_shared<DatabaseWriter>(mac.files.ownNativePath(beside));
+        writer->migrate(std::span(AppDatabase::migrations).first(5));
+        startOn(AppDatabase(writer));
+        pass(1min);
+        privacy.grant(notes.bundleID, TCCService::allFiles);
+        announce({{Sensor::camera, notes.bundleID, "Notes"}});
+        pass(1min);
+        announce({});
+        kill();
+    }
+    ASSERT_THAT(postedIdentifiers(), SizeIs(1));
+    const QByteArray left = mac.bytes(beside);
+
+    EXPECT_THAT(
+        history.mergeOlderHistories(mac.files), ElementsAre(AppDatabase::Merged{"halvorin-v5.sqlite", 1, 1, 1}));
+    EXPECT_THAT(history.mergeOlderHistories(mac.files), IsEmpty());
+    EXPECT_EQ(mac.bytes(beside), left);
+    start();
+    pass(1min);
+    EXPECT_THAT(postedIdentifiers(), SizeIs(1));
+    EXPECT_THAT(alertTypes(), ElementsAre("permission"));
+    ASSERT_THAT(sessions(), SizeIs(1));
+    EXPECT_EQ(sessions()[0].ended, sessions()[0].started + 1min);
+}
+
 /// The table whose writes fail. A kill at that write leaves the same state.
 class HalfWrittenChange : public EngineHealth, public ::testing::WithParamInterface<std::string> {};
 
