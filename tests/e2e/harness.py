@@ -12,6 +12,8 @@ from macfolder import App, Mac
 from testbed import Application, Desktop, FastClock, processes, wait_until
 
 BUILD = Path(os.environ["HALVORIN_BUILD"])
+#: A build of the version before, for the tests that go back and forth between the two.
+PREVIOUS = Path(os.environ["HALVORIN_PREVIOUS_BUILD"]) if os.environ.get("HALVORIN_PREVIOUS_BUILD") else None
 
 #: A Wednesday morning, far from a midnight and from the weekly notice.
 START = datetime(2026, 3, 4, 10)

@@ -7,12 +7,13 @@ import re
 import sqlite3
 import sys
 import time
+import unittest
 from contextlib import closing, contextmanager
 from datetime import timedelta
 
-from harness import MEET, NOTES, REMOTE, DesktopTest, OffscreenTest
+from harness import BUILD, MEET, NOTES, PREVIOUS, REMOTE, DesktopTest, OffscreenTest
 from macfolder import HOME, App, Sensor, Service
-from testbed import wait_until
+from testbed import History, wait_until
 
 
 def make_changes(mac, name):
@@ -208,6 +209,44 @@ class HistoryFile(DesktopTest):
         self.assertEqual({file.name: file.read_bytes() for file in self.history.folder.glob("halvorin.sqlite*")}, newer)
         with closing(sqlite3.connect(self.history.folder / "halvorin-v6.sqlite")) as beside:
             self.assertEqual(beside.execute("SELECT appName FROM alerts").fetchall(), [("Notes",)])
+
+
+    @unittest.skipUnless(PREVIOUS, "HALVORIN_PREVIOUS_BUILD names no build of the version before")
+    def test_back_and_forth_with_the_version_before_loses_and_repeats_nothing(self):
+        self.app.start()
+        self.assertEqual(self.app.stop(), 0)
+
+        # It keeps a history of its own beside this version's.
+        self.app.reinstall(PREVIOUS / "Halvorin.app")
+        beside = History(self.mac, "halvorin-v5.sqlite")
+        self.app.launch()
+        self.app.wait_for_stream()
+        self.app.wait_until(lambda: beside.file.exists() and beside.meta("baseline_tcc"), "a baseline beside")
+        spies = [App(f"Spy{n}", f"com.acme.spy{n}") for n in range(3)]
+        for spy in spies:
+            self.mac.install(spy)
+            self.mac.privacy.grant(spy, Service.SCREEN_RECORDING)
+            self.notifications.wait_for(f"{spy.name} got Screen Recording")
+        self.mac.sensors.start(MEET, Sensor.CAMERA)
+        self.app.wait_until(lambda: beside.sessions(), "a session beside")
+        self.mac.sensors.stop(MEET)
+        self.app.wait_until(lambda: beside.sessions()[0].ended, "the session to end")
+        self.assertEqual(self.app.stop(), 0)
+        notified = len(self.notifications.posted())
+        [session] = beside.sessions()
+
+        self.app.reinstall(BUILD / "Halvorin.app")
+        self.app.start()
+        self.app.wait_for_heartbeat()
+        self.assertEqual(len(self.notifications.posted()), notified)
+        self.assertEqual(sorted(alert.appName for alert in self.history.alerts()), [spy.name for spy in spies])
+        self.assertEqual([(row.started, row.ended) for row in self.history.sessions()],
+                         [(session.started, session.ended)])
+        self.assertEqual(sum("Took over what an older version" in line for line in self.app.log), 1)
+
+        self.assertEqual(self.app.stop(), 0)
+        self.app.start()
+        self.assertEqual(sum("Took over what an older version" in line for line in self.app.log), 1)
 
 
 class PrivacyDatabase(DesktopTest):

@@ -107,6 +107,11 @@ class Application:
         # replaces its bundle only by renaming, so nothing it or a test does writes through a link into the build.
         shutil.copytree(built_bundle, self.bundle, copy_function=_link_or_copy)
 
+    def reinstall(self, built_bundle):
+        """Replaces the bundle with another build, as an update or a return to an older version would."""
+        shutil.rmtree(self.bundle)
+        self.install(built_bundle)
+
     def set_preferences(self, **values):
         """For the next start."""
         with self.mac.editing(f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json") as preferences:

@@ -8,9 +8,9 @@ from macfolder import HOME
 class History:
     """Reads Halvorin's history, also while Halvorin writes it. A row has its columns as attributes."""
 
-    def __init__(self, mac):
+    def __init__(self, mac, name="halvorin.sqlite"):
         self.folder = mac.file(f"{HOME}/Library/Application Support/Halvorin")
-        self.file = self.folder / "halvorin.sqlite"
+        self.file = self.folder / name
 
     def query(self, statement, *arguments):
         with closing(sqlite3.connect(f"{self.file.as_uri()}?mode=ro", uri=True, timeout=30)) as database:
