@@ -11,9 +11,9 @@ import unittest
 from contextlib import closing, contextmanager
 from datetime import timedelta
 
-from harness import BUILD, MEET, NOTES, PREVIOUS, REMOTE, DesktopTest, OffscreenTest
+from harness import BUILD, MEET, NOTES, PREVIOUS, REMOTE, START, DesktopTest, OffscreenTest
 from macfolder import HOME, App, Sensor, Service
-from testbed import History, wait_until
+from testbed import History, SettableClock, wait_until
 
 
 def make_changes(mac, name):
@@ -247,6 +247,32 @@ class HistoryFile(DesktopTest):
         self.assertEqual(self.app.stop(), 0)
         self.app.start()
         self.assertEqual(sum("Took over what an older version" in line for line in self.app.log), 1)
+
+
+class SettingTheClock(DesktopTest):
+    def test_forward_and_back_changes_no_length_of_use_wakes_no_sleeper_and_repeats_no_weekly_notice(self):
+        clock = self.app.clock = SettableClock(START, self.desktop.folder)
+        diary = App("Diary", "com.acme.diary")
+        self.mac.install(diary, last_used=START - timedelta(days=2))
+        self.app.start()
+
+        # As after a flat battery: Monday 13 April, three hours after the weekly notice is due.
+        clock.change(timedelta(days=40))
+        self.mac.sensors.start(diary, Sensor.MICROPHONE)
+        self.mac.sensors.start(MEET, Sensor.CAMERA)
+        self.wait_for_sensors((diary, "mic"), (MEET, "camera"))
+        self.notifications.wait_for("Your week is ready")
+
+        clock.change(-timedelta(days=2))
+        self.mac.sensors.stop(MEET)
+        [session] = self.app.wait_until(lambda: self.history.sessions(bundleID=MEET.bundle_id, ended=None) == [] and
+                                        self.history.sessions(bundleID=MEET.bundle_id), "Meet's session to end")
+        self.assertLessEqual(session.started, session.ended)
+        self.assertEqual(session.started[:10], "2026-04-13")
+        self.app.wait_for_heartbeat()
+        self.app.wait_for_heartbeat()
+        self.assertEqual(self.history.alerts(type="sleeper"), [])
+        self.assertEqual([each.title for each in self.notifications.posted()].count("Your week is ready"), 1)
 
 
 class PrivacyDatabase(DesktopTest):

@@ -7,7 +7,7 @@ import sysconfig
 import threading
 import time
 from contextlib import suppress
-from datetime import timedelta
+from datetime import datetime, timedelta
 
 from macfolder import HOME
 
@@ -76,6 +76,34 @@ class FastClock:
         return [f"LD_PRELOAD={_FAKETIME}", f"FAKETIME=@{self.now():%Y-%m-%d %H:%M:%S} x{self._speed}",
                 f"FAKETIME_SHARED={self._keeper.names}", "NO_FAKE_STAT=1", "FAKETIME_DONT_FAKE_MONOTONIC=0",
                 "ASAN_OPTIONS=verify_asan_link_order=0"]
+
+
+class SettableClock:
+    """A wall clock that runs as the real one and that a test sets forward and back while programs run, as a user would.
+
+    The clocks that count from the boot are left alone, as the system leaves them when its wall clock is set."""
+
+    def __init__(self, start, folder):
+        self._file = folder / "faketime.rc"
+        self._offset = start - datetime.now()
+        self._write()
+
+    def now(self):
+        return datetime.now() + self._offset
+
+    def change(self, span):
+        """Holds at once, for programs that run already too."""
+        self._offset += span
+        self._write()
+
+    def variables(self):
+        return [f"LD_PRELOAD={_FAKETIME}", f"FAKETIME_TIMESTAMP_FILE={self._file}", "FAKETIME_NO_CACHE=1",
+                "FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1", "ASAN_OPTIONS=verify_asan_link_order=0"]
+
+    def _write(self):
+        written = self._file.with_suffix(".new")
+        written.write_text(f"{self._offset.total_seconds():+.0f}\n")
+        written.replace(self._file)
 
 
 def _link_or_copy(source, target):
