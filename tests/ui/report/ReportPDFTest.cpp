@@ -148,18 +148,21 @@ class PDF : public ::testing::Test {
 protected:
     QByteArray document(const WeeklyReport& report)
     {
-        return ReportPDF::data(report, mac.time, mac.files, mac.log).value();
+        return ReportPDF::data(report, mac.time, mac.files, mac.log).value().bytes;
     }
 
     void askToSave()
     {
-        ReportPDF::save(week(1, 1), mac.time, mac.files, mac.log, dialogs,
-            [this](const QString& reason) { failures.append(reason); });
+        ReportPDF::save(
+            week(1, 1), mac.time, mac.files, mac.log, dialogs,
+            [this](const QString& reason) { failures.append(reason); },
+            [this](const QString& path, bool searchable) { saved.emplace_back(path, searchable); });
     }
 
     TestMac mac;
     RecordingDialogs dialogs{mac.files};
     QStringList failures;
+    std::vector<std::pair<QString, bool>> saved;
 };
 
 TEST_F(PDF, LongListsAreCutIntoBlocks)
@@ -418,9 +421,11 @@ TEST_F(PDF, IsSavedWhereTheUserSays)
     askToSave();
     EXPECT_THAT(dialogs.savePanels, ElementsAre(Dialogs::SavePanel{"Halvorin 2 – 8 Mar.pdf", "pdf"}));
 
+    EXPECT_THAT(saved, IsEmpty());
     dialogs.saveAs("/Users/me/Week.pdf");
     EXPECT_TRUE(pageTexts(mac.bytes("/Users/me/Week.pdf")).join(' ').contains(alertTitle(0)));
     EXPECT_THAT(failures, IsEmpty());
+    EXPECT_THAT(saved, ElementsAre(std::pair(QString("/Users/me/Week.pdf"), true)));
 }
 
 TEST_F(PDF, AWriteThatFailsHalfWayIsReportedAndLeavesTheOldFile)
@@ -432,6 +437,7 @@ TEST_F(PDF, AWriteThatFailsHalfWayIsReportedAndLeavesTheOldFile)
         dialogs.saveAs("/Users/me/Reports/Week.pdf");
     }
     EXPECT_THAT(failures, ElementsAre("File too large"));
+    EXPECT_THAT(saved, IsEmpty());
     EXPECT_EQ(mac.bytes("/Users/me/Reports/Week.pdf"), "last week");
     EXPECT_THAT(*mac.files.list("/Users/me/Reports"), ElementsAre("Week.pdf"));
 }

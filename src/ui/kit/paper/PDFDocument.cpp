@@ -186,6 +186,7 @@ std::optional<QByteArray> PDFDocument::finish()
     std::optional<QByteArray> document = UnseenText::laid(m_buffer.data(), m_pages, failure);
     if (!failure.isEmpty())
         m_log.failure(Log::Category::app, "Laying the unseen text over the PDF's pages", failure);
+    m_lacksText = !document;
     return document ? std::move(document) : m_buffer.data();
 }
 
