@@ -14,7 +14,7 @@
 /// its own, beside the executable, that is loaded only when a document is finished. Main thread only.
 namespace halvorin::UnseenText {
 
-/// Some characters that a reader takes for one glyph, and the room that they take on the page, from its left.
+/// Some characters, and the room that they share evenly on the page, from its left.
 struct Piece {
     QString text;
     double x = 0;
@@ -33,8 +33,9 @@ struct Line {
 
 using Pages = std::vector<std::vector<Line>>;
 
-/// The most characters, in UTF-16 units, that share the room of one glyph before readers take them apart: closer
-/// together, Poppler's reader takes them for a glyph drawn twice.
+/// The most characters, in UTF-16 units, that a piece holds. A cluster of more, as a flood of marks, is cut into
+/// pieces, and its line carries its text for Poppler's reader, which takes characters that stand so close together
+/// for a glyph drawn twice.
 constexpr qsizetype charactersPerGlyph = 8;
 
 /// The pixels, one bit each, of the image that the document draws where a line's text goes, so that the text takes
