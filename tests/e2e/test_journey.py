@@ -3,7 +3,7 @@
 import re
 import subprocess
 
-from harness import MEET, NOTES, DesktopTest
+from harness import BUILD, MEET, NOTES, DesktopTest
 from macfolder import HOME, Sensor, Service
 from testbed import PATIENCE, processes, wait_until
 
@@ -149,9 +149,11 @@ class Journey(DesktopTest):
 
     def test_a_pdf_saved_without_its_text_layer_says_so(self):
         module = self.app.bundle / "Contents/Frameworks/libhalvorin-unseen-text.so"
+        older = (BUILD / "tests/e2e/libolder-unseen-text.so").read_bytes()
         # The log gives the loader's own reason.
         for content, cause in [(None, "libhalvorin-unseen-text.so is neither in the bundle's Frameworks folder"),
-                               (b"not a module", "file too short")]:
+                               (b"not a module", "file too short"),
+                               (older, "has version 1 of the interface, and this build needs version 2")]:
             with self.subTest(cause):
                 module.unlink(missing_ok=True)
                 if content:
