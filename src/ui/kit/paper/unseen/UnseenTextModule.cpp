@@ -254,7 +254,9 @@ public:
     {
         QByteArray codes;
         for (const uint point : text.toUcs4()) {
-            const auto character = char32_t(point);
+            // Two bytes name at most 65535 characters; any more read as the replacement character.
+            const auto character =
+                m_codes.size() < 0xFFFE || m_codes.contains(char32_t(point)) ? char32_t(point) : U'\uFFFD';
             auto [found, added] = m_codes.try_emplace(character, uint(m_codes.size() + 1));
             if (added)
                 m_names[found->second] = QString::fromUcs4(&character, 1);
