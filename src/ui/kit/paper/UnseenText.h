@@ -98,8 +98,11 @@ struct HalvorinUnseenResult {
     char* failure;
 };
 
-/// `halvorinUnseenTextVersion` as the module was built.
+/// The module's functions, found by these names. `halvorinUnseenText` gives `halvorinUnseenTextVersion` as the module
+/// was built; the others are called only when it is this build's.
 using HalvorinUnseenTextInterface = std::uint32_t (*)();
+/// `halvorinLayUnseenText`: the document with its fonts' glyphs named plainly and the pages' lines laid.
 using HalvorinLayUnseenText = HalvorinUnseenResult (*)(const HalvorinUnseenRequest* request);
+/// `halvorinReleaseUnseenText`.
 using HalvorinReleaseUnseenText = void (*)(HalvorinUnseenResult* result);
 }
