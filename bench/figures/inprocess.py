@@ -4,7 +4,7 @@ from .figure import Figure
 
 #: What counts as flat. Leaking 100 bytes an hour, or 700 at each opening, goes beyond it.
 _FLAT_KILOBYTES = 64
-#: The heavy week's PDF, a tenth above what it took while its text was laid glyph by glyph.
+#: The heavy week's PDF: a tenth above the 148 KB that it took before its unseen text was laid a character to a code.
 _PDF_KILOBYTES = 163
 
 
