@@ -5,6 +5,8 @@
 #include "readers/Clipping.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 
 namespace halvorin {
 
@@ -108,6 +110,9 @@ struct Doubt {
 
 /// Joins the pieces of a list into entries in the way with the least doubt. The doubts of the entries add up, so the
 /// best way to read each beginning of the list follows from those of the shorter beginnings.
+///
+/// A name chosen to be read in many ways must not cost the main thread much: every pair of pieces is weighed in
+/// constant time, and only a name of about the length of one that the Mac knows is composed to be compared.
 class Reading {
 public:
     Reading(const Listing& listing, const SessionTracker::KnownNames& known)
@@ -115,11 +120,35 @@ public:
         , m_pieces(listing.pieces)
         // A single piece can be read in one way only.
         , m_known(m_pieces.size() > 1 ? known : SessionTracker::KnownNames())
+        , m_parts(m_pieces.size())
         , m_joinsBefore(m_pieces.size() + 1, 0)
+        , m_composedBefore(m_pieces.size() + 1, 0)
+        , m_apps(m_pieces.size())
     {
-        for (size_t at = 1; at < m_pieces.size(); ++at) {
-            const bool endsOrStarts = m_pieces[at - 1].hasIdentifier() || m_pieces[at].sensor;
-            m_joinsBefore[at] = m_joinsBefore[at - 1] + int(endsOrStarts);
+        const QStringView text(m_text);
+        const auto composedLength = [&](qsizetype from, qsizetype to) {
+            return m_known && to > from ? Unicode::canonical(text.sliced(from, to - from).toString()).size() : 0;
+        };
+        for (size_t at = 0; at < m_pieces.size(); ++at) {
+            const Piece& piece = m_pieces[at];
+            const QStringView head = withoutBlanks(text.sliced(piece.nameBegin, piece.end - piece.nameBegin));
+            const qsizetype tailEnd = piece.hasIdentifier() ? piece.opening : piece.end;
+            const QStringView tail = withoutBlanks(text.sliced(piece.begin, tailEnd - piece.begin));
+            Parts& parts = m_parts[at];
+            parts.nameFrom = head.data() - text.data();
+            parts.nameTo = tail.data() - text.data() + tail.size();
+            if (m_known && piece.hasIdentifier()) {
+                parts.composedName = composedLength(parts.nameFrom, parts.nameTo);
+                parts.composedTail = composedLength(piece.begin, parts.nameTo);
+            }
+            if (m_known && piece.sensor)
+                parts.composedHead = composedLength(parts.nameFrom, piece.end);
+            m_composedBefore[at + 1] =
+                m_composedBefore[at] + composedLength(piece.begin, piece.end) + qsizetype(separator.size());
+            if (at > 0) {
+                const bool endsOrStarts = m_pieces[at - 1].hasIdentifier() || piece.sensor;
+                m_joinsBefore[at] = m_joinsBefore[at - 1] + int(endsOrStarts);
+            }
         }
     }
 
@@ -147,6 +176,8 @@ public:
                 reach(first + 1, {before + Doubt{.dropped = 1}, first, false});
             if (!piece.sensor)
                 continue;
+            m_cutFromFirst.reset();
+            m_cutFitsFromFirst.clear();
             for (size_t last = first; last < std::min(m_pieces.size(), first + longestEntry); ++last) {
                 if (m_pieces[last].hasIdentifier())
                     reach(last + 1, {before + doubtOf(first, last), first, true});
@@ -162,12 +193,42 @@ public:
     }
 
 private:
+    static constexpr QStringView separator = u", [";
+
     enum class Fit { unknown, fits, differs };
+
+    /// Where a name that starts in a piece begins and where one that ends in it ends, without their blanks; and how
+    /// long the parts of a name that lie in the piece are once composed. Composing a name part by part gives the same
+    /// as composing it whole, since the separator between pieces neither combines with nor is moved past anything.
+    struct Parts {
+        qsizetype nameFrom = 0;
+        qsizetype nameTo = 0;
+        /// The name that lies wholly in this piece.
+        qsizetype composedName = 0;
+        /// From where a name begins to the piece's end, and from the piece's start to where a name ends.
+        qsizetype composedHead = 0;
+        qsizetype composedTail = 0;
+    };
+
+    /// What the Mac calls an app, in the form in which names are compared.
+    struct Known {
+        /// Those that are kept whole, and those that are cut short.
+        std::vector<QString> whole;
+        std::vector<QString> cut;
+    };
 
     QStringView name(size_t first, size_t last) const
     {
-        const qsizetype begin = m_pieces[first].nameBegin;
-        return QStringView(m_text).sliced(begin, m_pieces[last].opening - begin);
+        const qsizetype from = m_parts[first].nameFrom;
+        return QStringView(m_text).sliced(from, std::max(m_parts[last].nameTo - from, qsizetype(0)));
+    }
+
+    qsizetype composedLength(size_t first, size_t last) const
+    {
+        if (first == last)
+            return m_parts[first].composedName;
+        return m_parts[first].composedHead + m_composedBefore[last] - m_composedBefore[first + 1] + separator.size()
+            + m_parts[last].composedTail;
     }
 
     QStringView identifier(size_t last) const
@@ -179,57 +240,82 @@ private:
     Attribution entry(size_t first, size_t last) const
     {
         const QStringView bundleID = identifier(last);
-        const QString shown = clippedName(withoutBlanks(name(first, last)));
         return {*m_pieces[first].sensor, clippedKey(bundleID),
-            ShownName::orFallback(MacText(shown), MacText(clippedName(bundleID)))};
+            ShownName::orFallback(MacText(clippedName(name(first, last))), MacText(clippedName(bundleID)))};
     }
 
     Doubt doubtOf(size_t first, size_t last)
     {
-        const Fit fit = fitOf(name(first, last), knownNames(last));
+        const Fit fit = fitOf(first, last);
         return {.contradicted = int(fit == Fit::differs),
             .unvouchedJoins = fit == Fit::fits ? 0 : m_joinsBefore[last] - m_joinsBefore[first],
             .entries = 1};
     }
 
-    /// The Mac's names for the identifier that ends this piece, in the form in which they are compared.
-    const std::vector<QString>& knownNames(size_t last)
+    Fit fitOf(size_t first, size_t last)
     {
-        static const std::vector<QString> none;
-        if (!m_known)
-            return none;
-        const QString bundleID = clippedKey(identifier(last));
-        auto known = m_names.find(bundleID);
-        if (known == m_names.end()) {
-            std::vector<QString> names;
-            for (const MacText& name : m_known(MacText(bundleID))) {
-                if (QString compared = comparable(name.unshown()); !compared.isEmpty())
-                    names.push_back(std::move(compared));
+        const Known* known = knownAt(last);
+        const QStringView raw = name(first, last);
+        if (!known || raw.isEmpty())
+            return Fit::unknown;
+        const auto isIn = [](const std::vector<QString>& names, const QString& name) {
+            return std::ranges::count(names, name) > 0;
+        };
+        // A name cut short is compared by the part that is kept, which is the same for every name that begins where
+        // this one does.
+        if (raw.size() > longestName) {
+            const auto [fit, isNew] = m_cutFitsFromFirst.try_emplace(known);
+            if (isNew) {
+                if (!m_cutFromFirst)
+                    m_cutFromFirst = comparable(raw);
+                fit->second = isIn(known->cut, *m_cutFromFirst);
             }
-            known = m_names.insert(bundleID, std::move(names));
+            return fit->second ? Fit::fits : Fit::differs;
         }
-        return *known;
+        const qsizetype length = composedLength(first, last);
+        if (std::ranges::none_of(known->whole, [&](const QString& name) { return name.size() == length; }))
+            return Fit::differs;
+        return isIn(known->whole, comparable(raw)) ? Fit::fits : Fit::differs;
     }
 
-    static Fit fitOf(QStringView entryName, const std::vector<QString>& names)
+    /// Nothing when the Mac knows no app with the identifier that ends this piece.
+    const Known* knownAt(size_t last)
     {
-        const QStringView raw = withoutBlanks(entryName);
-        if (names.empty() || raw.isEmpty())
-            return Fit::unknown;
-        // Canonical forms differ in length by a few code units for each character at most, so a name far longer than
-        // all of the Mac's is not worth composing.
-        const qsizetype longest = std::ranges::max(names, {}, &QString::size).size();
-        if (raw.size() > 4 * longest && longest <= 1024)
-            return Fit::differs;
-        return std::ranges::find(names, comparable(raw)) != names.end() ? Fit::fits : Fit::differs;
+        if (!m_known)
+            return nullptr;
+        if (!m_apps[last]) {
+            const QString bundleID = clippedKey(identifier(last));
+            auto app = m_byIdentifier.find(bundleID);
+            if (app == m_byIdentifier.end()) {
+                Known known;
+                for (const MacText& name : m_known(MacText(bundleID))) {
+                    const QString compared = comparable(name.unshown());
+                    if (!compared.isEmpty())
+                        (withoutBlanks(name.unshown()).size() > longestName ? known.cut : known.whole)
+                            .push_back(compared);
+                }
+                app = m_byIdentifier.emplace(bundleID, std::move(known)).first;
+            }
+            m_apps[last] = &app->second;
+        }
+        const Known* known = *m_apps[last];
+        return known->whole.empty() && known->cut.empty() ? nullptr : known;
     }
 
     const QString& m_text;
     const std::vector<Piece>& m_pieces;
     SessionTracker::KnownNames m_known;
+    std::vector<Parts> m_parts;
     /// For each piece, how many of the places before it would let a name run over an entry's end or a sensor's tag.
     std::vector<int> m_joinsBefore;
-    QHash<QString, std::vector<QString>> m_names;
+    /// For each piece, how long the pieces before it are once composed, each with the separator that follows it.
+    std::vector<qsizetype> m_composedBefore;
+    std::map<QString, Known> m_byIdentifier;
+    /// For each piece, the app whose identifier ends it, once asked for.
+    std::vector<std::optional<const Known*>> m_apps;
+    /// What the long names that begin in the piece being weighed are compared by, and whether they fit each app.
+    std::optional<QString> m_cutFromFirst;
+    std::unordered_map<const Known*, bool> m_cutFitsFromFirst;
 };
 
 bool sortsBefore(const Attribution& a, const Attribution& b)
