@@ -203,8 +203,9 @@ TEST_F(Tray, TheCardSaysWhoTheAlertIsAboutWhateverTheAppIsCalled)
         {"o", "Camera on while your Mac was locked", "o used the camera for 5 minutes.", true},
     };
     start();
-    for (const auto& [app, title, body, showsBody] : cards) {
-        AlertDraft named = draft(AlertType::mic, "com.acme.app" + QString::number(&app - &cards[0].app), app);
+    for (size_t index = 0; index < std::size(cards); ++index) {
+        const auto& [app, title, body, showsBody] = cards[index];
+        AlertDraft named = draft(AlertType::mic, "com.acme.app" + QString::number(index), app);
         named.title = MacText(title);
         named.body = MacText(body);
         const AlertRecord alert = addAlert(named, now());
