@@ -30,10 +30,12 @@ bool beginsWithTag(QStringView text)
     return end != text.begin() && QStringView(end, text.end()).startsWith(u"] ");
 }
 
+/// What stands between two entries of a list.
+constexpr QStringView separator = u", [";
+
 /// Where the entries of "[cam] A (a), [mic] B (b)" may begin and end, each without its opening bracket.
 std::vector<std::pair<qsizetype, qsizetype>> splitEntries(QStringView list)
 {
-    constexpr QStringView separator = u", [";
     std::vector<std::pair<qsizetype, qsizetype>> entries;
     qsizetype start = list.startsWith(u'[') ? 1 : 0;
     for (qsizetype at = list.indexOf(separator); at >= 0; at = list.indexOf(separator, at + 1)) {
@@ -193,8 +195,6 @@ public:
     }
 
 private:
-    static constexpr QStringView separator = u", [";
-
     enum class Fit { unknown, fits, differs };
 
     /// Where a name that starts in a piece begins and where one that ends in it ends, without their blanks; and how
