@@ -40,8 +40,9 @@ struct SessionTracker {
             /// Where the piece lies in `text`, without the opening bracket of its entry.
             qsizetype begin = 0;
             qsizetype end = 0;
-            /// Where a name that starts with this piece begins: after its tag. Only for a sensor's tag.
+            /// Where a name that starts with this piece begins: after its tag.
             qsizetype nameBegin = 0;
+            /// Nothing for a tag of no sensor, and for a piece without a tag.
             std::optional<Sensor> sensor;
             /// The "(" of the identifier that ends the piece; -1 when it ends with none, or with an empty one.
             qsizetype opening = -1;
@@ -62,10 +63,10 @@ struct SessionTracker {
     /// thread.
     static std::optional<Listing> listing(QStringView message);
 
-    /// The reading of the list that the Mac bears out best. An entry whose name is not one that the Mac knows for its
-    /// identifier counts against a reading, and a name that reads as several entries counts as one only where the Mac
-    /// knows it as that app's name; what the Mac does not know leaves the plain reading, cut at every entry. Entries
-    /// that cannot be read are left out; the empty set says that no sensor is in use.
+    /// The reading of the list that the Mac bears out best. What counts against a reading most is an entry whose name
+    /// is not one that the Mac knows for its identifier; next, a name that runs over what reads as another entry,
+    /// unless the Mac knows that name for its app. What the Mac does not know leaves the plain reading, cut at every
+    /// entry. Entries that cannot be read are left out; the empty set says that no sensor is in use.
     static QSet<Attribution> attributions(const Listing& listing, const KnownNames& known = {});
     static std::optional<QSet<Attribution>> attributions(QStringView message, const KnownNames& known = {});
 
