@@ -49,10 +49,18 @@ WriteFailure DatabaseError::cause() const
     const bool isWrite = m_resultCode == SQLITE_IOERR_WRITE && m_systemError == 0;
     if (resultCode() == SQLITE_FULL || isWrite || system == WriteFailure::noSpace)
         return WriteFailure::noSpace;
+    if (m_resultCode == SQLITE_IOERR_READ || m_resultCode == SQLITE_IOERR_SHORT_READ)
+        return WriteFailure::readError;
     if (resultCode() == SQLITE_BUSY || resultCode() == SQLITE_LOCKED)
         return WriteFailure::inUse;
-    if (resultCode() == SQLITE_READONLY || resultCode() == SQLITE_PERM)
+    // SQLite opens a file that it may not write for reading, and says so only at the first write.
+    if (resultCode() == SQLITE_READONLY)
         return WriteFailure::readOnly;
+    if (resultCode() == SQLITE_PERM)
+        return WriteFailure::notPermitted;
+    // Whatever else the disk answered to a write, a sync or an opening.
+    if (system == WriteFailure::other && resultCode() == SQLITE_IOERR)
+        return WriteFailure::diskError;
     return system;
 }
 
