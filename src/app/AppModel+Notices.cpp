@@ -91,8 +91,9 @@ QString AppModel::failureText(std::optional<WriteFailure> failure, const QString
             + " file. Give your account Read & Write access to that folder in its Get Info window.";
     case WriteFailure::noSpace: return "Check that your disk has free space.";
     case WriteFailure::diskError:
-        return "The disk reports an error when Halvorin writes its " + file
-            + " file. Check the disk with First Aid in Disk Utility.";
+        return "The disk that holds its " + file
+            + " file reports an error. Check the disk with First Aid in Disk "
+              "Utility.";
     case WriteFailure::readError:
         return "The disk reports an error when Halvorin reads its " + file
             + " file. Check the disk with First Aid in Disk Utility.";

@@ -70,7 +70,7 @@ QString historyProblem(std::optional<WriteFailure> failure)
     case WriteFailure::readOnly: return "Cannot be saved: the file can only be read";
     case WriteFailure::notPermitted: return "Cannot be saved: Halvorin may not write in its folder";
     case WriteFailure::noSpace: return "Cannot be saved: check free disk space";
-    case WriteFailure::diskError: return "Cannot be saved: the disk reports an error when written";
+    case WriteFailure::diskError: return "Cannot be saved: the disk reports an error";
     case WriteFailure::readError: return "Cannot be read: the disk reports an error";
     case WriteFailure::inUse: return "Cannot be saved yet: another program holds the file";
     case WriteFailure::notOwnFile: return "Cannot be saved: not Halvorin's own file";

@@ -51,7 +51,7 @@ enum class WriteFailure {
     /// The folder, or a folder on the way, belongs to another user or is closed to Halvorin.
     notPermitted,
     noSpace,
-    /// The disk answered a write, or an opening, with an error of its own.
+    /// The disk answered a write, a flush or an opening with an error of its own.
     diskError,
     /// The disk answered a read with an error of its own.
     readError,
