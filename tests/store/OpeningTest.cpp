@@ -188,6 +188,32 @@ TEST(Opening, WhatCannotBeSetAsideIsNeverOpened)
     EXPECT_FALSE(mac.files.exists(historyFile));
 }
 
+TEST(Opening, AFileThatIsReplacedWhileItIsOpenIsNeitherReadNorWrittenByName)
+{
+    for (const QString& own : {historyFile, historyFile + "-wal"}) {
+        TestMac mac;
+        const QString diary = "/Users/me/Documents/diary.txt";
+        mac.write(diary, "victim");
+        const AppDatabase history(AppDatabase::openWriter(mac.files));
+        history.write(AppDatabase::setMetaValue, "key", "value");
+        mac.files.remove(own);
+        ASSERT_EQ(::link(mac.files.nativePath(diary).toUtf8(), mac.files.nativePath(own).toUtf8()), 0);
+
+        // The writer writes to what it opened; a second reader at the same time would open the files anew.
+        history.write(AppDatabase::setMetaValue, "key", "later");
+        const auto nested = [&] {
+            return history.read([&](const Connection&) { return history.read(AppDatabase::metaValue, "key"); });
+        };
+        try {
+            nested();
+            ADD_FAILURE() << own;
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.cause(), WriteFailure::notOwnFile) << own;
+        }
+        EXPECT_EQ(mac.bytes(diary), "victim") << own;
+    }
+}
+
 TEST(Opening, EachFailureIsTakenForTheCauseThatTheSystemGave)
 {
     const std::tuple<int, int, WriteFailure> cases[] = {
