@@ -217,6 +217,24 @@ class HistoryFile(DesktopTest):
         self.mac.sensors.stop(REMOTE)
         self.app.wait_until(lambda: self.history.sessions(ended=None) == [] and self.history.sessions(), "the session")
 
+    def test_in_a_folder_of_another_user_is_told_as_that_and_opened_once_it_may_be(self):
+        if os.geteuid() != 0:
+            self.skipTest("only root can give a folder away")
+        self.app.start()
+        self.assertEqual(self.app.stop(), 0)
+        owner = self.history.folder.stat().st_uid
+        os.chown(self.history.folder, 65534, -1)
+        self.app.heed_file_modes()
+        self.app.launch()
+        self.wait_for_notice("Halvorin may not write in ~/Library/Application Support/Halvorin, which holds its history "
+                             "file. Give your account Read & Write access to that folder in its Get Info window.")
+
+        os.chown(self.history.folder, owner, -1)
+        self.app.wait_for_stream()
+        self.wait_for_no_notice("may not write in")
+        self.mac.privacy.grant(NOTES, Service.SCREEN_RECORDING)
+        self.notifications.wait_for("Notes got Screen Recording")
+
     def test_of_a_newer_version_is_kept_as_it_was(self):
         self.app.start()
         self.assertEqual(self.app.stop(), 0)
