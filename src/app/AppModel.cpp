@@ -58,7 +58,10 @@ void AppModel::logSetAside()
 
 void AppModel::openHistoryAgain()
 {
-    // The same as a tick does without a history.
+    // Opened at a firing whose start is still queued.
+    if (*m_history)
+        return;
+    // What a tick does that needs no history.
     m_loginItem.refresh();
     m_platform.defaults.saveAgain();
     History opened = History::open(m_platform, false, m_history->openFailure());
