@@ -87,7 +87,7 @@ QString AppModel::failureText(std::optional<WriteFailure> failure, const QString
     case WriteFailure::readOnly:
         return "Its " + file + " file can only be read. Halvorin saves again once it may write there.";
     case WriteFailure::notPermitted:
-        return "Halvorin may not write in " + folder + ", which holds its " + file
+        return "It may not write in " + folder + ", which holds its " + file
             + " file. Give your account Read & Write access to that folder in its Get Info window.";
     case WriteFailure::noSpace: return "Check that your disk has free space.";
     case WriteFailure::diskError:
@@ -95,7 +95,7 @@ QString AppModel::failureText(std::optional<WriteFailure> failure, const QString
             + " file reports an error. Check the disk with First Aid in Disk "
               "Utility.";
     case WriteFailure::readError:
-        return "The disk reports an error when Halvorin reads its " + file
+        return "The disk reports an error when it reads its " + file
             + " file. Check the disk with First Aid in Disk Utility.";
     case WriteFailure::inUse: return "Another program holds its " + file + " file. Halvorin waits until it lets go.";
     case WriteFailure::notOwnFile:

@@ -226,12 +226,13 @@ class HistoryFile(DesktopTest):
         os.chown(self.history.folder, 65534, -1)
         self.app.heed_file_modes()
         self.app.launch()
-        self.wait_for_notice("Halvorin may not write in ~/Library/Application Support/Halvorin, which holds its history "
-                             "file. Give your account Read & Write access to that folder in its Get Info window.")
+        self.wait_for_notice("so it is not watching. It may not write in ~/Library/Application Support/Halvorin, which "
+                             "holds its history file. Give your account Read & Write access to that folder in its Get "
+                             "Info window.")
 
         os.chown(self.history.folder, owner, -1)
         self.app.wait_for_stream()
-        self.wait_for_no_notice("may not write in")
+        self.wait_for_no_notice("It may not write in")
         self.mac.privacy.grant(NOTES, Service.SCREEN_RECORDING)
         self.notifications.wait_for("Notes got Screen Recording")
 
