@@ -120,6 +120,8 @@ TEST_F(StartUp, AHistoryThatCannotBeOpenedStaysAndNothingClaimsToWatch)
     EXPECT_EQ(model().tray().statusLine(), "Not watching");
     holder.reset();
     mac.time.advance(1min);
+    ASSERT_TRUE(mac.waitUntil([&] { return model().engine() && model().engine()->sensorsWorking(); }));
+    mac.time.drain();
     EXPECT_EQ(model().tray().statusLine(), "All quiet");
     EXPECT_THAT(model().sources(), Contains(SourceStatus{"App permissions", "Working · read just now", true}));
     EXPECT_EQ(
