@@ -11,6 +11,7 @@
 #include <sys/syscall.h>
 
 #include <csignal>
+#include <cstring>
 
 namespace halvorin::testing {
 
@@ -174,29 +175,32 @@ TEST(HostFiles, WhatAClaimCannotSetAsideIsToldToTheCallerAndStaysWhereItIs)
     EXPECT_THAT(mac.files.setAside(), IsEmpty());
 }
 
-/// The kernel answers `openat2` from now on as one older than Linux 5.6 would. False when it cannot be told so.
-bool forbidOpenat2()
+/// The kernel answers `openat2` from now on with `error`: ENOSYS as one older than Linux 5.6, EPERM as a container's
+/// filter may. False when it cannot be told so.
+bool forbidOpenat2(int error)
 {
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | quint32(error)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     const sock_fprog program = {.len = static_cast<unsigned short>(std::size(filter)), .filter = filter};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-/// Runs `check` in a child process without `openat2`.
+/// Runs `check` in a child process for each way in which `openat2` may be refused.
 void withoutOpenat2(const std::function<void()>& check)
 {
-    const auto run = [&] {
-        if (!forbidOpenat2())
-            std::_Exit(2);
-        check();
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-    };
-    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    for (const int error : {ENOSYS, EPERM}) {
+        const auto run = [&] {
+            if (!forbidOpenat2(error))
+                std::_Exit(2);
+            check();
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "") << std::strerror(error);
+    }
 }
 
 TEST(HostFiles, WithoutOpenat2EachFolderOnTheWayIsOpenedWithoutFollowingALink)
