@@ -55,8 +55,9 @@ def starting(name):
 
 
 def alert_row(app, state, shown):
-    """What Orca says on reaching the row of an alert about this app: its title, date, text and state."""
-    return re.compile(rf"^{re.escape(app)} got .*, {state} {shown} push button", re.MULTILINE)
+    """What Orca says on reaching the row of an alert about this app: its title, date, text and state. The text is a
+    sentence, whose period takes no comma after it."""
+    return re.compile(rf"^{re.escape(app)} got [^\n]*[^.,]\. {state} {shown} push button", re.MULTILINE)
 
 
 def said(text):

@@ -138,15 +138,18 @@ std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, c
 }
 
 void save(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log, Dialogs& dialogs,
-    std::function<void(const QString& reason)> failed)
+    std::function<void(const QString& reason)> failed, std::function<void(const QString& path)> saved)
 {
     const std::optional<QByteArray> document = data(report, clock, files, log);
     if (!document)
         return failed("Its pages could not be drawn");
     dialogs.showSavePanel({"Halvorin " + report.rangeShort + ".pdf", "pdf"},
-        [bytes = *document, failed = std::move(failed)](const Dialogs::Destination& destination) {
+        [bytes = *document, failed = std::move(failed), saved = std::move(saved)](
+            const Dialogs::Destination& destination) {
             if (const std::error_code error = destination.write(bytes))
                 failed(QString::fromStdString(error.message()));
+            else if (saved)
+                saved(destination.path);
         });
 }
 

@@ -23,9 +23,10 @@ std::vector<std::vector<size_t>> pages(const std::vector<double>& heights);
 std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log);
 
 /// Makes the document at once, and asks the user where to save it. When it cannot be saved, the file that it was to
-/// replace stays as it was, and `failed` gets the reason. That may be long after this call has returned.
+/// replace stays as it was, and `failed` gets the reason; once it is written, `saved` gets the path the user chose.
+/// Either may be long after this call has returned.
 void save(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log, Dialogs& dialogs,
-    std::function<void(const QString& reason)> failed);
+    std::function<void(const QString& reason)> failed, std::function<void(const QString& path)> saved = {});
 
 } // namespace ReportPDF
 

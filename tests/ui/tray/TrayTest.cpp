@@ -128,7 +128,7 @@ TEST_F(Tray, WithoutAHistoryItClaimsToSeeNothing)
 
     EXPECT_THAT(user.names(),
         ElementsAre("Halvorin", "Nothing is being recorded", "Not watching", HasText("so it is not watching"),
-            "Open Settings", HasText("Open Weekly Report"), HasText("Settings…")));
+            HasText("Open Settings, Halvorin could not open"), HasText("Open Weekly Report"), HasText("Settings…")));
     user.click("Open Settings");
     EXPECT_TRUE(opened(Window::settings));
 }
@@ -355,7 +355,8 @@ TEST_F(Tray, AnAlertCanBeAnsweredByKeyboardAlone)
     };
 
     // Each answer leaves the focus where the user now is: on what replaced the control, or back where it began.
-    const QString turned = "Notes " + alert.detail.unshown() + ", " + asSeen(Insights::advice(alert));
+    // The detail is a sentence of its own, which takes no comma after its period.
+    const QString turned = "Notes " + alert.detail.unshown() + " " + asSeen(Insights::advice(alert));
     const std::pair<QString, QString> answers[] = {
         {"It's fine", "Undo"}, {"Undo", "Review"}, {"Review", turned}, {"Back", "Review"}, {"Review", turned}};
     for (const auto& [answer, then] : answers) {

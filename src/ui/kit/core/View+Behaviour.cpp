@@ -44,6 +44,23 @@ class DefaultFocusNode : public NodeOf<NoProperties> {
     bool m_known = false;
 };
 
+struct FocusMemory {
+    QString place;
+    bool returning = false;
+    QString name;
+};
+
+class FocusMemoryNode : public NodeOf<FocusMemory> {
+    void rebuild() override
+    {
+        const bool arrives = std::exchange(m_place, properties().place) != properties().place;
+        scene().addFocusMemory(*this, properties().place, arrives && properties().returning, properties().name);
+        Node::rebuild();
+    }
+
+    std::optional<QString> m_place;
+};
+
 class KeyNode : public NodeOf<KeyBinding> {
     bool keyPressed(QKeyCombination keys) override
     {
@@ -54,11 +71,12 @@ class KeyNode : public NodeOf<KeyBinding> {
     }
 };
 
-class LiveNode : public NodeOf<NoProperties> {
+/// Whether it is spoken when it comes.
+class LiveNode : public NodeOf<bool> {
     void rebuild() override
     {
         if (!std::exchange(m_known, true))
-            scene().addLiveRegion(*this);
+            scene().addLiveRegion(*this, properties());
         Node::rebuild();
     }
 
@@ -144,6 +162,11 @@ View View::defaultFocus() const
     return modified<DefaultFocusNode>(*this, {});
 }
 
+View View::remembersFocus(QString place, bool returning, QString name) const
+{
+    return modified<FocusMemoryNode>(*this, {std::move(place), returning, std::move(name)});
+}
+
 View View::onKey(QKeyCombination keys, Action action) const
 {
     return modified<KeyNode>(*this, {keys, std::move(action)});
@@ -217,9 +240,9 @@ View View::accessibilityStatus(QString message) const
     return modified<StatusNode>(*this, std::move(message));
 }
 
-View View::accessibilityLive() const
+View View::accessibilityLive(bool spokenWhenItComes) const
 {
-    return modified<LiveNode>(*this, {});
+    return modified<LiveNode>(*this, spokenWhenItComes);
 }
 
 } // namespace halvorin
