@@ -307,6 +307,11 @@ TEST_F(Tray, EachNoticeOffersItsRemedy)
     User& user = open();
 
     EXPECT_TRUE(user.sees("Version 2.0 is ready"));
+    // Each notice is a stop of its own, which a screen reader reads, before the remedy that is named after it.
+    const QStringList stops = user.tabRound();
+    const qsizetype update = stops.indexOf("Version 2.0 is ready");
+    ASSERT_GE(update, 0) << stops.join(" | ").toStdString();
+    EXPECT_EQ(stops.value(update + 1), "Restart to update, Version 2.0 is ready");
     user.click("Restart to update");
     EXPECT_THAT(desktop.updates.installed, ElementsAre("2.0"));
 
