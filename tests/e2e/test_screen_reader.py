@@ -328,10 +328,10 @@ class ScreenReaderJourney(DesktopTest):
         past.live_through(self.app, BUILD / "tools/replay/halvorin-replay", START)
         self.app.start()
 
-    def tab_until(self, pattern, limit=60):
-        """Tab, until Orca says what matches; returns what it said then."""
+    def tab_until(self, pattern, limit=60, keys="Tab"):
+        """Tab, or `keys`, until Orca says what matches; returns what it said then."""
         for _ in range(limit):
-            said = self.step("Tab")
+            said = self.step(keys)
             if pattern.search("\n".join(said)):
                 return said
         self.fail(f"Tab never reached {pattern.pattern}")
@@ -490,9 +490,15 @@ class ScreenReaderJourney(DesktopTest):
         self.step("Tab")
         self.step("Tab", control(notes), focus=(notes, "push button"))
         self.step("space", re.compile(r"^Notes\b(?!,)", re.MULTILINE), focus=("Notes", None))
-        self.step("ctrl+bracketleft", control(notes), announced("Apps"), hidden=("Forward",),
-                  focus=(notes, "push button"))
-        self.step("ctrl+bracketright", announced("Notes"), focus=("Notes", None))
+        # The toolbar's buttons, which go out of use at the end of the way and would hand the focus on.
+        self.tab_until(control("Back"), keys="shift+Tab")
+        self.step("space", control(notes), announced("Apps"), hidden=("Forward",), focus=(notes, "push button"))
+        self.tab_until(control("Forward"), keys="shift+Tab")
+        self.step("space", announced("Notes"), hidden=("Back",), focus=("Notes", None))
+        # The keys do the same from wherever the focus is, and the way there, past the filter, was the last on the page.
+        said = self.step("ctrl+bracketleft", re.compile(r"^Filter apps text\.$", re.MULTILINE), announced("Apps"),
+                         focus=("Filter apps", "text"))
+        self.assertEqual(len([line for line in said if announced("Apps").match(line)]), 1, said)
 
     def test_each_access_row_says_which_access_it_is_and_its_group_is_a_heading(self):
         self.raise_two_alerts()

@@ -106,7 +106,8 @@ bool Scene::redraw(const Proposal& proposal)
     if (m_widget) {
         m_accessibleTree.update();
         const bool handedOn = repairFocus();
-        returnFocus();
+        // A view that takes the focus back says itself where it is now.
+        const bool returned = returnFocus();
         std::vector<Node*> regions;
         if (!m_liveRegions.empty()) {
             m_top->find([&](Node& node) {
@@ -115,7 +116,7 @@ bool Scene::redraw(const Proposal& proposal)
                 return false;
             });
         }
-        m_accessibleTree.speakLiveRegions(regions, m_arrivingRegions, handedOn);
+        m_accessibleTree.speakLiveRegions(regions, m_arrivingRegions, handedOn && !returned);
     }
     return true;
 }
@@ -541,11 +542,11 @@ void Scene::rememberFocus(const Node& focus)
     }
 }
 
-void Scene::returnFocus()
+bool Scene::returnFocus()
 {
     const auto returning = std::exchange(m_returning, std::nullopt);
     if (!returning || !isReachable(returning->first))
-        return;
+        return false;
     Node& page = *returning->first;
     Node* target = nullptr;
     if (const auto remembered = m_rememberedFocus.find(m_focusMemories.at(&page));
@@ -558,9 +559,10 @@ void Scene::returnFocus()
     if (!target || !isReachable(target) || !(target->isTabStop() || isAccessibleElement(*target)))
         target = firstReadableElement(page, [](const Node&) { return true; });
     if (!target)
-        return;
+        return false;
     setFocus(target, m_focusByKeyboard);
     m_accessibleTree.announce(returning->second);
+    return true;
 }
 
 void Scene::addLiveRegion(Node& node, bool spokenWhenItComes)

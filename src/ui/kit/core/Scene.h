@@ -117,7 +117,8 @@ private:
     /// The view that came back to a place in this redraw, and the name it is heard by.
     std::optional<std::pair<Node*, QString>> m_returning;
     void rememberFocus(const Node& focus);
-    void returnFocus();
+    /// True when a view has taken the focus back.
+    bool returnFocus();
     std::vector<Node*> m_liveRegions;
     /// Those of them that are spoken also when they come.
     std::vector<const Node*> m_arrivingRegions;
