@@ -265,7 +265,7 @@ class ScreenReaderJourney(DesktopTest):
         self.step("space", alert_row("Meet", "Marked as fine", "expanded"), hidden=("It's fine",),
                   focus=(MEET_ALERT, "push button"))
         self.wait_for_alert(bundleID=MEET.bundle_id, state="fine")
-        self.assertTrue(report.find("Marked as fine · 1", "label"))
+        self.assertTrue(report.find("Marked as fine · 1", "heading"))
 
         for name in ("Show in Finder", "Open System Settings", "Back to review"):
             self.step("Tab", control(name), focus=(name, "push button"))

@@ -1,5 +1,6 @@
 #include "ui/report/ReportContent.h"
 
+#include "base/Keys.h"
 #include "ui/kit/Kit.h"
 
 namespace halvorin {
@@ -39,16 +40,14 @@ View ReportContent::sectionScroll() const
     // Back and Forward return to the control that the user left on that page, and say which page it is.
     return ScrollView(column, focused ? alertKey(*focused) : QString())
         .remembersFocus(placeKey(place), navigation().steppedBack(), placeName(place))
-        .key(QString::number(navigation().requestCount()) + rawValue(place.section)
-            + place.app.value_or(MacText()).unshown());
+        .key(joinedKey({QString::number(navigation().requestCount()), rawValue(place.section),
+            place.app.value_or(MacText()).unshown()}));
 }
 
 QString ReportContent::placeKey(const Place& place)
 {
-    QString key = rawValue(place.section) + '\n' + place.app.value_or(MacText()).unshown();
-    if (place.focus)
-        key += '\n' + QString::number(int(place.focus->kind)) + rawValue(place.focus->sensor);
-    return key;
+    const QString focus = place.focus ? QString::number(int(place.focus->kind)) + rawValue(place.focus->sensor) : "";
+    return joinedKey({rawValue(place.section), place.app.value_or(MacText()).unshown(), focus});
 }
 
 QString ReportContent::placeName(const Place& place) const

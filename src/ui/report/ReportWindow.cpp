@@ -105,9 +105,13 @@ void ReportWindow::savePDF(const WeeklyReport& report)
         const QString failure = "The PDF could not be saved: " + reason;
         m_state.exportFailure.set(failure);
     };
-    const auto saved = [this](const QString& path) {
+    const auto saved = [this](const QString& path, bool searchable) {
         const QFileInfo file(path);
         m_state.confirm("Saved to " + file.fileName() + " in " + file.dir().dirName());
+        if (!searchable) {
+            m_state.exportFailure.set("The PDF was saved without its text layer, so some of what it shows cannot be "
+                                      "found or copied. Reinstall Halvorin, then save the PDF again.");
+        }
     };
     m_state.exportFailure.set(std::nullopt);
     m_state.outcome.set(std::nullopt);

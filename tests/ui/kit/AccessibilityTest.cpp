@@ -587,6 +587,8 @@ TEST(Accessibility, PartsAreJoinedWithoutDoubledPunctuation)
         {{"\u2068Meet.\u2069", "Week 2"}, ", ", "\u2068Meet.\u2069 Week 2"},
         {{"Apps", "Showing only the camera"}, ". ", "Apps. Showing only the camera"},
         {{"Copied.", "Notes"}, ". ", "Copied. Notes"},
+        // An ellipsis belongs to the label that it ends.
+        {{"Settings…", "Ctrl+,"}, ", ", "Settings…, Ctrl+,"},
     };
     for (const auto& [parts, separator, joined] : cases)
         EXPECT_EQ(joinedForSpeech(parts, separator), joined) << parts.join("|").toStdString();

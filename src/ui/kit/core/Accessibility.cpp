@@ -630,7 +630,7 @@ QString joinedForSpeech(QStringList parts, const QString& separator)
 {
     parts.removeAll(QString());
     // A part that ends in punctuation of its own, such as a sentence, takes the separator's space but not its mark.
-    static const QString marks = QStringLiteral(".,;:!?\u2026\u3001\u3002\uFF01\uFF0C\uFF1F");
+    static const QString marks = QStringLiteral(".,;:!?\u3001\u3002\uFF01\uFF0C\uFF1F");
     const bool marked = !separator.isEmpty() && marks.contains(separator.front());
     const auto endsMarked = [&](const QString& text) {
         // The isolates around a name are not spoken.
