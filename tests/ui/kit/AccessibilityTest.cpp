@@ -621,6 +621,35 @@ TEST(Accessibility, ANoticeIsSpokenWhenItComesAndIsAStopOfItsOwn)
     EXPECT_THAT(heard.take().filter("ObjectShow"), IsEmpty());
 }
 
+TEST(Accessibility, AStatusThatChangedWhileItsWindowWasAwayIsNoNews)
+{
+    Observed<int> count(1);
+    RootView root({}, [&] {
+        return VStack(0,
+            {Button("Camera", SecondaryButtonStyle{}, [] {}),
+                Text("Alerts").accessibilityStatus("1 of " + QString::number(*count))});
+    });
+    Heard heard;
+    User user(root, windowRoom);
+    user.press(Qt::Key_Tab);
+    heard.take();
+
+    root.hide();
+    count.set(2);
+    root.show();
+    user.settle();
+    EXPECT_THAT(heard.take().filter("ObjectShow"), IsEmpty());
+    // Back on the screen, it is heard again, whether or not the window had anything new to show.
+    for (const int next : {3, 4}) {
+        count.set(next);
+        user.settle();
+        EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre("ObjectShow 1 of " + QString::number(next)));
+        root.hide();
+        root.show();
+        user.settle();
+    }
+}
+
 TEST(Accessibility, GoingBackReturnsTheFocusToWhereTheUserWasOnThatPageAndSaysWhichPageItIs)
 {
     Observed<int> page(1);

@@ -121,12 +121,29 @@ class SemanticsNode : public NodeOf<std::function<void(Semantics&)>> {
 class StatusNode : public NodeOf<QString> {
     void rebuild() override
     {
-        if (const auto former = std::exchange(m_message, properties()); former && *former != properties())
+        // What changed while the window was away is what the user finds there, not news.
+        const auto former = std::exchange(m_message, properties());
+        const bool away = std::exchange(*m_wasAway, false);
+        if (former && *former != properties() && !away)
             scene().announce(properties());
         Node::rebuild();
     }
 
+    void windowVisibilityChanged(bool visible) override
+    {
+        if (!visible) {
+            *m_wasAway = true;
+            return;
+        }
+        // Once the window shows what it now holds, a change is news again, also when it showed nothing new.
+        scene().afterRedraw([away = std::weak_ptr(m_wasAway)] {
+            if (const auto wasAway = away.lock())
+                *wasAway = false;
+        });
+    }
+
     std::optional<QString> m_message;
+    std::shared_ptr<bool> m_wasAway = std::make_shared<bool>(false);
 };
 
 template <typename Member, typename Value>
