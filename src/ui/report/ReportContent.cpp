@@ -39,7 +39,7 @@ View ReportContent::sectionScroll() const
     const View column = VStack(Align::leading, 16, {sectionPane()}).maxWidth(775).padding(28, 24).fillWidth();
     // Back and Forward return to the control that the user left on that page, and say which page it is.
     return ScrollView(column, focused ? alertKey(*focused) : QString())
-        .remembersFocus(placeKey(place), navigation().steppedBack(), placeName(place))
+        .remembersFocus(placeKey(place), navigation().steppedInHistory(), placeName(place))
         .key(joinedKey({QString::number(navigation().requestCount()), rawValue(place.section),
             place.app.value_or(MacText()).unshown()}));
 }

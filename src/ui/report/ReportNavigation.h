@@ -55,7 +55,7 @@ public:
     void clearFocus();
 
     /// Whether the place shown was reached with Back or Forward, which return the user to where they were on it.
-    bool steppedBack() const { return *m_stepped; }
+    bool steppedInHistory() const { return *m_stepped; }
     /// Whether the place shown is the one the window was last asked for, and the user has not moved since.
     bool showsRequest() const { return *m_showsRequest; }
 
