@@ -176,8 +176,14 @@ void RootView::contextMenuEvent(QContextMenuEvent* event)
 
 void RootView::keyPressEvent(QKeyEvent* event)
 {
-    if (!m_scene->keyPressed(keysOf(*event)))
-        QWidget::keyPressEvent(event);
+    if (m_scene->keyPressed(keysOf(*event)))
+        return;
+    // The desktop's other key for a menu, which laptops without a Menu key have.
+    if (keysOf(*event) == (Qt::SHIFT | Qt::Key_F10)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), mapToGlobal(QPoint()));
+        return contextMenuEvent(&menu);
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void RootView::focusInEvent(QFocusEvent* event)

@@ -106,6 +106,8 @@ bool Scene::redraw(const Proposal& proposal)
     if (m_widget) {
         m_accessibleTree.update();
         const bool handedOn = repairFocus();
+        // A view that takes the focus back says itself where it is now.
+        const bool returned = returnFocus();
         std::vector<Node*> regions;
         if (!m_liveRegions.empty()) {
             m_top->find([&](Node& node) {
@@ -114,7 +116,7 @@ bool Scene::redraw(const Proposal& proposal)
                 return false;
             });
         }
-        m_accessibleTree.speakLiveRegions(regions, handedOn);
+        m_accessibleTree.speakLiveRegions(regions, m_arrivingRegions, handedOn && !returned);
     }
     return true;
 }
@@ -193,6 +195,7 @@ void Scene::setFocus(Node* node, bool byKeyboard)
     if (!node)
         return;
     node->focusChanged(true);
+    rememberFocus(*node);
     if (byKeyboard)
         node->scrollIntoView();
     notifyAccessibleFocus(*node);
@@ -522,9 +525,51 @@ void Scene::addFocusScope(Node& node)
     m_focusScopes.push_back({&node});
 }
 
-void Scene::addLiveRegion(Node& node)
+void Scene::addFocusMemory(Node& node, const QString& place, bool returning, const QString& name)
+{
+    m_focusMemories[&node] = place;
+    if (returning)
+        m_returning.emplace(&node, name);
+}
+
+void Scene::rememberFocus(const Node& focus)
+{
+    for (const auto& [memory, place] : m_focusMemories) {
+        if (!memory->contains(&focus))
+            continue;
+        const Node::Address where = focus.address();
+        m_rememberedFocus[place] = Node::Address(where.begin() + qsizetype(memory->address().size()), where.end());
+    }
+}
+
+bool Scene::returnFocus()
+{
+    const auto returning = std::exchange(m_returning, std::nullopt);
+    if (!returning || !isReachable(returning->first))
+        return false;
+    Node& page = *returning->first;
+    Node* target = nullptr;
+    if (const auto remembered = m_rememberedFocus.find(m_focusMemories.at(&page));
+        remembered != m_rememberedFocus.end()) {
+        Node::Address address = page.address();
+        const size_t depth = address.size();
+        address.insert(address.end(), remembered->second.begin(), remembered->second.end());
+        target = page.nodeAt(address, depth);
+    }
+    if (!target || !isReachable(target) || !(target->isTabStop() || isAccessibleElement(*target)))
+        target = firstReadableElement(page, [](const Node&) { return true; });
+    if (!target)
+        return false;
+    setFocus(target, m_focusByKeyboard);
+    m_accessibleTree.announce(returning->second);
+    return true;
+}
+
+void Scene::addLiveRegion(Node& node, bool spokenWhenItComes)
 {
     m_liveRegions.push_back(&node);
+    if (spokenWhenItComes)
+        m_arrivingRegions.push_back(&node);
 }
 
 void Scene::forget(const Node& node)
@@ -533,6 +578,10 @@ void Scene::forget(const Node& node)
     m_accessibleTree.forget(node);
     std::erase_if(m_focusScopes, [&](const FocusScope& scope) { return scope.node == &node; });
     std::erase(m_liveRegions, &node);
+    std::erase(m_arrivingRegions, &node);
+    m_focusMemories.erase(&node);
+    if (m_returning && m_returning->first == &node)
+        m_returning.reset();
     for (FocusReturn& way : m_focusReturns) {
         if (way.scope == &node)
             way.scope = nullptr;

@@ -50,7 +50,7 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
         painter.strokePath(ring, QPen(Brand::accent.resolved(context().theme), 2));
     }
 
-    bool isTabStop() const override { return context().readByLine; }
+    bool isTabStop() const override { return context().readByLine || context().focusable; }
 
     QString text() const override { return m_layout->text(); }
 
