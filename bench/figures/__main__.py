@@ -86,8 +86,9 @@ def main():
         parser.error(f"there is no group {unknown.pop()}")
     groups = [known[name] for name in arguments.groups or known]
 
-    minutes = "four minutes" if not arguments.against else f"{8 * _ROUNDS} minutes for every group"
-    print(f"Measuring takes about {minutes}. The load is {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores.")
+    times = f", {2 * _ROUNDS} times over" if arguments.against else ""
+    print(f"Measuring every group takes about four minutes{times}. The load is {os.getloadavg()[0]:.1f} on "
+          f"{os.cpu_count()} cores.")
     # Beside the build, so that the files are on a real disk.
     with TemporaryDirectory(prefix="macs-", dir=arguments.build / "bench") as folder:
         if arguments.against:
