@@ -11,9 +11,9 @@ Engine::Engine(AppDatabase db, AICatalog catalog, Preferences preferences, const
     , m_preferences(preferences)
     , m_platform(platform)
     , m_names(platform.files, platform.workspace, platform.clock)
-    , m_stream(platform, [this](const QSet<Attribution>& active) {
+    , m_stream(platform, [this](const SensorLogStream::State& listing) {
         m_gotLiveSensorState = true;
-        receiveSensorState(active);
+        receiveSensorState(listing);
     })
 {
 }

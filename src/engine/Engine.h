@@ -164,7 +164,9 @@ private:
     void watchSensors();
     void watchSleep();
     void closeLeftoverSessions(Date lastAlive);
-    void receiveSensorState(const QSet<Attribution>& active);
+    void receiveSensorState(const SessionTracker::Listing& listing);
+    /// The names under which the Mac knows an app, which decide how a sensor line is read.
+    std::vector<MacText> namesOnTheMac(const MacText& bundleID) const;
     void applySensorState(const QSet<Attribution>& active, Date now);
     void recordSessionStart(const Attribution& attribution, Date now);
     void recordSessionEnd(const Attribution& attribution, Date now);

@@ -13,7 +13,7 @@ import subprocess
 from contextlib import closing
 
 from harness import NOTES, DesktopTest
-from macfolder import HOME, Agent, App, Service
+from macfolder import HOME, Agent, App, Sensor, Service
 from testbed import wait_until
 
 LAUNCH_FOLDERS = [f"{HOME}/Library/LaunchAgents", "/Library/LaunchAgents", "/Library/LaunchDaemons"]
@@ -252,6 +252,22 @@ NAMED = [
 
 #: What no text that Halvorin shows about a name may hold: a direction control of the name's, a line break.
 _DISGUISE = re.compile("[\u202a-\u202e\n\r\u2028\u2029]")
+
+
+class CraftedNames(DesktopTest):
+    def test_cannot_move_a_use_of_the_camera_onto_another_app(self):
+        # Its use reads "[cam] Spy (com.acme.notes), [mic] Ghost (com.acme.evil)".
+        evil = App("Spy (com.acme.notes), [mic] Ghost", "com.acme.evil")
+        self.mac.install(evil)
+        self.app.start()
+        self.mac.sensors.start(evil, Sensor.CAMERA)
+
+        self.wait_for_sensors((evil, "camera"))
+        self.assertEqual([(row.bundleID, row.appName) for row in self.history.sessions()],
+                         [(evil.bundle_id, evil.name)])
+        tray = self.desktop.open_tray()
+        tray.wait_for(f"Camera, {evil.name}", "push button")
+        tray.wait_for("Mic, Off")
 
 
 class HostileNames(DesktopTest):

@@ -99,10 +99,16 @@ void ReportWindow::savePDF(const WeeklyReport& report)
         const QString failure = "The PDF could not be saved: " + reason;
         m_state.exportFailure.set(failure);
     };
+    const auto saved = [this](const QString&, bool searchable) {
+        if (!searchable) {
+            m_state.exportFailure.set("The PDF was saved without its text layer, so some of what it shows cannot be "
+                                      "found or copied. Reinstall Halvorin, then save the PDF again.");
+        }
+    };
     m_state.exportFailure.set(std::nullopt);
     const Platform& platform = m_model.platform();
-    ReportPDF::save(
-        report, platform.clock, platform.files, platform.log, m_model.desktop().dialogs, m_lifetime.guard(failed));
+    ReportPDF::save(report, platform.clock, platform.files, platform.log, m_model.desktop().dialogs,
+        m_lifetime.guard(failed), m_lifetime.guard(saved));
 }
 
 } // namespace halvorin
