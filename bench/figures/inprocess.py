@@ -36,7 +36,9 @@ def report(lab):
     for section, result in _each(results, "keystroke"):
         yield _timing(f"one keystroke in the filter of {section}, heavy", result, 8)
     yield _timing("Save as PDF… to the save panel, heavy week", results["savePDF"], 1000)
-    yield Figure("the PDF of the heavy week", results["savePDF"]["kilobytes"], _PDF_KILOBYTES, "KB")
+    # A build from before the PDF was weighed, measured beside this one, has no such count.
+    if "kilobytes" in results["savePDF"]:
+        yield Figure("the PDF of the heavy week", results["savePDF"]["kilobytes"], _PDF_KILOBYTES, "KB")
 
 
 def _growth(name, result):
