@@ -53,6 +53,26 @@ std::array<Backlog*, 4> Engine::backlogs()
     return {&m_grantBacklog, &m_launchBacklog, &m_keyboardBacklog, &m_sensorBacklog};
 }
 
+std::array<const Backlog*, 4> Engine::backlogs() const
+{
+    return {&m_grantBacklog, &m_launchBacklog, &m_keyboardBacklog, &m_sensorBacklog};
+}
+
+bool Engine::failsToSave() const
+{
+    return std::ranges::any_of(
+        backlogs(), [](const Backlog* backlog) { return !backlog->isEmpty() || backlog->isFailing(); });
+}
+
+std::optional<WriteFailure> Engine::storageFailure() const
+{
+    for (const Backlog* backlog : backlogs()) {
+        if ((!backlog->isEmpty() || backlog->isFailing()) && backlog->lastFailure())
+            return backlog->lastFailure();
+    }
+    return m_storageFailure;
+}
+
 void Engine::watchForegroundApps()
 {
     auto running = m_platform.workspace.runningApplications();
@@ -110,6 +130,8 @@ bool Engine::storeAlert(const AlertDraft& draft, Date now, const WriteWithAlert&
         // Kept even where the change that comes with it would be read again, since it may be gone by then: a grant
         // revoked, a launch item removed or a listener stopped before the history can be written.
         keepUnsaved(draft, now);
+        // So that the windows admit at once that what they show is not all there is.
+        onChange();
         throw;
     }
     m_journal.forgetAlert(draft.dedupeKey);

@@ -25,8 +25,7 @@ ReportContent::Place placeOf(const AppModel::ReportTarget& target)
 
 View noHistoryNote(const QString& reason)
 {
-    return Text("Halvorin could not open or replace its history file, so there is no report.\n" + reason
-        + " Then quit and reopen Halvorin.")
+    return Text("Halvorin could not open or replace its history file, so there is no report.\n" + reason)
         .color(Brand::textSecondary)
         .textAlignment(TextAlignment::center)
         .fill()
