@@ -128,7 +128,8 @@ void RootView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Brand::windowBackground.resolved(m_scene->top().context().theme));
-    m_scene->paint(painter);
+    // A field that draws itself, as when its caret moves, has only its own place painted again.
+    m_scene->paint(painter, event->rect());
 }
 
 void RootView::mousePressEvent(QMouseEvent* event)

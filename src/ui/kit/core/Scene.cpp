@@ -43,6 +43,7 @@ bool isReachable(const Node* node)
 
 Scene::Scene(const Surroundings& surroundings, std::function<View()> body, QWidget* widget)
     : m_surroundings(withFonts(surroundings))
+    , m_ownFonts(!surroundings.fonts)
     , m_widget(widget)
     , m_themeObserver([this] { requestRedraw(); })
     , m_view(Reader([body = std::move(body)](const ViewContext&) { return body(); }))
@@ -109,7 +110,8 @@ bool Scene::redraw(const Proposal& proposal)
         // A view that takes the focus back says itself where it is now.
         const bool returned = returnFocus();
         std::vector<Node*> regions;
-        if (!m_liveRegions.empty()) {
+        // Finding them takes a walk through the whole tree, which only a listening screen reader needs.
+        if (!m_liveRegions.empty() && QAccessible::isActive()) {
             m_top->find([&](Node& node) {
                 if (std::ranges::find(m_liveRegions, &node) != m_liveRegions.end())
                     regions.push_back(&node);
@@ -121,8 +123,9 @@ bool Scene::redraw(const Proposal& proposal)
     return true;
 }
 
-void Scene::paint(QPainter& painter)
+void Scene::paint(QPainter& painter, std::optional<QRectF> area)
 {
+    m_paintedArea = area.value_or(everywhere);
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     m_top->paint(painter);
@@ -149,6 +152,9 @@ void Scene::setOnScreen(bool onScreen)
         m_accessibleTree.reset();
         pointerMoved(std::nullopt);
         cancelPress();
+        // A hidden window costs no memory for the texts that it may show again.
+        if (m_ownFonts)
+            m_surroundings.fonts->shapedTexts().reset();
     }
 }
 

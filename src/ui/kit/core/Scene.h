@@ -32,7 +32,10 @@ public:
     bool redraw(const Proposal& proposal);
     /// Changes whenever the tree may have.
     quint64 revision() const { return m_revision; }
-    void paint(QPainter& painter);
+    /// Draws what reaches into `area`, in the window's coordinates, or everything.
+    void paint(QPainter& painter, std::optional<QRectF> area = std::nullopt);
+    /// While the scene paints, what it paints; nodes that lie wholly outside it are not drawn.
+    const QRectF& paintedArea() const { return m_paintedArea; }
 
     bool isOnScreen() const { return m_onScreen; }
     void setOnScreen(bool onScreen);
@@ -89,12 +92,15 @@ private:
     Node* mainScrollView() const;
 
     Surroundings m_surroundings;
+    /// Whether the fonts are this scene's own, rather than those of the window that opened it.
+    bool m_ownFonts;
     QWidget* m_widget;
     std::optional<AppIcons> m_icons;
     Observer m_themeObserver;
     View m_view;
     double m_pixelRatio = 1;
     Proposal m_proposal;
+    QRectF m_paintedArea;
     bool m_needsRedraw = true;
     bool m_redrawing = false;
     bool m_onScreen = false;
