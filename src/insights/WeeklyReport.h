@@ -53,7 +53,7 @@ struct WeeklyReport {
         MacText bundleID;
         std::optional<MacText> path;
 
-        QString id() const { return (bundleID.isEmpty() ? name : bundleID).unshown(); }
+        QString id() const { return (bundleID.isEmpty() ? name : bundleID).key(); }
         bool operator==(const AIRow&) const = default;
     };
 
@@ -74,7 +74,7 @@ struct WeeklyReport {
         MacText bundleID;
         bool needsReview = false;
 
-        QString id() const { return (bundleID.isEmpty() ? name : bundleID).unshown(); }
+        QString id() const { return (bundleID.isEmpty() ? name : bundleID).key(); }
         bool operator==(const AppRow&) const = default;
     };
 
@@ -114,7 +114,7 @@ struct WeeklyReport {
         QString detail;
         QStringList tags;
 
-        QString id() const { return bundleID.unshown(); }
+        QString id() const { return bundleID.key(); }
         bool operator==(const AppListRow&) const = default;
     };
 
@@ -127,7 +127,7 @@ struct WeeklyReport {
         std::optional<QString> detail;
         bool needsReview = false;
 
-        QString id() const { return bundleID.unshown() + detail.value_or(QString()) + app.unshown() + since; }
+        QString id() const { return bundleID.key() + detail.value_or(QString()) + app.key() + since; }
         bool operator==(const AccessRow&) const = default;
     };
 
@@ -211,7 +211,7 @@ inline QString WeeklyReport::Stat::id() const
 
 inline QString WeeklyReport::Change::id() const
 {
-    return rawValue(kind) + bundleID.unshown() + app.unshown() + text + when;
+    return rawValue(kind) + bundleID.key() + app.key() + text + when;
 }
 
 } // namespace halvorin

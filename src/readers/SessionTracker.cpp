@@ -54,8 +54,8 @@ QStringView trailingIdentifier(QStringView text)
 
 bool sortsBefore(const Attribution& a, const Attribution& b)
 {
-    const auto order = Unicode::compare(a.bundleID.unshown(), b.bundleID.unshown());
-    return order != 0 ? order < 0 : std::tie(a.sensor, a.name.unshown()) < std::tie(b.sensor, b.name.unshown());
+    const auto order = a.bundleID.compare(b.bundleID);
+    return order != 0 ? order < 0 : std::tie(a.sensor, a.name) < std::tie(b.sensor, b.name);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ View ReportContent::sectionScroll() const
     const View column = VStack(Align::leading, 16, {sectionPane()}).maxWidth(775).padding(28, 24).fillWidth();
     return ScrollView(column, focused ? alertKey(*focused) : QString())
         .key(QString::number(navigation().requestCount()) + rawValue(place.section)
-            + place.app.value_or(MacText()).unshown());
+            + place.app.value_or(MacText()).key());
 }
 
 View ReportContent::sectionPane() const

@@ -36,8 +36,7 @@ View AlertCard::alertFace(Action review) const
     const View texts = VStack(Align::leading, 2,
         {
             NamedText(alert.shownTitle()).semibold(),
-            when(!alert.title.unshown().contains(alert.appName.unshown()),
-                NamedText(alert.shownBody()).size(12).color(Brand::textBody)),
+            when(!alert.title.contains(alert.appName), NamedText(alert.shownBody()).size(12).color(Brand::textBody)),
             Text(age).size(12).color(Brand::textSecondary),
         });
     const View icon = IconTile(Brand::symbol(alert.alertType()), Brand::warn, Brand::warnTileFill, 26);
