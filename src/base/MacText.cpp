@@ -4,10 +4,51 @@
 
 namespace halvorin {
 
-MacText::MacText(QString text)
-    : m_text(std::move(text))
-    , m_forms(m_text.isEmpty() ? nullptr : std::make_shared<Forms>())
+MacText::Forms* MacText::shared(Forms* forms)
 {
+    if (forms != nullptr)
+        forms->references.fetch_add(1, std::memory_order_relaxed);
+    return forms;
+}
+
+MacText::MacText(const MacText& other)
+    : m_text(other.m_text)
+    , m_forms(shared(other.m_forms.load(std::memory_order_acquire)))
+{
+}
+
+MacText::MacText(MacText&& other) noexcept
+    : m_text(std::move(other.m_text))
+    , m_forms(other.m_forms.exchange(nullptr, std::memory_order_acq_rel))
+{
+}
+
+MacText& MacText::operator=(MacText other) noexcept
+{
+    m_text.swap(other.m_text);
+    Forms* const mine = m_forms.load(std::memory_order_relaxed);
+    m_forms.store(other.m_forms.exchange(mine, std::memory_order_acq_rel), std::memory_order_release);
+    return *this;
+}
+
+MacText::~MacText()
+{
+    Forms* const forms = m_forms.load(std::memory_order_acquire);
+    if (forms != nullptr && forms->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete forms;
+}
+
+MacText::Forms* MacText::forms() const
+{
+    Forms* known = m_forms.load(std::memory_order_acquire);
+    if (known != nullptr || m_text.isEmpty())
+        return known;
+    // Two threads may make them at once; the first to store its forms wins, and the other's go.
+    auto* made = new Forms;
+    if (m_forms.compare_exchange_strong(known, made, std::memory_order_acq_rel, std::memory_order_acquire))
+        return made;
+    delete made;
+    return known;
 }
 
 bool MacText::equivalent(const MacText& other) const
@@ -85,16 +126,17 @@ QList<MacText> MacText::split(QChar separator) const
 
 QString MacText::key() const
 {
-    if (!m_forms)
+    Forms* const forms = this->forms();
+    if (forms == nullptr)
         return {};
-    std::call_once(m_forms->keyOnce, [this] {
+    std::call_once(forms->keyOnce, [&] {
         // Its code units, not UTF-8, which would make every unpaired surrogate the same.
         const QByteArray units(
             reinterpret_cast<const char*>(m_text.utf16()), m_text.size() * qsizetype(sizeof(char16_t)));
-        m_forms->key =
+        forms->key =
             QString::fromLatin1(units.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     });
-    return m_forms->key;
+    return forms->key;
 }
 
 } // namespace halvorin

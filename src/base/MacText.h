@@ -7,9 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <compare>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <type_traits>
 #include <vector>
@@ -27,7 +27,14 @@ class MacText {
 public:
     MacText() = default;
     /// Any text may become one: the danger runs only the other way, from the Mac to a sink.
-    MacText(QString text);
+    MacText(QString text)
+        : m_text(std::move(text))
+    {
+    }
+    MacText(const MacText& other);
+    MacText(MacText&& other) noexcept;
+    MacText& operator=(MacText other) noexcept;
+    ~MacText();
 
     /// A text written in the source, as a test's sample name is.
     template <qsizetype size>
@@ -110,8 +117,11 @@ private:
     friend struct MacTextInTests;
     friend size_t qHash(const MacText& text, size_t seed = 0) { return qHash(text.m_text, seed); }
 
-    /// What `ShownName` makes of the text, made once and shared by every copy.
+    /// What `ShownName` makes of the text, made once and shared by every copy. Made when first asked for, since most
+    /// texts are only compared and stored.
     struct Forms {
+        std::atomic<int> references{1};
+
         std::once_flag nameOnce;
         QString cleaned;
         QString isolated;
@@ -125,9 +135,12 @@ private:
         QString key;
     };
 
+    /// The forms, made at the first call on any copy that has none yet.
+    Forms* forms() const;
+    static Forms* shared(Forms* forms);
+
     QString m_text;
-    /// Empty only for the empty text.
-    std::shared_ptr<Forms> m_forms;
+    mutable std::atomic<Forms*> m_forms{nullptr};
 };
 
 /// A reader's text reaches no sink by itself, and a sentence that joins it is the Mac's text too.

@@ -13,7 +13,7 @@ namespace halvorin {
 struct ShownNameReading {
     using Forms = MacText::Forms;
     static const QString& characters(const MacText& text) { return text.m_text; }
-    static Forms* forms(const MacText& text) { return text.m_forms.get(); }
+    static Forms* forms(const MacText& text) { return text.forms(); }
 };
 
 namespace ShownName {
