@@ -4,37 +4,9 @@
 
 namespace halvorin {
 
-MacText::Forms* MacText::shared(Forms* forms)
+void MacText::release(Forms* forms)
 {
-    if (forms != nullptr)
-        forms->references.fetch_add(1, std::memory_order_relaxed);
-    return forms;
-}
-
-MacText::MacText(const MacText& other)
-    : m_text(other.m_text)
-    , m_forms(shared(other.m_forms.load(std::memory_order_acquire)))
-{
-}
-
-MacText::MacText(MacText&& other) noexcept
-    : m_text(std::move(other.m_text))
-    , m_forms(other.m_forms.exchange(nullptr, std::memory_order_acq_rel))
-{
-}
-
-MacText& MacText::operator=(MacText other) noexcept
-{
-    m_text.swap(other.m_text);
-    Forms* const mine = m_forms.load(std::memory_order_relaxed);
-    m_forms.store(other.m_forms.exchange(mine, std::memory_order_acq_rel), std::memory_order_release);
-    return *this;
-}
-
-MacText::~MacText()
-{
-    Forms* const forms = m_forms.load(std::memory_order_acquire);
-    if (forms != nullptr && forms->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (forms->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete forms;
 }
 
@@ -59,11 +31,6 @@ bool MacText::equivalent(const MacText& other) const
 MacText MacText::canonical() const
 {
     return Unicode::canonical(m_text);
-}
-
-bool MacText::equalIgnoringCase(const QString& ours) const
-{
-    return Unicode::equalIgnoringCase(m_text, ours);
 }
 
 Unicode::CaselessText MacText::caseless() const

@@ -19,9 +19,9 @@ namespace halvorin {
 /// A text that the Mac or an app wrote: a name, a label, a signer, a path, a process's arguments, a server's name.
 /// Its maker chose every character, so it may hold line breaks, direction controls or nothing visible at all. It is
 /// kept as it was given, but it is no `QString` and gives none of its characters away: nothing shows it, sends it or
-/// writes it out but through `ShownName`, which makes its shown form, and only the store's binding and its journal
-/// keep it as it is. Everything else its callers need it does itself: comparing, ordering, matching, joining and
-/// splitting, always into another `MacText`. A copy is cheap and shares the shown forms, which are made once for each
+/// writes it out but through `ShownName`, which makes its shown form; only the store's binding and the journal keep
+/// it as it is, and only the platform's calls take it as a path or an identifier. Everything else its callers need
+/// it does itself: comparing, ordering, matching, joining and splitting, always into another `MacText`. A copy is cheap and shares the shown forms, which are made once for each
 /// text, whatever thread asks first.
 class MacText {
 public:
@@ -31,10 +31,29 @@ public:
         : m_text(std::move(text))
     {
     }
-    MacText(const MacText& other);
-    MacText(MacText&& other) noexcept;
-    MacText& operator=(MacText other) noexcept;
-    ~MacText();
+    // Copied and dropped as often as a QString, so kept as cheap as one while the text has no shown forms yet.
+    MacText(const MacText& other)
+        : m_text(other.m_text)
+        , m_forms(shared(other.m_forms.load(std::memory_order_acquire)))
+    {
+    }
+    MacText(MacText&& other) noexcept
+        : m_text(std::move(other.m_text))
+        , m_forms(other.m_forms.exchange(nullptr, std::memory_order_acq_rel))
+    {
+    }
+    MacText& operator=(MacText other) noexcept
+    {
+        m_text.swap(other.m_text);
+        Forms* const mine = m_forms.load(std::memory_order_relaxed);
+        m_forms.store(other.m_forms.exchange(mine, std::memory_order_acq_rel), std::memory_order_release);
+        return *this;
+    }
+    ~MacText()
+    {
+        if (Forms* const forms = m_forms.load(std::memory_order_acquire))
+            release(forms);
+    }
 
     /// A text written in the source, as a test's sample name is.
     template <qsizetype size>
@@ -59,9 +78,7 @@ public:
     bool equivalent(const MacText& other) const;
     /// The one spelling (NFC) of all equivalent texts, for keying a map by name.
     MacText canonical() const;
-    /// Equal ignoring case, as a catalogue's identifiers and names are matched.
-    bool equalIgnoringCase(const QString& ours) const;
-    /// For matching many texts of ours, ignoring case.
+    /// For matching texts of ours ignoring case, as a catalogue's identifiers and names are matched.
     Unicode::CaselessText caseless() const;
     bool startsWithIgnoringCase(const QString& ours) const;
     /// Folded, for keying a set ignoring case.
@@ -83,8 +100,6 @@ public:
     bool endsWith(QStringView ours) const { return m_text.endsWith(ours); }
     bool endsWith(const QString& ours) const { return m_text.endsWith(ours); }
     bool contains(const MacText& part) const { return m_text.contains(part.m_text); }
-    qsizetype indexOf(const MacText& part, qsizetype from = 0) const { return m_text.indexOf(part.m_text, from); }
-    MacText left(qsizetype length) const { return m_text.left(length); }
     MacText mid(qsizetype position, qsizetype length = -1) const { return m_text.mid(position, length); }
     MacText chopped(qsizetype length) const { return m_text.chopped(length); }
 
@@ -102,8 +117,8 @@ public:
     QString key() const;
 
     /// The text as the platform's calls take it: a path for the file system, the Finder and the icons, a bundle
-    /// identifier for the workspace. Only such a call may take it, never a sentence; scripts/check-layers holds the
-    /// lines where it is read to those calls.
+    /// identifier for the workspace. The readers work out paths and names from it; above them only such a call may
+    /// take it, never a sentence, and scripts/check-layers holds the lines where it is read to those calls.
     const QString& forPlatform() const { return m_text; }
 
     /// As the journal keeps it, and back.
@@ -137,7 +152,13 @@ private:
 
     /// The forms, made at the first call on any copy that has none yet.
     Forms* forms() const;
-    static Forms* shared(Forms* forms);
+    static Forms* shared(Forms* forms)
+    {
+        if (forms != nullptr)
+            forms->references.fetch_add(1, std::memory_order_relaxed);
+        return forms;
+    }
+    static void release(Forms* forms);
 
     QString m_text;
     mutable std::atomic<Forms*> m_forms{nullptr};
