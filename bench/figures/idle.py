@@ -18,6 +18,8 @@ from .figure import Figure
 _SETTLING_SECONDS = 5
 _IDLE_SECONDS = 120
 _DORMANT_APPS = [App(f"Dormant {number}", f"com.example.dormant{number}") for number in range(15)]
+#: In use beside each of them, so that every line names two apps and has to be read against what the Mac knows.
+_COMPANION = App("Meet", "com.example.meet")
 
 
 def _cpu_seconds(process):
@@ -53,20 +55,24 @@ def _notifications(lab):
             processes.end(monitor)
 
 
-def _latency(lab, size, application):
+def _latency(lab, size, application, beside=None):
     """Each line ends one app's session, and starts that of an app which has long been unused."""
     sensors = application.mac.sensors
     milliseconds = []
     with _notifications(lab) as next_notification:
         for count, app in enumerate(_DORMANT_APPS, len(lab.desktop.notifications.posted()) + 1):
-            line = sensors.line(app, Sensor.CAMERA)
+            if beside:
+                line = sensors.line_of([(beside, Sensor.CAMERA), (app, Sensor.MICROPHONE)])
+            else:
+                line = sensors.line(app, Sensor.CAMERA)
             start = time.time()
             sensors.emit(line)
             wait_until(lambda: len(lab.desktop.notifications.posted()) == count, "a notification", interval=0.1)
             milliseconds.append(1000 * (next_notification() - start))
             lab.desktop.notifications.dismiss_all()
-    name = f"sensor line to notification, {size}"
-    yield Figure(f"{name}, first after idling", milliseconds[0], 20, "ms")
+    name = f"sensor line {'naming two apps ' if beside else ''}to notification, {size}"
+    if not beside:
+        yield Figure(f"{name}, first after idling", milliseconds[0], 20, "ms")
     yield Figure(name, median(milliseconds), 20, "ms", f"slowest {max(milliseconds):.1f} ms")
 
 
@@ -74,6 +80,7 @@ def _started(lab, stack, size):
     application = stack.enter_context(lab.application(size))
     for app in _DORMANT_APPS:
         application.mac.install(app, last_used=datetime.now() - timedelta(days=100))
+    application.mac.install(_COMPANION, last_used=datetime.now())
     application.start()
     return application
 
@@ -93,6 +100,7 @@ def idle(lab):
                      f"{1000 * used:.0f} ms in {_IDLE_SECONDS} s")
         yield from _latency(lab, "typical", typical)
         yield from _latency(lab, "heavy", heavy)
+        yield from _latency(lab, "typical", typical, beside=_COMPANION)
 
 
 def _log_writes(history):

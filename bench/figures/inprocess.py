@@ -4,6 +4,8 @@ from .figure import Figure
 
 #: What counts as flat. Leaking 100 bytes an hour, or 700 at each opening, goes beyond it.
 _FLAT_KILOBYTES = 64
+#: The heavy week's PDF: a tenth above the 148 KB that it took before its unseen text was laid a character to a code.
+_PDF_KILOBYTES = 163
 
 
 def _timing(name, result, budget):
@@ -33,6 +35,7 @@ def report(lab):
     for section, result in _each(results, "keystroke"):
         yield _timing(f"one keystroke in the filter of {section}, heavy", result, 16)
     yield _timing("Save as PDF… to the save panel, heavy week", results["savePDF"], 1000)
+    yield Figure("the PDF of the heavy week", results["savePDF"]["kilobytes"], _PDF_KILOBYTES, "KB")
 
 
 def _growth(name, result):

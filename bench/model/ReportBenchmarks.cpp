@@ -125,6 +125,13 @@ void savePDF(benchmark::State& state)
             report.settle();
             openMenu();
         });
+    // What the document costs on the disk.
+    const QString path = "/Users/me/Heavy week.pdf";
+    report.desktop.dialogs.saveAs(path);
+    const auto bytes = report.files.read(path, qint64(1) << 30);
+    if (!bytes)
+        throw std::runtime_error("The document was not saved");
+    state.counters["kilobytes"] = double(bytes->size()) / 1024;
 }
 BENCHMARK(savePDF)->Apply(timed);
 

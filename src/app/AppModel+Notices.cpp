@@ -71,22 +71,46 @@ QString ownFileName(const QString& path)
     return "one of its files";
 }
 
-/// Why one of its files cannot be written, and what the user can do about it. `file` names it: "history".
-QString failureText(std::optional<WriteFailure> failure, const QString& file)
+/// As the user finds it: below the home folder from "~".
+QString shownPath(const QString& path, const QString& home)
 {
+    return path.startsWith(home + '/') ? '~' + path.mid(home.size()) : path;
+}
+
+} // namespace
+
+QString AppModel::failureText(std::optional<WriteFailure> failure, const QString& file, const QString& path) const
+{
+    const QString home = m_platform.files.home();
+    const QString folder = shownPath(path.section('/', 0, -2), home);
     switch (failure.value_or(WriteFailure::other)) {
     case WriteFailure::readOnly:
         return "Its " + file + " file can only be read. Halvorin saves again once it may write there.";
+    case WriteFailure::notPermitted:
+        return "It may not write in " + folder + ", which holds its " + file
+            + " file. Give your account Read & Write access to that folder in its Get Info window.";
     case WriteFailure::noSpace: return "Check that your disk has free space.";
-    case WriteFailure::inUse: return "Another program holds its " + file + " file.";
+    case WriteFailure::diskError:
+        return "The disk that holds its " + file
+            + " file reports an error. Check the disk with First Aid in Disk "
+              "Utility.";
+    case WriteFailure::readError:
+        return "The disk reports an error when it reads its " + file
+            + " file. Check the disk with First Aid in Disk Utility.";
+    case WriteFailure::inUse: return "Another program holds its " + file + " file. Halvorin waits until it lets go.";
     case WriteFailure::notOwnFile:
-        return "A link, or something else that is not Halvorin's own, stands where its " + file
-            + " file belongs or on the way to it.";
+        if (const auto link = m_platform.files.linkOnTheWay(path)) {
+            return "A link stands at " + shownPath(*link, home) + ", on the way to its " + file
+                + " file, so Halvorin writes nothing there until that is a folder again.";
+        }
+        return "A link, or something else that is not Halvorin's own, stands where its " + file + " file belongs.";
     case WriteFailure::newerVersion: return "A newer version of Halvorin wrote its " + file + ".";
     case WriteFailure::other: break;
     }
-    return "The disk reports an error when it writes.";
+    return "The system answers with an error that Halvorin does not know; its log names it.";
 }
+
+namespace {
 
 qint64 switchedOffTypes(const Preferences& preferences)
 {
@@ -96,9 +120,11 @@ qint64 switchedOffTypes(const Preferences& preferences)
 
 } // namespace
 
-QString AppModel::historyFailureText(std::optional<WriteFailure> failure)
+QString AppModel::historyFailureText(std::optional<WriteFailure> failure) const
 {
-    return failureText(failure, "history");
+    return failureText(failure, "history",
+        AppDatabase::historyPath(m_platform.files.applicationSupportFolder() + "/Halvorin",
+            m_history->keepsNewerHistory() ? AppDatabase::HistoryFile::beside : AppDatabase::HistoryFile::usual));
 }
 
 QString AppModel::historyOpenFailureText() const
@@ -109,9 +135,9 @@ QString AppModel::historyOpenFailureText() const
 std::vector<Notice> AppModel::failureNotices(bool historyIsUnreadable) const
 {
     if (!*m_history) {
-        return {{"Halvorin could not open or replace its history file, so it is not watching. "
-                + historyOpenFailureText() + " Then quit and reopen Halvorin.",
-            settings}};
+        return {
+            {"Halvorin could not open or replace its history file, so it is not watching. " + historyOpenFailureText(),
+                settings}};
     }
 
     std::vector<Notice> notices;
@@ -138,7 +164,8 @@ std::vector<Notice> AppModel::failureNotices(bool historyIsUnreadable) const
 std::optional<Notice> AppModel::settingsNotice() const
 {
     if (const auto failure = m_platform.defaults.saveFailure())
-        return Notice{"Halvorin cannot save its settings. " + failureText(failure, "settings")};
+        return Notice{
+            "Halvorin cannot save its settings. " + failureText(failure, "settings", m_platform.defaults.path())};
     return std::nullopt;
 }
 

@@ -68,13 +68,16 @@ QString historyProblem(std::optional<WriteFailure> failure)
 {
     switch (failure.value_or(WriteFailure::other)) {
     case WriteFailure::readOnly: return "Cannot be saved: the file can only be read";
+    case WriteFailure::notPermitted: return "Cannot be saved: Halvorin may not write in its folder";
     case WriteFailure::noSpace: return "Cannot be saved: check free disk space";
-    case WriteFailure::inUse: return "Cannot be saved: another program holds the file";
+    case WriteFailure::diskError: return "Cannot be saved: the disk reports an error";
+    case WriteFailure::readError: return "Cannot be read: the disk reports an error";
+    case WriteFailure::inUse: return "Cannot be saved yet: another program holds the file";
     case WriteFailure::notOwnFile: return "Cannot be saved: not Halvorin's own file";
     case WriteFailure::newerVersion: return "Cannot be saved: written by a newer version";
     case WriteFailure::other: break;
     }
-    return "Cannot be saved: the disk reports an error";
+    return "Cannot be saved: the system reports an unknown error";
 }
 
 } // namespace
@@ -88,7 +91,8 @@ std::optional<TCCError> AppModel::permissionsProblem() const
 
 bool AppModel::cannotSave() const
 {
-    return m_engine->storageFailures() >= heartbeatsLostBeforeTelling;
+    // A heartbeat may be lost to a passing hiccup, but a change that waits is one that the user would not hear of.
+    return m_engine->storageFailures() >= heartbeatsLostBeforeTelling || m_engine->failsToSave();
 }
 
 std::vector<SourceStatus> AppModel::makeSources(Date now, const Fmt& fmt) const

@@ -40,10 +40,43 @@ AppModel::AppModel(const Platform& platform, const Desktop& desktop, Views views
     m_signalSource = desktop.lifecycle.handleTerminationSignal([this] { quit(); });
     if (*m_history)
         start();
-    for (const SetAside& found : platform.files.setAside()) {
-        platform.log.write(Log::Category::app, Log::Level::error,
-            "Found " + found.found + " in place of " + found.path + ", and set it aside untouched");
+    else
+        m_refreshTimer = m_platform.scheduler.every(30s, 5s, [this] { openHistoryAgain(); });
+    logSetAside();
+    refresh();
+}
+
+void AppModel::logSetAside()
+{
+    const auto found = m_platform.files.setAside();
+    for (auto item = found.begin() + qsizetype(std::min(m_setAsideLogged, found.size())); item != found.end(); ++item) {
+        m_platform.log.write(Log::Category::app, Log::Level::error,
+            "Found " + item->found + " in place of " + item->path + ", and set it aside untouched");
     }
+    m_setAsideLogged = found.size();
+}
+
+void AppModel::openHistoryAgain()
+{
+    // Opened at a firing whose start is still queued.
+    if (*m_history)
+        return;
+    // What a tick does that needs no history.
+    m_loginItem.refresh();
+    m_platform.defaults.saveAgain();
+    History opened = History::open(m_platform, false, m_history->openFailure());
+    logSetAside();
+    if (opened) {
+        *m_history = std::move(opened);
+        m_platform.log.write(Log::Category::app, Log::Level::notice, "The history could be opened now");
+        // Not from inside the timer that `start` replaces.
+        m_platform.scheduler.post(m_lifetime.guard([this] {
+            start();
+            refresh();
+        }));
+        return;
+    }
+    *m_history = std::move(opened);
     refresh();
 }
 

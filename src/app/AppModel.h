@@ -146,7 +146,7 @@ public:
     /// "Watching since Mon 3 Mar"; empty when that is not known.
     QString watchingSinceText() const;
     /// Why the history could not be opened or written, and what the user can do about it.
-    static QString historyFailureText(std::optional<WriteFailure> failure);
+    QString historyFailureText(std::optional<WriteFailure> failure) const;
     /// Without a history: why it could not be opened.
     QString historyOpenFailureText() const;
     /// The versions and the status rows. It names no app.
@@ -173,6 +173,11 @@ private:
     /// False when another copy holds the lock, and has been asked to come forward.
     bool acquireSingleInstanceLock();
     void start();
+    /// Without a history: what could not be opened at the start, such as a history that another program held, may be
+    /// opened now, and watching then starts.
+    void openHistoryAgain();
+    /// What `Files::claim` found since the last time.
+    void logSetAside();
     void scheduleRefresh();
     void tick();
     void handleReopen();
@@ -194,6 +199,9 @@ private:
     /// What is not being watched, a missing setup step first and an unreadable history last.
     std::vector<TrayState::Notice> failureNotices(bool historyIsUnreadable) const;
     std::optional<TrayState::Notice> settingsNotice() const;
+    /// Why one of its files cannot be written, with the one thing that the user can do about it. `file` names it in a
+    /// sentence ("history"); `path` is where it belongs.
+    QString failureText(std::optional<WriteFailure> failure, const QString& file, const QString& path) const;
     std::vector<TrayState::Notice> adviceNotices(Date now, const Fmt& fmt) const;
 
     // AppModel+Refresh.cpp
@@ -231,6 +239,7 @@ private:
 
     bool m_refreshScheduled = false;
     qint64 m_tickCount = 0;
+    size_t m_setAsideLogged = 0;
     StallWatch m_stalls;
     /// The day key of the last week whose notice was posted or passed over.
     QString m_consideredWeek;

@@ -21,12 +21,14 @@ Expected<History, DatabaseError> tryToOpen(
 
 } // namespace
 
-History History::open(const Platform& platform, bool isTestRun)
+History History::open(const Platform& platform, bool isTestRun, std::optional<WriteFailure> lastFailure)
 {
     auto opened = tryToOpen(platform, isTestRun);
     if (opened)
         return *opened;
     const auto logFailure = [&](const DatabaseError& error) {
+        if (error.cause() == lastFailure)
+            return;
         platform.log.write(
             Log::Category::app, Log::Level::error, "Could not open the history database: " + error.description());
     };

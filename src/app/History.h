@@ -18,8 +18,9 @@ public:
     /// Opens the history file. A damaged one is set aside and a new one started, which `wasReplaced` then tells. A
     /// newer version's is left as it is, and a history of this version's own beside it is opened instead. After any
     /// other failure the file stays where it is and there is no history, and `openFailure` says why. A test run gets
-    /// one in memory.
-    static History open(const Platform& platform, bool isTestRun);
+    /// one in memory. A failure of the same cause as `lastFailure`, that of an earlier try, is not logged again.
+    static History open(
+        const Platform& platform, bool isTestRun, std::optional<WriteFailure> lastFailure = std::nullopt);
 
     explicit operator bool() const { return m_database.has_value(); }
     const AppDatabase& database() const { return m_database.value(); }

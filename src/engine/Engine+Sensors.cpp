@@ -82,8 +82,10 @@ void Engine::closeLeftoverSessions(Date lastAlive)
         recordingASession, [this, lastAlive] { m_db.write(AppDatabase::closeOpenSessions, lastAlive); });
 }
 
-void Engine::receiveSensorState(const QSet<Attribution>& active)
+void Engine::receiveSensorState(const SessionTracker::Listing& listing)
 {
+    const QSet<Attribution> active =
+        SessionTracker::attributions(listing, [this](const MacText& bundleID) { return namesOnTheMac(bundleID); });
     const Date now = m_platform.clock.now();
     m_lastSensorLine = now;
     if (std::exchange(m_sensorsWorking, true) != true)
@@ -91,6 +93,19 @@ void Engine::receiveSensorState(const QSet<Attribution>& active)
     // The day counts as read from the first line on, not only from the next heartbeat.
     markCovered(Source::sensors, now);
     applySensorState(active, now);
+}
+
+std::vector<MacText> Engine::namesOnTheMac(const MacText& bundleID) const
+{
+    std::vector<MacText> names;
+    // Read afresh rather than from the cache of names, since an app may rename itself just before it is used.
+    if (const auto path = m_names.url(bundleID))
+        names.push_back(AppNames::bundleName(*path, m_platform.files));
+    for (const RunningApplication& app : m_platform.workspace.runningApplications()) {
+        if (app.bundleID == bundleID && !app.name.isEmpty())
+            names.push_back(app.name);
+    }
+    return names;
 }
 
 void Engine::applySensorState(const QSet<Attribution>& active, Date now)

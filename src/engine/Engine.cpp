@@ -11,9 +11,9 @@ Engine::Engine(AppDatabase db, AICatalog catalog, Preferences preferences, const
     , m_preferences(preferences)
     , m_platform(platform)
     , m_names(platform.files, platform.workspace, platform.clock)
-    , m_stream(platform, [this](const QSet<Attribution>& active) {
+    , m_stream(platform, [this](const SensorLogStream::State& listing) {
         m_gotLiveSensorState = true;
-        receiveSensorState(active);
+        receiveSensorState(listing);
     })
 {
 }
@@ -51,6 +51,26 @@ void Engine::noteHistoryErased()
 std::array<Backlog*, 4> Engine::backlogs()
 {
     return {&m_grantBacklog, &m_launchBacklog, &m_keyboardBacklog, &m_sensorBacklog};
+}
+
+std::array<const Backlog*, 4> Engine::backlogs() const
+{
+    return {&m_grantBacklog, &m_launchBacklog, &m_keyboardBacklog, &m_sensorBacklog};
+}
+
+bool Engine::failsToSave() const
+{
+    return std::ranges::any_of(
+        backlogs(), [](const Backlog* backlog) { return !backlog->isEmpty() || backlog->isFailing(); });
+}
+
+std::optional<WriteFailure> Engine::storageFailure() const
+{
+    for (const Backlog* backlog : backlogs()) {
+        if ((!backlog->isEmpty() || backlog->isFailing()) && backlog->lastFailure())
+            return backlog->lastFailure();
+    }
+    return m_storageFailure;
 }
 
 void Engine::watchForegroundApps()
@@ -110,6 +130,8 @@ bool Engine::storeAlert(const AlertDraft& draft, Date now, const WriteWithAlert&
         // Kept even where the change that comes with it would be read again, since it may be gone by then: a grant
         // revoked, a launch item removed or a listener stopped before the history can be written.
         keepUnsaved(draft, now);
+        // So that the windows admit at once that what they show is not all there is.
+        onChange();
         throw;
     }
     m_journal.forgetAlert(draft.dedupeKey);

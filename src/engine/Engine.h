@@ -89,8 +89,10 @@ public:
     /// A time whose alerts and sessions could not be saved, not even in the journal. Stays until it is dismissed.
     std::optional<Gap> unsaved() const { return m_unsaved; }
     void dismissUnsaved();
-    /// Why the last write that failed did.
-    std::optional<WriteFailure> storageFailure() const { return m_storageFailure; }
+    /// Something seen waits for the history to take it, or the last try to store it failed.
+    bool failsToSave() const;
+    /// Why what waits could not be written, else why the last write that failed did.
+    std::optional<WriteFailure> storageFailure() const;
 
 private:
     /// Writes what belongs with an alert. `isNew` is false when its key was taken already.
@@ -101,6 +103,7 @@ private:
 
     // Engine.cpp
     std::array<Backlog*, 4> backlogs();
+    std::array<const Backlog*, 4> backlogs() const;
     void watchForegroundApps();
     void recordForegroundApps(const std::vector<RunningApplication>& apps);
     void watchScreenLock();
@@ -164,7 +167,9 @@ private:
     void watchSensors();
     void watchSleep();
     void closeLeftoverSessions(Date lastAlive);
-    void receiveSensorState(const QSet<Attribution>& active);
+    void receiveSensorState(const SessionTracker::Listing& listing);
+    /// The names under which the Mac knows an app, which decide how a sensor line is read.
+    std::vector<MacText> namesOnTheMac(const MacText& bundleID) const;
     void applySensorState(const QSet<Attribution>& active, Date now);
     void recordSessionStart(const Attribution& attribution, Date now);
     void recordSessionEnd(const Attribution& attribution, Date now);

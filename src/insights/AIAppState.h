@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Keys.h"
 #include "insights/SessionRow.h"
 #include "insights/Tone.h"
 #include "store/Records.h"
@@ -48,7 +49,7 @@ struct AIAppState {
         /// The id of the event that the line comes from.
         QString key;
 
-        QString id() const { return key.isEmpty() ? when + text : key; }
+        QString id() const { return key.isEmpty() ? joinedKey({when, text}) : key; }
         bool operator==(const Change&) const = default;
     };
 

@@ -1,3 +1,4 @@
+#include "base/Keys.h"
 #include "insights/Insights.h"
 #include "insights/Week.h"
 #include "insights/Wording.h"
@@ -20,8 +21,8 @@ std::optional<SessionRow> rowOf(const SensorSession& session, const QString& day
         return std::nullopt;
     const QString start = fmt.time(session.started);
     return SessionRow{
-        .id = QString::number(session.id.value_or(0)) + '|' + session.bundleID.key() + '|' + session.sensor + '|'
-            + QString::number(session.started.millisecondsSince1970()),
+        .id = joinedKey({QString::number(session.id.value_or(0)), session.bundleID.key(), session.sensor,
+            QString::number(session.started.millisecondsSince1970())}),
         .app = session.appName,
         .bundleID = session.bundleID,
         .sensor = *sensor,

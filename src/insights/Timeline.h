@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Keys.h"
 #include "store/Records.h"
 
 #include <vector>
@@ -26,7 +27,7 @@ struct Timeline {
         /// The app key of the last of these uses.
         MacText bundleID;
 
-        QString id() const { return bundleID.key() + '|' + app.key(); }
+        QString id() const { return joinedKey({bundleID.key(), app.key()}); }
         bool operator==(const Row&) const = default;
     };
 

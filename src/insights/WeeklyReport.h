@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Keys.h"
 #include "insights/AIAppState.h"
 #include "insights/AlertContext.h"
 
@@ -127,7 +128,7 @@ struct WeeklyReport {
         std::optional<QString> detail;
         bool needsReview = false;
 
-        QString id() const { return bundleID.key() + detail.value_or(QString()) + app.key() + since; }
+        QString id() const { return joinedKey({bundleID.key(), detail.value_or(QString()), app.key(), since}); }
         bool operator==(const AccessRow&) const = default;
     };
 
@@ -211,7 +212,7 @@ inline QString WeeklyReport::Stat::id() const
 
 inline QString WeeklyReport::Change::id() const
 {
-    return rawValue(kind) + bundleID.key() + app.key() + text + when;
+    return joinedKey({rawValue(kind), bundleID.key(), app.key(), text, when});
 }
 
 } // namespace halvorin

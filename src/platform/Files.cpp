@@ -29,9 +29,10 @@ WriteFailure writeFailure(std::error_code error)
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return WriteFailure::noSpace;
-    case EROFS:
+    case EROFS: return WriteFailure::readOnly;
     case EACCES:
-    case EPERM: return WriteFailure::readOnly;
+    case EPERM: return WriteFailure::notPermitted;
+    case EIO: return WriteFailure::diskError;
     // A link, a file where a folder belongs, or a folder where a file does.
     case ELOOP:
     case EEXIST:
@@ -44,21 +45,32 @@ WriteFailure writeFailure(std::error_code error)
 std::optional<SetAside> Files::claim(const QString& path, FileInfo::Kind kind)
 {
     const auto entry = entryInfo(path);
-    if (!entry || entry->kind == kind)
+    if (!entry || (entry->kind == kind && (kind != FileInfo::Kind::regular || entry->links <= 1)))
         return std::nullopt;
-    const SetAside found{path, described(entry->kind)};
+    SetAside found{path, entry->kind == kind ? "a file with more than one name" : described(entry->kind)};
     // A name that is taken is never replaced, so the next free one is looked for.
     for (int number = 1; number <= 100; ++number) {
-        const auto error = move(path, path + ".set-aside-" + QString::number(number));
-        if (!error) {
-            const std::scoped_lock lock(m_found->mutex);
-            m_found->setAside.push_back(found);
-            return found;
-        }
-        if (error != std::errc::file_exists)
+        found.failure = move(path, path + ".set-aside-" + QString::number(number));
+        if (found.failure != std::errc::file_exists)
             break;
     }
+    if (!found.failure) {
+        const std::scoped_lock lock(m_found->mutex);
+        m_found->setAside.push_back(found);
+    }
     return found;
+}
+
+std::optional<QString> Files::linkOnTheWay(const QString& path) const
+{
+    const QString home = this->home();
+    if (!path.startsWith(home + '/'))
+        return std::nullopt;
+    for (qsizetype slash = path.indexOf('/', home.size() + 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
+        if (entryInfo(path.left(slash)).valueOr({}).kind == FileInfo::Kind::link)
+            return path.left(slash);
+    }
+    return std::nullopt;
 }
 
 std::vector<SetAside> Files::setAside() const

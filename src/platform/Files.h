@@ -31,6 +31,8 @@ struct FileInfo {
 
     Kind kind = Kind::other;
     qint64 size = 0;
+    /// The names that the file has in all, in this folder and in others.
+    qint64 links = 1;
     bool executable = false;
     std::optional<Date> created;
     Date modified;
@@ -46,7 +48,13 @@ inline bool isAbsence(std::error_code error)
 /// Why one of Halvorin's own files could not be written, in the terms in which the user can act on it.
 enum class WriteFailure {
     readOnly,
+    /// The folder, or a folder on the way, belongs to another user or is closed to Halvorin.
+    notPermitted,
     noSpace,
+    /// The disk answered a write, a flush or an opening with an error of its own.
+    diskError,
+    /// The disk answered a read with an error of its own.
+    readError,
     /// Another connection holds the file locked.
     inUse,
     /// A link, or something else that is not a plain file or folder, stands where the file or its folder belongs, or a
@@ -63,8 +71,11 @@ WriteFailure writeFailure(std::error_code error);
 /// Something that stood where one of Halvorin's own files or folders belongs, and was moved aside.
 struct SetAside {
     QString path;
-    /// "a link", "a folder", "a file", or "something that is not a file".
+    /// "a link", "a folder", "a file", "a file with more than one name", or "something that is not a file".
     QString found;
+    /// Why it could not be moved aside. It is then still at `path`, and nothing may be read or written there; it is not
+    /// among `Files::setAside`, and the caller's own failure tells of it.
+    std::error_code failure;
 
     bool operator==(const SetAside&) const = default;
 };
@@ -120,11 +131,14 @@ public:
 
     /// Makes sure that nothing but Halvorin's own file or folder of `kind`, or nothing at all, is at `path`: anything
     /// else there, a link above all, is moved aside under a name beside it and kept in `setAside`, which the
-    /// application logs and shows. What a link leads to is never touched. Nothing when all was well, else what was
-    /// found.
+    /// application logs and shows. A file with another name elsewhere is not Halvorin's own either, since writing it
+    /// would write that other file. What a link leads to is never touched. Nothing when all was well, else what was
+    /// found; when its `failure` is set, it could not be moved and the caller must leave the path alone.
     std::optional<SetAside> claim(const QString& path, FileInfo::Kind kind);
     /// What `claim` moved aside in this run, the oldest first.
     std::vector<SetAside> setAside() const;
+    /// The first folder below the home folder on the way to `path` that is a link, if any.
+    std::optional<QString> linkOnTheWay(const QString& path) const;
 
 private:
     struct Found {

@@ -24,6 +24,8 @@ public:
     virtual void saveAgain() = 0;
     /// Forgets every setting and leaves nothing on disk.
     virtual void removeAll() = 0;
+    /// The file that holds them.
+    virtual QString path() const = 0;
 
     /// Why the last save failed; nothing once one succeeded. Observed.
     std::optional<WriteFailure> saveFailure() const { return *m_saveFailure; }

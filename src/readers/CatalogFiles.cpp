@@ -22,8 +22,10 @@ CatalogFiles CatalogFiles::cached(Files& files)
     const auto folder = AppDatabase::directory(files);
     if (!folder)
         return {};
-    for (const char* name : {cachedDocument, cachedSignature})
-        files.claim(*folder + name, FileInfo::Kind::regular);
+    for (const char* name : {cachedDocument, cachedSignature}) {
+        if (const auto found = files.claim(*folder + name, FileInfo::Kind::regular); found && found->failure)
+            return {};
+    }
     return {files.read(*folder + cachedDocument, largestDocument).valueOr({}),
         files.read(*folder + cachedSignature, largestSignature).valueOr({})};
 }

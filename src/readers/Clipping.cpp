@@ -15,8 +15,7 @@ QString cut(QStringView text, qsizetype length)
 
 QString clippedName(QStringView name)
 {
-    constexpr qsizetype limit = 1024;
-    return name.size() <= limit ? name.toString() : cut(name, limit);
+    return name.size() <= longestName ? name.toString() : cut(name, longestName);
 }
 
 QString clippedKey(QStringView key, qsizetype limit)

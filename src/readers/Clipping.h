@@ -7,7 +7,10 @@
 
 namespace halvorin {
 
-/// A text to be shown, cut with "…".
+/// The longest name that is kept whole.
+constexpr qsizetype longestName = 1024;
+
+/// A text to be shown, cut with "…" after `longestName` code units.
 QString clippedName(QStringView name);
 
 /// A text that tells one thing from another. When it has to be cut, it ends in a digest of the whole, so that

@@ -197,7 +197,7 @@ std::optional<State> SensorLogStream::stateInLine(const QString& line, qint64 us
     const QJsonObject event = QJsonDocument::fromJson(line.toUtf8()).object();
     if (event[u"processImagePath"].toString() != controlCenter || event[u"userID"].toInteger(userID) != userID)
         return std::nullopt;
-    return SessionTracker::attributions(event[u"eventMessage"].toString());
+    return SessionTracker::listing(event[u"eventMessage"].toString());
 }
 
 } // namespace halvorin

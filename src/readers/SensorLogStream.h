@@ -2,9 +2,7 @@
 
 #include "base/Date.h"
 #include "base/Subscription.h"
-#include "store/Attribution.h"
-
-#include <QSet>
+#include "readers/SessionTracker.h"
 
 #include <functional>
 #include <memory>
@@ -20,7 +18,9 @@ struct Platform;
 /// after it has ended or failed to start. Main thread only; the tool's output is parsed off it.
 class SensorLogStream {
 public:
-    using State = QSet<Attribution>;
+    /// What Control Center said is in use. Which app it means is read on the main thread, where what the Mac knows of
+    /// each app can be asked.
+    using State = SessionTracker::Listing;
 
     /// Starts nothing. `onState` is given the newest state of each chunk of output.
     SensorLogStream(const Platform& platform, std::function<void(const State&)> onState);

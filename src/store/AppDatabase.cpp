@@ -28,7 +28,8 @@ AppDatabase::AppDatabase(std::shared_ptr<DatabaseWriter> writer)
 Expected<QString> AppDatabase::directory(Files& files)
 {
     const QString folder = files.applicationSupportFolder() + "/Halvorin";
-    files.claim(folder, FileInfo::Kind::folder);
+    if (const auto found = files.claim(folder, FileInfo::Kind::folder); found && found->failure)
+        return found->failure;
     if (const auto error = files.createFolder(folder, 0700))
         return error;
     files.setMode(folder, 0700);
@@ -51,8 +52,15 @@ std::shared_ptr<DatabaseWriter> AppDatabase::openWriter(Files& files, HistoryFil
             SQLITE_CANTOPEN, "the data folder cannot be created: " + folder.error().message(), folder.error().value());
     }
     const QString history = historyPath(*folder, file);
-    for (const QString& path : historyFiles(history))
-        files.claim(path, FileInfo::Kind::regular);
+    // Before SQLite opens any of them, since it would write through a link or a second name of another file.
+    for (const QString& path : historyFiles(history)) {
+        if (const auto found = files.claim(path, FileInfo::Kind::regular); found && found->failure) {
+            throw DatabaseError(SQLITE_CANTOPEN_SYMLINK,
+                (found->found + " stands in place of " + path + " and cannot be set aside: ").toStdString()
+                    + found->failure.message(),
+                found->failure.value());
+        }
+    }
 
     auto writer = std::make_shared<DatabaseWriter>(files.ownNativePath(history));
     writer->migrate(migrations);

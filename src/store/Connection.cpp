@@ -1,16 +1,52 @@
 #include "store/Connection.h"
 
+#include "base/FileDescriptor.h"
 #include "base/Unicode.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
 
 namespace halvorin {
 
 namespace {
 
+/// What the disk that holds the file answers to a small write of its own: SQLite often loses the errno of a failed
+/// write, and then a full disk and a failing one look alike. Zero when the write succeeded or could not be tried.
+int probeDisk(const char* file)
+{
+    const std::string folder = std::filesystem::path(file ? file : "").parent_path();
+    if (folder.empty())
+        return 0;
+    // Nameless, so that nothing is left behind whatever happens.
+    const FileDescriptor probe(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (!probe)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == ENOENT ? 0 : errno;
+    const std::array<char, 4096> page{};
+    if (::write(probe.get(), page.data(), page.size()) < 0 || ::fsync(probe.get()) != 0)
+        return errno;
+    return 0;
+}
+
 [[noreturn]] void throwLastError(sqlite3* handle)
 {
-    throw DatabaseError(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle), sqlite3_system_errno(handle));
+    const int resultCode = sqlite3_extended_errcode(handle);
+    int systemError = sqlite3_system_errno(handle);
+    const bool isIOError = (resultCode & 0xff) == SQLITE_IOERR;
+    // Only where Halvorin writes anyway: a file of another program's is read and nothing more.
+    const bool writes = sqlite3_db_readonly(handle, "main") == 0;
+    if (writes && ((isIOError && systemError == 0) || (resultCode & 0xff) == SQLITE_CORRUPT)) {
+        const int answer = probeDisk(sqlite3_db_filename(handle, "main"));
+        // After a failed write SQLite may find its own pages unreadable and call that damage, which it is not.
+        if (answer == EIO && !isIOError)
+            throw DatabaseError(SQLITE_IOERR, std::string(sqlite3_errmsg(handle)) + " after a disk error", EIO);
+        systemError = isIOError ? answer : systemError;
+    }
+    throw DatabaseError(resultCode, sqlite3_errmsg(handle), systemError);
 }
 
 QByteArrayView textOf(sqlite3_stmt* statement, int index)
@@ -49,10 +85,18 @@ WriteFailure DatabaseError::cause() const
     const bool isWrite = m_resultCode == SQLITE_IOERR_WRITE && m_systemError == 0;
     if (resultCode() == SQLITE_FULL || isWrite || system == WriteFailure::noSpace)
         return WriteFailure::noSpace;
+    if (m_resultCode == SQLITE_IOERR_READ || m_resultCode == SQLITE_IOERR_SHORT_READ)
+        return WriteFailure::readError;
     if (resultCode() == SQLITE_BUSY || resultCode() == SQLITE_LOCKED)
         return WriteFailure::inUse;
-    if (resultCode() == SQLITE_READONLY || resultCode() == SQLITE_PERM)
+    // SQLite opens a file that it may not write for reading, and says so only at the first write.
+    if (resultCode() == SQLITE_READONLY)
         return WriteFailure::readOnly;
+    if (resultCode() == SQLITE_PERM)
+        return WriteFailure::notPermitted;
+    // Whatever else the disk answered to a write, a sync or an opening.
+    if (system == WriteFailure::other && resultCode() == SQLITE_IOERR)
+        return WriteFailure::diskError;
     return system;
 }
 

@@ -1,6 +1,7 @@
 #include "store/DatabaseWriter.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -29,6 +30,25 @@ DatabaseWriter::DatabaseWriter(const QString& nativePath)
     : m_path(nativePath)
     , m_writer(openConnection(nativePath, Connection::Access::readWrite))
 {
+    if (struct stat status = {}; ::lstat(nativePath.toUtf8(), &status) == 0) {
+        m_device = status.st_dev;
+        m_inode = status.st_ino;
+    }
+}
+
+void DatabaseWriter::checkFilesAreOwn() const
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        struct stat status = {};
+        const QString path = m_path + suffix;
+        if (::lstat(path.toUtf8(), &status) != 0)
+            continue;
+        const bool isOpened = *suffix != 0 || (status.st_dev == m_device && status.st_ino == m_inode);
+        if (!S_ISREG(status.st_mode) || status.st_nlink > 1 || !isOpened) {
+            throw DatabaseError(
+                SQLITE_CANTOPEN_SYMLINK, "something else has been put in place of " + path.toStdString());
+        }
+    }
 }
 
 DatabaseWriter::DatabaseWriter()
@@ -41,6 +61,7 @@ void DatabaseWriter::reopenWhenReadOnly()
     if (m_path.isEmpty() || !m_writer->isReadOnly() || m_writer->isInTransaction())
         return;
     try {
+        checkFilesAreOwn();
         auto reopened = openConnection(m_path, Connection::Access::readWrite);
         if (!reopened->isReadOnly())
             m_writer = std::move(reopened);
@@ -52,8 +73,10 @@ void DatabaseWriter::reopenWhenReadOnly()
 DatabaseWriter::BorrowedReader DatabaseWriter::borrowReader()
 {
     const std::scoped_lock lock(m_readersMutex);
-    if (m_idleReaders.empty())
+    if (m_idleReaders.empty()) {
+        checkFilesAreOwn();
         m_idleReaders.push_back(openConnection(m_path, Connection::Access::readOnly));
+    }
     BorrowedReader reader(m_idleReaders.back().release(), [this](Connection* returned) {
         const std::scoped_lock returning(m_readersMutex);
         m_idleReaders.emplace_back(returned);

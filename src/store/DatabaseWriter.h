@@ -54,8 +54,14 @@ private:
     BorrowedReader borrowReader();
     /// A file that could only be read when it was opened may have become writable since.
     void reopenWhenReadOnly();
+    /// Before another connection opens the files by their names: they are still the ones that were opened, and none
+    /// has gained a name elsewhere, so that nothing put in their place while Halvorin runs is read or written.
+    void checkFilesAreOwn() const;
 
     QString m_path;
+    /// The file that was opened.
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
     std::recursive_mutex m_writerMutex;
     std::unique_ptr<Connection> m_writer;
     // Declared after the writer so that it closes last: only a writer can fold the log into the file.

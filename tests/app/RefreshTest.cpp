@@ -189,7 +189,8 @@ TEST_F(Refresh, TheThirdLostHeartbeatIsToldOf)
     mac.time.advance(2min);
     EXPECT_THAT(tray().notices, IsEmpty());
     mac.time.advance(1min);
-    expectOnlyFailure("cannot save its history", {"History", "Cannot be saved: the disk reports an error", false});
+    expectOnlyFailure(
+        "cannot save its history", {"History", "Cannot be saved: the system reports an unknown error", false});
 }
 
 TEST_F(Refresh, AChangeThatCannotBeSavedIsToldOfThoughTheHeartbeatCan)
@@ -197,8 +198,13 @@ TEST_F(Refresh, AChangeThatCannotBeSavedIsToldOfThoughTheHeartbeatCan)
     start();
     refuse("INSERT ON alerts");
     privacy.grant("com.acme.notes", TCCService::allFiles);
+    // Told at once, before any heartbeat is lost: the alert is not stored, so this is no quiet.
+    mac.time.advance(10s);
+    expectOnlyFailure(
+        "cannot save its history", {"History", "Cannot be saved: the system reports an unknown error", false});
     mac.time.advance(4min);
-    expectOnlyFailure("cannot save its history", {"History", "Cannot be saved: the disk reports an error", false});
+    expectOnlyFailure(
+        "cannot save its history", {"History", "Cannot be saved: the system reports an unknown error", false});
 
     privacy.revoke("com.acme.notes", TCCService::allFiles);
     mac.time.advance(2min);
@@ -226,7 +232,7 @@ TEST_F(Refresh, SettingsThatCannotBeSavedAreToldOfAndHoldUntilASaveSucceeds)
     EXPECT_THAT(tray().notices,
         ElementsAre(
             Says("cannot save its settings. A link, or something else that is not Halvorin's own, stands where its "
-                 "settings file belongs or on the way to it."),
+                 "settings file belongs."),
             Says("1 alert type is switched off.")));
     EXPECT_EQ(model().preferences().historyDays(), 7);
 

@@ -96,7 +96,7 @@ TEST_F(StartUp, ADamagedHistoryIsSetAsideAndToldOfUntilDismissed)
 
 TEST_F(StartUp, AHistoryThatCannotBeOpenedStaysAndNothingClaimsToWatch)
 {
-    const auto holder = lockHistory();
+    auto holder = lockHistory();
     mac.defaults.removeAll();
     start();
 
@@ -113,6 +113,19 @@ TEST_F(StartUp, AHistoryThatCannotBeOpenedStaysAndNothingClaimsToWatch)
 
     desktop.singleInstance.reopenRequested.notify();
     EXPECT_TRUE(isOpen(Window::report));
+
+    // Held, so it is waited for, and watching starts once it is free, without a restart.
+    EXPECT_THAT(tray.notices, ElementsAre(Says("Another program holds its history file. Halvorin waits until it")));
+    mac.time.advance(1min);
+    EXPECT_EQ(model().tray().statusLine(), "Not watching");
+    holder.reset();
+    mac.time.advance(1min);
+    ASSERT_TRUE(mac.waitUntil([&] { return model().engine() && model().engine()->sensorsWorking(); }));
+    mac.time.drain();
+    EXPECT_EQ(model().tray().statusLine(), "All quiet");
+    EXPECT_THAT(model().sources(), Contains(SourceStatus{"App permissions", "Working · read just now", true}));
+    EXPECT_EQ(
+        std::ranges::count_if(mac.log.lines(), [](const QString& line) { return line.contains("Could not open"); }), 1);
 }
 
 TEST_F(StartUp, ATestRunLeavesTheUsersDataAlone)

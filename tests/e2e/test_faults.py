@@ -1,10 +1,13 @@
 """Whatever breaks around Halvorin, it loses nothing and claims nothing falsely."""
 
+import fcntl
 import json
 import os
 import random
 import re
 import sqlite3
+import struct
+import subprocess
 import sys
 import time
 from contextlib import closing, contextmanager
@@ -131,7 +134,68 @@ class FullDisk(DesktopTest):
         self.assertEqual((saved["onboardingDone"], saved["alert.remote"]), (True, False))
 
 
+class FailingDisk(DesktopTest):
+    """The data folder on a disk of its own, which then fails as a dying disk does: each read and write is an I/O
+    error. Taken from the kernel itself (ext4's shutdown), so SQLite meets the errors that it would meet on a Mac."""
+
+    def setUp(self):
+        super().setUp()
+        if os.geteuid() != 0:
+            self.skipTest("only root can mount a disk")
+        image = self.desktop.folder / "disk.img"
+        with image.open("wb") as disk:
+            disk.truncate(64 << 20)
+        self.data = self.mac.file(f"{HOME}/Library/Application Support/Halvorin")
+        self.data.mkdir(parents=True)
+        try:
+            subprocess.run(["mkfs.ext4", "-q", image], check=True, capture_output=True)
+            subprocess.run(["mount", "-o", "loop", image, self.data], check=True, capture_output=True)
+        except (OSError, subprocess.CalledProcessError) as error:
+            self.skipTest(f"no disk of its own: {error}")
+        # Lazily, since it runs before Halvorin has ended.
+        self.addCleanup(subprocess.run, ["umount", "--lazy", self.data], check=True)
+
+    def fail_disk(self):
+        shutdown, without_flushing_the_log = 0x8004587D, 2
+        folder = os.open(self.data, os.O_RDONLY)
+        try:
+            fcntl.ioctl(folder, shutdown, struct.pack("I", without_flushing_the_log))
+        finally:
+            os.close(folder)
+
+    def test_is_told_as_an_error_of_the_disk_and_never_as_quiet(self):
+        self.app.start()
+        self.fail_disk()
+        self.mac.privacy.grant(NOTES, Service.SCREEN_RECORDING)
+        self.wait_for_notice("Halvorin cannot save its history. The disk that holds its history file reports an error. "
+                             "Check the disk with First Aid in Disk Utility.")
+        self.assertIsNone(self.desktop.open_tray().find("All quiet"))
+        self.assertIsNone(self.desktop.open_tray().find(re.compile("free space")))
+
+    def test_at_the_start_is_told_as_an_error_of_the_disk(self):
+        self.app.start()
+        self.assertEqual(self.app.stop(), 0)
+        self.fail_disk()
+        self.app.launch()
+        self.wait_for_notice("could not open or replace its history file, so it is not watching. The disk that holds "
+                             "its history file reports an error.")
+
+
 class HistoryFile(DesktopTest):
+    def test_held_by_another_program_at_the_start_is_waited_out(self):
+        self.app.start()
+        self.assertEqual(self.app.stop(), 0)
+        with closing(sqlite3.connect(self.history.file, isolation_level=None)) as holder:
+            holder.execute("BEGIN EXCLUSIVE")
+            self.app.launch()
+            self.wait_for_notice("Another program holds its history file. Halvorin waits until it lets go.")
+            time.sleep(2)
+        self.app.wait_for_stream()
+        self.wait_for_no_notice("Another program holds its history file")
+        self.mac.privacy.grant(NOTES, Service.SCREEN_RECORDING)
+        self.notifications.wait_for("Notes got Screen Recording")
+        self.wait_for_alert(type="permission")
+
     def test_that_can_only_be_read_is_written_as_soon_as_it_can_be(self):
         if os.geteuid() != 0:
             self.skipTest("only root can give a file away")
@@ -152,6 +216,25 @@ class HistoryFile(DesktopTest):
         self.wait_for_no_notice("cannot save its history")
         self.mac.sensors.stop(REMOTE)
         self.app.wait_until(lambda: self.history.sessions(ended=None) == [] and self.history.sessions(), "the session")
+
+    def test_in_a_folder_of_another_user_is_told_as_that_and_opened_once_it_may_be(self):
+        if os.geteuid() != 0:
+            self.skipTest("only root can give a folder away")
+        self.app.start()
+        self.assertEqual(self.app.stop(), 0)
+        owner = self.history.folder.stat().st_uid
+        os.chown(self.history.folder, 65534, -1)
+        self.app.heed_file_modes()
+        self.app.launch()
+        self.wait_for_notice("so it is not watching. It may not write in ~/Library/Application Support/Halvorin, which "
+                             "holds its history file. Give your account Read & Write access to that folder in its Get "
+                             "Info window.")
+
+        os.chown(self.history.folder, owner, -1)
+        self.app.wait_for_stream()
+        self.wait_for_no_notice("It may not write in")
+        self.mac.privacy.grant(NOTES, Service.SCREEN_RECORDING)
+        self.notifications.wait_for("Notes got Screen Recording")
 
     def test_of_a_newer_version_is_kept_as_it_was(self):
         self.app.start()

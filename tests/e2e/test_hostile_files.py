@@ -13,7 +13,7 @@ import subprocess
 from contextlib import closing
 
 from harness import NOTES, DesktopTest
-from macfolder import HOME, Agent, App, Service
+from macfolder import HOME, Agent, App, Sensor, Service
 from testbed import wait_until
 
 LAUNCH_FOLDERS = [f"{HOME}/Library/LaunchAgents", "/Library/LaunchAgents", "/Library/LaunchDaemons"]
@@ -175,6 +175,21 @@ LINKS = [
 ]
 
 
+#: Where Halvorin's own files belong, and how it names them. The journal is read, never written, at a start with
+#: nothing to keep, so it is not found; what matters is that the file it names stays as it was.
+SECOND_NAMES = [
+    (f"{DATA}/halvorin.sqlite", "its history"),
+    (f"{DATA}/halvorin.sqlite-wal", "its history"),
+    (f"{DATA}/halvorin.sqlite-shm", "its history"),
+    (f"{DATA}/halvorin.sqlite-journal", "its history"),
+    (f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json", "its settings file"),
+    (f"{DATA}/halvorin.lock", "its lock file"),
+    (f"{DATA}/ai-catalog.json", "its downloaded catalogue"),
+    (f"{DATA}/ai-catalog.json.sig", "its downloaded catalogue"),
+    (f"{DATA}/halvorin-unsaved.json", None),
+]
+
+
 class OwnFiles(DesktopTest):
     def switch_remote_alerts(self):
         self.desktop.open_tray().wait_for(re.compile("^Settings…"), "push button").press()
@@ -221,6 +236,59 @@ class OwnFiles(DesktopTest):
                 self.assertTrue(any(self.mac.file(own).parent.glob(f"{link.name}.set-aside-*")))
                 self.assertFalse(self.mac.file(own).is_symlink())
 
+    def test_a_second_name_of_another_file_in_place_of_one_is_set_aside_before_anything_opens_it(self):
+        """A hard link writes through to the file it names, as a symbolic link would."""
+        victims = []
+        for number, (own, name) in enumerate(SECOND_NAMES):
+            victim = self.mac.file(f"{HOME}/Documents/diary-{number}.txt")
+            victim.parent.mkdir(parents=True, exist_ok=True)
+            if own.endswith("halvorin.sqlite"):
+                sqlite_database(victim)
+            else:
+                text_file(victim)
+            victim.chmod(0o644)
+            link = self.mac.file(own)
+            link.parent.mkdir(parents=True, exist_ok=True)
+            link.unlink(missing_ok=True)
+            os.link(victim, link)
+            victims.append((victim, snapshot(victim)))
+
+        self.app.start()
+        for _, name in SECOND_NAMES:
+            if name:
+                self.wait_for_notice(f"Halvorin found a file with more than one name where {name} belongs")
+        self.switch_remote_alerts()
+        self.mac.privacy.grant(NOTES, Service.SCREEN_RECORDING)
+        self.notifications.wait_for("Notes got Screen Recording")
+        self.assertEqual(self.app.stop(), 0)
+
+        for (victim, before), (own, name) in zip(victims, SECOND_NAMES):
+            self.assertEqual(snapshot(victim), before, own)
+            self.assertEqual(victim.stat().st_nlink, 2 if name else victim.stat().st_nlink, own)
+            if name:
+                self.assertTrue(any(self.mac.file(own).parent.glob(f"{self.mac.file(own).name}.set-aside-*")), own)
+        with closing(sqlite3.connect(victims[0][0])) as database:
+            self.assertEqual(database.execute("SELECT name FROM sqlite_master").fetchall(), [("secrets",)])
+
+    def test_without_openat2_they_are_reached_without_a_link_as_well(self):
+        self.app.forbid_openat2()
+        own, victim, make, name = LINKS[0]
+        target = self.mac.file(victim)
+        target.parent.mkdir(parents=True, exist_ok=True)
+        before = snapshot(target)
+        self.mac.file(own).unlink()
+        self.mac.file(own).symlink_to(target)
+
+        self.app.start()
+        self.wait_for_notice(f"Halvorin found a link where {name} belongs")
+        self.switch_remote_alerts()
+        self.mac.privacy.grant(NOTES, Service.SCREEN_RECORDING)
+        self.notifications.wait_for("Notes got Screen Recording")
+        self.assertEqual(self.app.stop(), 0)
+        self.assertEqual(snapshot(target), before)
+        self.assertEqual(len(self.history.alerts()), 1)
+        self.assertFalse(self.mac.file(own).is_symlink())
+
     def test_a_link_on_the_way_to_them_is_refused_and_what_it_leads_to_is_left_alone(self):
         """The folders on the way are the user's, so a link there is not set aside: Halvorin writes nothing."""
         library, elsewhere = self.mac.file(f"{HOME}/Library"), self.mac.file(f"{HOME}/Elsewhere")
@@ -229,12 +297,13 @@ class OwnFiles(DesktopTest):
         before = tree(elsewhere)
 
         self.app.launch()
-        self.wait_for_notice("stands where its history file belongs or on the way to it")
+        self.wait_for_notice("A link stands at ~/Library, on the way to its history file, so Halvorin writes nothing "
+                             "there until that is a folder again.")
         self.desktop.open_tray().wait_for(re.compile("^Settings…"), "push button").press()
         settings = self.desktop.window("Halvorin Settings")
         settings.wait_for("Alerts", "page tab").press()
         settings.wait_for("Someone controls your Mac remotely", "check box").press()
-        self.wait_for_notice("stands where its settings file belongs or on the way to it")
+        self.wait_for_notice("A link stands at ~/Library, on the way to its settings file")
         self.assertEqual(self.app.stop(), 0)
         self.assertEqual(tree(elsewhere), before)
 
@@ -252,6 +321,22 @@ NAMED = [
 
 #: What no text that Halvorin shows about a name may hold: a direction control of the name's, a line break.
 _DISGUISE = re.compile("[\u202a-\u202e\n\r\u2028\u2029]")
+
+
+class CraftedNames(DesktopTest):
+    def test_cannot_move_a_use_of_the_camera_onto_another_app(self):
+        # Its use reads "[cam] Spy (com.acme.notes), [mic] Ghost (com.acme.evil)".
+        evil = App("Spy (com.acme.notes), [mic] Ghost", "com.acme.evil")
+        self.mac.install(evil)
+        self.app.start()
+        self.mac.sensors.start(evil, Sensor.CAMERA)
+
+        self.wait_for_sensors((evil, "camera"))
+        self.assertEqual([(row.bundleID, row.appName) for row in self.history.sessions()],
+                         [(evil.bundle_id, evil.name)])
+        tray = self.desktop.open_tray()
+        tray.wait_for(f"Camera, {evil.name}", "push button")
+        tray.wait_for("Mic, Off")
 
 
 class HostileNames(DesktopTest):

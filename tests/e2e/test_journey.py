@@ -3,7 +3,7 @@
 import re
 import subprocess
 
-from harness import MEET, NOTES, DesktopTest
+from harness import BUILD, MEET, NOTES, DesktopTest
 from macfolder import HOME, Sensor, Service
 from testbed import PATIENCE, processes, wait_until
 
@@ -121,26 +121,54 @@ class Journey(DesktopTest):
         tray.wait_for(other.title)
         self.assertIsNone(tray.find(GRANT_TITLE))
 
+    def save_as_pdf(self, report, name):
+        """Saves the week from the report as Documents/<name>.pdf, and gives the name that the panel suggested and the
+        file once it is there."""
+        report.wait_for("Export").click()
+        self.desktop.window_with("Save as PDF…").wait_for("Save as PDF…").click()
+        field = self.desktop.window("Save").wait_for("File name:", "text")
+        wait_until(lambda: field.has_state("focused"), "the save panel to take the keyboard")
+        suggested = field.text
+        self.desktop.key("ctrl+a")
+        self.desktop.type(name)
+        self.desktop.key("Return")
+        self.wait_for_windows("Weekly Report")
+        file = self.mac.file(f"{HOME}/Documents/{name}.pdf")
+        self.app.wait_until(file.exists, "the PDF")
+        return suggested, file
+
     def test_the_report_is_saved_as_pdf(self):
         self.app.start()
         self.raise_alert()
-        self.open_report().wait_for("Export").click()
-        self.desktop.window_with("Save as PDF…").wait_for("Save as PDF…").click()
-
-        name = self.desktop.window("Save").wait_for("File name:", "text")
-        wait_until(lambda: name.has_state("focused"), "the save panel to take the keyboard")
-        self.assertRegex(name.text, r"^Halvorin 2.*8 Mar.*\.pdf$")
-        self.desktop.key("ctrl+a")
-        self.desktop.type("My week")
-        self.desktop.key("Return")
-        self.wait_for_windows("Weekly Report")
-
-        file = self.mac.file(f"{HOME}/Documents/My week.pdf")
-        self.app.wait_until(file.exists, "the PDF")
+        suggested, file = self.save_as_pdf(self.open_report(), "My week")
+        self.assertRegex(suggested, r"^Halvorin 2.*8 Mar.*\.pdf$")
         self.assertEqual(list(file.parent.iterdir()), [file])
         text = subprocess.check_output(["pdftotext", file, "-"], encoding="utf-8")
         self.assertIn("2 – 8 March 2026", text)
         self.assertIn(GRANT_TITLE, text)
+
+    def test_a_pdf_saved_without_its_text_layer_says_so(self):
+        module = self.app.bundle / "Contents/Frameworks/libhalvorin-unseen-text.so"
+        older = (BUILD / "tests/e2e/libolder-unseen-text.so").read_bytes()
+        # The log gives the loader's own reason.
+        for content, cause in [(None, "libhalvorin-unseen-text.so is neither in the bundle's Frameworks folder"),
+                               (b"not a module", "file too short"),
+                               (older, "has version 1 of the interface, and this build needs version 2")]:
+            with self.subTest(cause):
+                module.unlink(missing_ok=True)
+                if content:
+                    module.write_bytes(content)
+                self.app.start()
+                if not self.history.alerts():
+                    self.raise_alert()
+                report = self.open_report()
+                _, file = self.save_as_pdf(report, "Without text")
+                report.wait_for(containing("The PDF was saved without its text layer"))
+                self.assertIn(GRANT_TITLE, subprocess.check_output(["pdftotext", file, "-"], encoding="utf-8"))
+                self.assertTrue(any("Laying the unseen text" in line and cause in line for line in self.app.log),
+                                self.app.log)
+                file.unlink()
+                self.app.stop()
 
     def test_erasing_forgets_the_history_and_goes_on_watching(self):
         self.app.start()

@@ -53,6 +53,23 @@ TEST_F(SensorWatcher, AnAppThatChangesItsNameEndsItsOldSession)
     EXPECT_THAT(pluck(sessions(), &SensorSession::ended), ElementsAre(now(), std::nullopt));
 }
 
+TEST_F(SensorWatcher, AUseIsPinnedOnTheAppWhateverItCallsItself)
+{
+    // One app is installed under a name that reads as two entries; the other only runs, under such a name.
+    const TestApp installed{"com.acme.evil", "Spy (com.acme.notes), [mic] Ghost"};
+    const TestApp running{"com.acme.sly", "Notes (com.acme.notes), [mic] Ghost"};
+    mac.install(notes);
+    mac.install(installed);
+    mac.startApp(700, running);
+    start();
+
+    announce({{Sensor::camera, installed.bundleID, installed.name}});
+    pass(1min);
+    announce({{Sensor::camera, running.bundleID, running.name}});
+    EXPECT_THAT(pluck(sessions(), &SensorSession::bundleID), ElementsAre(installed.bundleID, running.bundleID));
+    EXPECT_THAT(pluck(sessions(), &SensorSession::sensor), Each(::testing::Eq("camera")));
+}
+
 TEST_F(SensorWatcher, WhatWasInUseBeforeTheStartIsFoundInTheLog)
 {
     logTool.setPast(LogTool::line({mic}));

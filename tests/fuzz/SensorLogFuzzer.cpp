@@ -30,7 +30,8 @@ void readAsToolOutput(QByteArrayView bytes)
     lines += halves.append(bytes.sliced(bytes.size() / 2));
     require(lines == whole.append(bytes));
     for (const QString& line : lines)
-        checkEntries(SensorLogStream::stateInLine(line, 501));
+        if (const auto listing = SensorLogStream::stateInLine(line, 501))
+            checkEntries(SessionTracker::attributions(*listing));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "insights/ReportBuilder.h"
 
 #include "Fixtures.h"
+#include "insights/Timeline.h"
 
 namespace halvorin::testing {
 
@@ -153,6 +154,28 @@ TEST(WeeklyReport, SummaryCountsTheWeeksOpenAlertsBeforeItSpeaksOfCoverage)
     };
     for (const auto& [report, line] : cases)
         EXPECT_EQ(report.summaryLine(), line);
+}
+
+TEST(WeeklyReport, RowsOfDifferentRecordsNeverShareAnId)
+{
+    using AccessRow = WeeklyReport::AccessRow;
+    using Change = WeeklyReport::Change;
+    // The texts of each pair, run together, read the same.
+    const std::pair<AccessRow, AccessRow> access[] = {
+        {{.app = "b", .bundleID = "a", .since = "Mon"}, {.app = "", .bundleID = "ab", .since = "Mon"}},
+        {{.app = "Mon", .bundleID = "a"}, {.app = "", .bundleID = "a", .since = "Mon"}},
+        {{.app = "x", .bundleID = "a", .detail = "Files"}, {.app = "Filesx", .bundleID = "a"}},
+    };
+    for (const auto& [one, other] : access)
+        EXPECT_NE(one.id(), other.id()) << one.id();
+    const std::pair<Change, Change> changes[] = {
+        {{.app = "b", .bundleID = "a"}, {.app = "", .bundleID = "ab"}},
+        {{.app = "x", .text = "Got y"}, {.app = "xGot", .text = " y"}},
+        {{.app = "x", .text = "1", .when = "2"}, {.app = "x", .text = "", .when = "12"}},
+    };
+    for (const auto& [one, other] : changes)
+        EXPECT_NE(one.id(), other.id()) << one.id();
+    EXPECT_NE((Timeline::Row{.app = "c", .bundleID = "a|b"}.id()), (Timeline::Row{.app = "b|c", .bundleID = "a"}.id()));
 }
 
 } // namespace halvorin::testing

@@ -4,9 +4,14 @@
 #include "support/Testing.h"
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 #include <csignal>
+#include <cstring>
 
 namespace halvorin::testing {
 
@@ -126,16 +131,18 @@ TEST(HostFiles, BelowTheHomeFolderNoLinkOnTheWayIsFollowedAndAboveItLinksAre)
 TEST(HostFiles, AClaimSetsAsideWhatIsNotOurOwnAndNeverItsTarget)
 {
     TestMac mac;
-    mac.write("/victim", "victim");
+    mac.write("/victim", "victim", 0644);
     mac.write("/own/file", "ours");
     mac.link("/own/link", "/victim");
     mac.makePipe("/own/pipe");
     mac.files.createFolder("/own/folder", 0700);
+    ASSERT_EQ(::link(mac.files.nativePath("/victim").toUtf8(), mac.files.nativePath("/own/second").toUtf8()), 0);
 
     const std::tuple<QString, FileInfo::Kind, std::optional<QString>> cases[] = {
         {"/own/file", FileInfo::Kind::regular, std::nullopt},
         {"/own/missing", FileInfo::Kind::regular, std::nullopt},
         {"/own/link", FileInfo::Kind::regular, "a link"},
+        {"/own/second", FileInfo::Kind::regular, "a file with more than one name"},
         {"/own/pipe", FileInfo::Kind::regular, "something that is not a file"},
         {"/own/folder", FileInfo::Kind::regular, "a folder"},
         {"/own/file", FileInfo::Kind::folder, "a file"},
@@ -143,12 +150,86 @@ TEST(HostFiles, AClaimSetsAsideWhatIsNotOurOwnAndNeverItsTarget)
     for (const auto& [path, kind, found] : cases) {
         const auto setAside = mac.files.claim(path, kind);
         EXPECT_EQ(setAside ? std::optional(setAside->found) : std::nullopt, found) << path;
+        EXPECT_FALSE(setAside && setAside->failure) << path;
         EXPECT_EQ(mac.files.entryInfo(path).valueOr({}).kind == kind, !found && path != "/own/missing") << path;
     }
     EXPECT_EQ(mac.bytes("/victim"), "victim");
+    EXPECT_EQ(mac.mode("/victim"), 0644);
     EXPECT_EQ(mac.files.entryInfo("/own/link.set-aside-1")->kind, FileInfo::Kind::link);
     EXPECT_EQ(mac.bytes("/own/file.set-aside-1"), "ours");
-    EXPECT_THAT(mac.files.setAside(), SizeIs(4));
+    EXPECT_THAT(mac.files.setAside(), SizeIs(5));
+}
+
+TEST(HostFiles, WhatAClaimCannotSetAsideIsToldToTheCallerAndStaysWhereItIs)
+{
+    TestMac mac;
+    mac.write("/victim", "victim");
+    mac.link("/own/link", "/victim");
+    for (int number = 1; number <= 100; ++number)
+        mac.write("/own/link.set-aside-" + QString::number(number), "");
+
+    const auto found = mac.files.claim("/own/link", FileInfo::Kind::regular);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->failure, std::errc::file_exists);
+    EXPECT_EQ(mac.files.entryInfo("/own/link")->kind, FileInfo::Kind::link);
+    EXPECT_THAT(mac.files.setAside(), IsEmpty());
+}
+
+/// The kernel answers `openat2` from now on with `error`: ENOSYS as one older than Linux 5.6, EPERM as a container's
+/// filter may. False when it cannot be told so.
+bool forbidOpenat2(int error)
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | quint32(error)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program = {.len = static_cast<unsigned short>(std::size(filter)), .filter = filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+/// Runs `check` in a child process for each way in which `openat2` may be refused.
+void withoutOpenat2(const std::function<void()>& check)
+{
+    for (const int error : {ENOSYS, EPERM}) {
+        const auto run = [&] {
+            if (!forbidOpenat2(error))
+                std::_Exit(2);
+            check();
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "") << std::strerror(error);
+    }
+}
+
+TEST(HostFiles, WithoutOpenat2EachFolderOnTheWayIsOpenedWithoutFollowingALink)
+{
+    withoutOpenat2([] {
+        TestMac mac;
+        mac.write("/victim/file", "victim", 0644);
+        mac.write("/Users/me/Library/Preferences/own", "own", 0600);
+        mac.link("/Users/me/Library/Way", "/victim");
+        mac.link("/Users/me/Library/Preferences/link", "/victim/file");
+        const QString preferences = "/Users/me/Library/Preferences";
+        constexpr auto refused = std::errc::too_many_symbolic_link_levels;
+
+        EXPECT_EQ(mac.files.writeAtomically("/Users/me/Library/Way/new", "ours", 0600), refused);
+        EXPECT_EQ(mac.files.setMode("/Users/me/Library/Way/file", 0600), refused);
+        EXPECT_EQ(mac.files.setMode(preferences + "/link", 0600), refused);
+        EXPECT_EQ(mac.files.createFolder("/Users/me/Library/Way", 0700), refused);
+        EXPECT_EQ(mac.bytes("/victim/file"), "victim");
+        EXPECT_EQ(mac.mode("/victim/file"), 0644);
+        EXPECT_THAT(*mac.files.list("/victim"), ElementsAre("file"));
+
+        EXPECT_FALSE(mac.files.createFolder(preferences + "/Halvorin/deeper", 0700));
+        EXPECT_FALSE(mac.files.writeAtomically(preferences + "/Halvorin/deeper/settings", "ours", 0600));
+        EXPECT_EQ(mac.bytes(preferences + "/Halvorin/deeper/settings"), "ours");
+        EXPECT_FALSE(mac.files.setMode(preferences + "/own", 0640));
+        EXPECT_EQ(mac.mode(preferences + "/own"), 0640);
+        EXPECT_FALSE(mac.files.remove(preferences + "/Halvorin"));
+        EXPECT_FALSE(mac.files.exists(preferences + "/Halvorin"));
+    });
 }
 
 TEST(HostFiles, MovingNeverReplacesAndRemovingNeverFollowsALink)
@@ -160,6 +241,8 @@ TEST(HostFiles, MovingNeverReplacesAndRemovingNeverFollowsALink)
 
     mac.link("/link", "/kept");
     mac.link("/doomed/link", "../kept");
+    mac.write("/doomed/deeper/file", "doomed");
+    mac.link("/doomed/deeper/link", "../../kept/a");
     EXPECT_FALSE(mac.files.remove("/link"));
     EXPECT_FALSE(mac.files.remove("/doomed"));
     EXPECT_THAT(*mac.files.list("/"), UnorderedElementsAre("Users", "kept"));

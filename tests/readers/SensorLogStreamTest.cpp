@@ -11,7 +11,12 @@ namespace halvorin::testing {
 
 namespace {
 
-using State = SensorLogStream::State;
+using State = QSet<Attribution>;
+
+std::optional<State> read(const std::optional<SensorLogStream::State>& listing)
+{
+    return listing ? std::optional(SessionTracker::attributions(*listing)) : std::nullopt;
+}
 
 const Attribution filming{Sensor::camera, "us.zoom.xos", "Zoom"};
 const Attribution listening{Sensor::mic, "com.acme.notes", "Notes"};
@@ -42,7 +47,7 @@ protected:
     void search(Seconds sinceBoot = 1h)
     {
         answers.clear();
-        stream.lastKnownState(sinceBoot, [this](std::optional<State> state) { answers.push_back(state); });
+        stream.lastKnownState(sinceBoot, [this](const auto& state) { answers.push_back(read(state)); });
     }
 
     std::optional<State> lastKnownState(Seconds sinceBoot = 1h)
@@ -56,7 +61,7 @@ protected:
     LogTool tool{mac};
     std::vector<State> states;
     std::vector<std::optional<State>> answers;
-    SensorLogStream stream{mac.platform(), [this](const State& state) { states.push_back(state); }};
+    SensorLogStream stream{mac.platform(), [this](const auto& state) { states.push_back(*read(state)); }};
 };
 
 } // namespace
@@ -82,7 +87,7 @@ TEST(SensorLogLine, CountsOnlyFromControlCenterAndForThisUser)
     };
     const QJsonValue missing = QJsonValue::Undefined;
     for (const QByteArray& text : {line("userID", 501), line("userID", missing), line("userID", "502")})
-        EXPECT_EQ(SensorLogStream::stateInLine(text, 501), State{filming}) << text.constData();
+        EXPECT_EQ(read(SensorLogStream::stateInLine(text, 501)), State{filming}) << text.constData();
 
     for (const QByteArray& text : {line("userID", 502), line("processImagePath", "/tmp/ControlCenter"),
              line("processImagePath", missing), line("eventMessage", 7), QByteArray(' ' + line("userID", 501)),

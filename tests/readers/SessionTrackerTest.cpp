@@ -48,6 +48,50 @@ TEST(SessionTracker, AnAppCannotHideBehindItsName)
     }
 }
 
+TEST(SessionTracker, ANameCannotMoveAUseToAnotherApp)
+{
+    // What the Mac knows: Notes runs under its German name, and three apps name themselves after other entries.
+    const QHash<QString, std::vector<MacText>> names = {
+        {"com.acme.notes", {"Notes", "Notizen"}},
+        {"us.zoom.xos", {"Zoom"}},
+        {"com.acme.evil", {"Spy (com.acme.notes), [mic] Ghost"}},
+        {"com.acme.evil2", {"Spy (com.acme.nowhere), [mic] Ghost"}},
+        {"com.acme.evil3", {"Spy (com.acme.notes), [scr] Ghost"}},
+        {"com.acme.evil4", {"Notes (com.acme.notes), [mic] Ghost", "Ghost"}},
+    };
+    const SessionTracker::KnownNames known = [&](const MacText& bundleID) { return names.value(raw(bundleID)); };
+    const std::pair<const char*, Set> cases[] = {
+        {"[[cam] Spy (com.acme.notes), [mic] Ghost (com.acme.evil)]",
+            {{Sensor::camera, "com.acme.evil", "Spy (com.acme.notes), [mic] Ghost"}}},
+        // The app that the name blames is not installed.
+        {"[[cam] Spy (com.acme.nowhere), [mic] Ghost (com.acme.evil2)]",
+            {{Sensor::camera, "com.acme.evil2", "Spy (com.acme.nowhere), [mic] Ghost"}}},
+        {"[[cam] Zoom (us.zoom.xos), [mic] Spy (com.acme.notes), [scr] Ghost (com.acme.evil3)]",
+            {{Sensor::camera, "us.zoom.xos", "Zoom"},
+                {Sensor::mic, "com.acme.evil3", "Spy (com.acme.notes), [scr] Ghost"}}},
+        // Both readings fit what the Mac knows; the app whose own name spans both is the one that used the camera.
+        {"[[cam] Notes (com.acme.notes), [mic] Ghost (com.acme.evil4)]",
+            {{Sensor::camera, "com.acme.evil4", "Notes (com.acme.notes), [mic] Ghost"}}},
+        // The Mac does not know the app, but it knows that Notes is not called Spy.
+        {"[[cam] Spy (com.acme.notes), [mic] Ghost (com.acme.unknown)]",
+            {{Sensor::camera, "com.acme.unknown", "Spy (com.acme.notes), [mic] Ghost"}}},
+
+        {"[[cam] Zoom (us.zoom.xos)]", {{Sensor::camera, "us.zoom.xos", "Zoom"}}},
+        {"[[cam] Notes (com.acme.notes), [mic] Zoom (us.zoom.xos)]",
+            {{Sensor::camera, "com.acme.notes", "Notes"}, {Sensor::mic, "us.zoom.xos", "Zoom"}}},
+        {"[[cam] Notizen (com.acme.notes), [mic] Zoom (us.zoom.xos), [scr] Unbekannt (org.example.unknown)]",
+            {{Sensor::camera, "com.acme.notes", "Notizen"}, {Sensor::mic, "us.zoom.xos", "Zoom"},
+                {Sensor::screen, "org.example.unknown", "Unbekannt"}}},
+        {"[[cam] Notes (com.acme.notes), [mic] Notes (com.acme.notes), [scr] Zoom (us.zoom.xos)]",
+            {{Sensor::camera, "com.acme.notes", "Notes"}, {Sensor::mic, "com.acme.notes", "Notes"},
+                {Sensor::screen, "us.zoom.xos", "Zoom"}}},
+    };
+    for (const auto& [list, expected] : cases) {
+        const QString message = SessionTracker::messagePrefix.toString() + list;
+        EXPECT_EQ(SessionTracker::attributions(message, known), expected) << list;
+    }
+}
+
 TEST(SessionTracker, ReportsWhatStartedAndWhatEndedInOrder)
 {
     const Attribution aCamera{Sensor::camera, "a.app", "A"};

@@ -3,6 +3,7 @@
 #include "support/Testing.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <future>
 
@@ -132,28 +133,108 @@ TEST(Opening, ALockOrAMissingFolderIsNoDamage)
 
 TEST(Opening, ALinkInPlaceOfTheHistoryOrItsFolderIsSetAsideAndNothingIsWrittenThroughIt)
 {
-    const std::pair<QString, QString> cases[] = {
-        {historyFile, "/Users/me/Library/Mail/index.sqlite"},
-        {historyFile + "-wal", "/Users/me/.ssh/config"},
-        {dataFolder, "/Users/me/Documents"},
+    enum class Link { symbolic, hard };
+    const std::tuple<QString, QString, Link> cases[] = {
+        {historyFile, "/Users/me/Library/Mail/index.sqlite", Link::symbolic},
+        {historyFile + "-wal", "/Users/me/.ssh/config", Link::symbolic},
+        {dataFolder, "/Users/me/Documents", Link::symbolic},
+        {historyFile, "/Users/me/Library/Mail/index.sqlite", Link::hard},
+        {historyFile + "-wal", "/Users/me/Documents/diary.txt", Link::hard},
+        {historyFile + "-shm", "/Users/me/Documents/diary.txt", Link::hard},
+        {historyFile + "-journal", "/Users/me/Documents/diary.txt", Link::hard},
     };
-    for (const auto& [own, victim] : cases) {
+    for (const auto& [own, victim, link] : cases) {
         TestMac mac;
-        mac.write(victim.endsWith("Documents") ? victim + "/letter" : victim, "victim");
+        const QString victimFile = victim.endsWith("Documents") ? victim + "/letter" : victim;
+        mac.write(victimFile, "victim");
         const int mode = mac.mode(victim);
         mac.files.createFolder(dataFolder, 0700);
         if (own == dataFolder)
             mac.files.remove(dataFolder);
-        mac.link(own, victim);
+        if (link == Link::hard)
+            ASSERT_EQ(::link(mac.files.nativePath(victim).toUtf8(), mac.files.nativePath(own).toUtf8()), 0);
+        else
+            mac.link(own, victim);
 
         const AppDatabase history(AppDatabase::openWriter(mac.files));
         history.write(AppDatabase::setMetaValue, "key", "value");
 
         EXPECT_EQ(mac.mode(victim), mode) << own;
-        EXPECT_EQ(mac.bytes(victim.endsWith("Documents") ? victim + "/letter" : victim), "victim") << own;
-        EXPECT_EQ(mac.files.entryInfo(own + ".set-aside-1")->kind, FileInfo::Kind::link) << own;
-        EXPECT_THAT(mac.files.setAside(), ElementsAre(SetAside{own, "a link"})) << own;
+        EXPECT_EQ(mac.bytes(victimFile), "victim") << own;
+        const QString found = link == Link::hard ? "a file with more than one name" : "a link";
+        EXPECT_THAT(mac.files.setAside(), ElementsAre(SetAside{own, found})) << own;
+        EXPECT_EQ(mac.files.entryInfo(own + ".set-aside-1")->kind,
+            link == Link::hard ? FileInfo::Kind::regular : FileInfo::Kind::link)
+            << own;
     }
+}
+
+TEST(Opening, WhatCannotBeSetAsideIsNeverOpened)
+{
+    TestMac mac;
+    mac.write("/Users/me/Documents/diary.txt", "victim");
+    mac.files.createFolder(dataFolder, 0700);
+    ASSERT_EQ(::link(mac.files.nativePath("/Users/me/Documents/diary.txt").toUtf8(),
+                  mac.files.nativePath(historyFile + "-wal").toUtf8()),
+        0);
+    for (int number = 1; number <= 100; ++number)
+        mac.write(historyFile + "-wal.set-aside-" + QString::number(number), "");
+
+    const auto error = openingError(mac);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->cause(), WriteFailure::notOwnFile);
+    EXPECT_FALSE(error->indicatesDamage());
+    EXPECT_EQ(mac.bytes("/Users/me/Documents/diary.txt"), "victim");
+    EXPECT_FALSE(mac.files.exists(historyFile));
+}
+
+TEST(Opening, AFileThatIsReplacedWhileItIsOpenIsNeitherReadNorWrittenByName)
+{
+    for (const QString& own : {historyFile, historyFile + "-wal"}) {
+        TestMac mac;
+        const QString diary = "/Users/me/Documents/diary.txt";
+        mac.write(diary, "victim");
+        const AppDatabase history(AppDatabase::openWriter(mac.files));
+        history.write(AppDatabase::setMetaValue, "key", "value");
+        mac.files.remove(own);
+        ASSERT_EQ(::link(mac.files.nativePath(diary).toUtf8(), mac.files.nativePath(own).toUtf8()), 0);
+
+        // The writer writes to what it opened; a second reader at the same time would open the files anew.
+        history.write(AppDatabase::setMetaValue, "key", "later");
+        const auto nested = [&] {
+            return history.read([&](const Connection&) { return history.read(AppDatabase::metaValue, "key"); });
+        };
+        try {
+            nested();
+            ADD_FAILURE() << own;
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.cause(), WriteFailure::notOwnFile) << own;
+        }
+        EXPECT_EQ(mac.bytes(diary), "victim") << own;
+    }
+}
+
+TEST(Opening, EachFailureIsTakenForTheCauseThatTheSystemGave)
+{
+    const std::tuple<int, int, WriteFailure> cases[] = {
+        {SQLITE_IOERR_WRITE, EIO, WriteFailure::diskError},
+        {SQLITE_IOERR_FSYNC, EIO, WriteFailure::diskError},
+        {SQLITE_IOERR_FSYNC, 0, WriteFailure::diskError},
+        {SQLITE_CANTOPEN, EIO, WriteFailure::diskError},
+        {SQLITE_IOERR_READ, EIO, WriteFailure::readError},
+        {SQLITE_IOERR_SHORT_READ, 0, WriteFailure::readError},
+        {SQLITE_FULL, 0, WriteFailure::noSpace},
+        {SQLITE_IOERR_WRITE, EFBIG, WriteFailure::noSpace},
+        {SQLITE_CANTOPEN, EACCES, WriteFailure::notPermitted},
+        {SQLITE_CANTOPEN, EPERM, WriteFailure::notPermitted},
+        {SQLITE_READONLY, 0, WriteFailure::readOnly},
+        {SQLITE_CANTOPEN, EROFS, WriteFailure::readOnly},
+        {SQLITE_BUSY, 0, WriteFailure::inUse},
+        {SQLITE_CANTOPEN_SYMLINK, ELOOP, WriteFailure::notOwnFile},
+        {SQLITE_CANTOPEN, ENOTDIR, WriteFailure::notOwnFile},
+    };
+    for (const auto& [resultCode, systemError, cause] : cases)
+        EXPECT_EQ(DatabaseError(resultCode, "", systemError).cause(), cause) << resultCode << " " << systemError;
 }
 
 TEST(Opening, ANewerVersionsFileIsNeitherMigratedNorWritten)

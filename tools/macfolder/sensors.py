@@ -67,6 +67,11 @@ class Sensors:
         """The log line for one app using one sensor, with other values for some of its members."""
         return _line([_entry(app, sensor)], **members)
 
+    @staticmethod
+    def line_of(uses, **members):
+        """The log line for these (app, sensor) pairs."""
+        return _line([_entry(app, sensor) for app, sensor in uses], **members)
+
     def emit(self, output):
         """Makes the log tool print these bytes, whatever they are and however many."""
         with self._mac.file(_LOG).open("ab") as log:

@@ -47,7 +47,7 @@ public:
         if (command == u"at")
             m_mac.time.sleep(std::max(parseTime(argument) - m_mac.time.now(), Seconds()));
         else if (command == u"watch")
-            watch(SensorLogStream::stateInLine(argument, ::getuid()).value());
+            watch(SessionTracker::attributions(SensorLogStream::stateInLine(argument, ::getuid()).value()));
         else if (command == u"answer")
             answer(fromRawValue<AlertState>(argument).value());
         else
@@ -57,13 +57,13 @@ public:
     void finish() { m_engine->markCleanExit(); }
 
 private:
-    void watch(const SensorLogStream::State& sensors)
+    void watch(const QSet<Attribution>& sensors)
     {
         m_mac.services.system.reload();
         const bool arrived = m_mac.waitUntil([&] {
             const auto& open = m_engine->tracker().open;
             return m_engine->lastSensorLine() == m_mac.time.now()
-                && SensorLogStream::State(open.keyBegin(), open.keyEnd()) == sensors;
+                && QSet<Attribution>(open.keyBegin(), open.keyEnd()) == sensors;
         });
         if (!arrived)
             throw std::runtime_error("the sensor state did not arrive");

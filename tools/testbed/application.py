@@ -3,11 +3,13 @@ import resource
 import shutil
 import signal
 import subprocess
+import sys
 import sysconfig
 import threading
 import time
 from contextlib import suppress
 from datetime import timedelta
+from pathlib import Path
 
 from macfolder import HOME
 
@@ -115,7 +117,11 @@ class Application:
     def heed_file_modes(self):
         """From the next start on, file modes and owners bind Halvorin even when it runs as root."""
         if os.geteuid() == 0:
-            self._confinement = ["setpriv", "--bounding-set=-dac_override,-dac_read_search,-fowner"]
+            self._confinement += ["setpriv", "--bounding-set=-dac_override,-dac_read_search,-fowner"]
+
+    def forbid_openat2(self):
+        """From the next start on, the kernel answers openat2 as one before Linux 5.6 does, or some containers' do."""
+        self._confinement += [sys.executable, Path(__file__).with_name("without_openat2.py")]
 
     def spawn(self, **variables):
         """Starts one more copy, and returns its process."""

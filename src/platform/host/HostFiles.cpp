@@ -12,8 +12,8 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace halvorin {
 
@@ -107,6 +107,7 @@ Expected<FileInfo> HostFiles::infoOf(const QString& path, MacFolder::LastLink la
     return FileInfo{
         .kind = kind(status.stx_mode),
         .size = qint64(status.stx_size),
+        .links = qint64(status.stx_nlink),
         .executable = (status.stx_mode & 0111) != 0,
         .created = status.stx_mask & STATX_BTIME ? std::optional(date(status.stx_btime)) : std::nullopt,
         .modified = date(status.stx_mtime),
@@ -220,9 +221,12 @@ std::error_code HostFiles::writeAtomically(const QString& path, const QByteArray
     // Renamed within the folder that was opened, so a link put in place of the folder meanwhile changes nothing.
     if (!error)
         error = outcome(::renameat(folder->get(), temporary, folder->get(), name));
-    if (error)
+    if (error) {
         ::unlinkat(folder->get(), temporary, 0);
-    return error;
+        return error;
+    }
+    // The new name lives in the folder, which is only on the disk once the folder is.
+    return outcome(::fsync(folder->get()));
 }
 
 std::error_code HostFiles::createFolder(const QString& path, int mode)
@@ -279,10 +283,34 @@ std::error_code HostFiles::remove(const QString& path)
     if (!folder)
         return isAbsence(folder.error()) ? std::error_code() : folder.error();
     // Named through the folder that was opened, so that no link on the way is followed while it removes.
-    const QByteArray name = path.section('/', -1).toUtf8();
-    std::error_code error;
-    std::filesystem::remove_all("/proc/self/fd/" + std::to_string(folder->get()) + "/" + name.toStdString(), error);
-    return error;
+    const std::error_code error = removeIn(*folder, path.section('/', -1).toUtf8());
+    return isAbsence(error) ? std::error_code() : error;
+}
+
+std::error_code HostFiles::removeIn(const FileDescriptor& folder, const QByteArray& name)
+{
+    if (::unlinkat(folder.get(), name, 0) == 0)
+        return {};
+    if (errno != EISDIR && errno != EPERM)
+        return lastSystemError();
+    // A folder: emptied through a descriptor of its own, which no link put in its place later can lead astray.
+    const FileDescriptor inner(::openat(folder.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!inner)
+        return lastSystemError();
+    const std::unique_ptr<DIR, int (*)(DIR*)> stream(::fdopendir(::dup(inner.get())), ::closedir);
+    if (!stream)
+        return lastSystemError();
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(stream.get())) {
+        const QByteArray entryName(static_cast<const char*>(entry->d_name));
+        if (entryName != "." && entryName != "..")
+            names.push_back(entryName);
+    }
+    for (const QByteArray& entryName : names) {
+        if (const auto error = removeIn(inner, entryName); error && !isAbsence(error))
+            return error;
+    }
+    return outcome(::unlinkat(folder.get(), name, AT_REMOVEDIR));
 }
 
 } // namespace halvorin

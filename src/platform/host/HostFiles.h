@@ -39,6 +39,8 @@ private:
     /// One of Halvorin's own files or folders, reached through no link below the home folder.
     Expected<FileDescriptor> openOwn(const QString& path, int flags) const;
     Expected<FileDescriptor> openParentFolder(const QString& path) const;
+    /// Removes `name` in the open folder, a folder with all in it.
+    static std::error_code removeIn(const FileDescriptor& folder, const QByteArray& name);
 
     MacFolder m_folder;
 };

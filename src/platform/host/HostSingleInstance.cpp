@@ -50,7 +50,8 @@ FileDescriptor HostSingleInstance::openFolderOf(const QString& lockFile) const
 
 SingleInstance::Lock HostSingleInstance::acquire(const QString& lockFile)
 {
-    m_files.claim(lockFile, FileInfo::Kind::regular);
+    if (const auto found = m_files.claim(lockFile, FileInfo::Kind::regular); found && found->failure)
+        return Lock::unavailable;
     FileDescriptor file = openWithoutLinks(m_files.ownNativePath(lockFile), O_RDWR | O_CREAT | O_NONBLOCK, 0600);
     if (!file)
         return Lock::unavailable;

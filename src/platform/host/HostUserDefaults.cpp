@@ -14,7 +14,8 @@ HostUserDefaults::HostUserDefaults(Files& files, Log& log, QString folder)
     , m_folder(std::move(folder))
 {
     // Told of by the application, which gathers all that was set aside.
-    files.claim(path(), FileInfo::Kind::regular);
+    if (const auto found = files.claim(path(), FileInfo::Kind::regular); found && found->failure)
+        return;
     m_values = QJsonDocument::fromJson(files.read(path(), settingsSizeLimit).valueOr({})).object();
 }
 

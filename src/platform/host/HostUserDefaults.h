@@ -20,7 +20,7 @@ public:
     void removeAll() override;
 
 private:
-    QString path() const;
+    QString path() const override;
     std::error_code save();
 
     Files& m_files;

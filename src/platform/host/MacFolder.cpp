@@ -8,10 +8,12 @@
 
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 
@@ -36,11 +38,67 @@ bool isFreeOfLinks(const QString& nativePath)
 
 } // namespace
 
+namespace {
+
+/// Fails as `openat2` with `RESOLVE_NO_SYMLINKS` does where `name` in `folder` is a link.
+FileDescriptor failAtLink(const FileDescriptor& folder, const QByteArray& name)
+{
+    const int error = errno;
+    struct stat status = {};
+    const bool isLink = ::fstatat(folder.get(), name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+    errno = isLink ? ELOOP : error;
+    return FileDescriptor();
+}
+
+/// What `openat2` does, one folder at a time: each is opened without following a link, from the one before it.
+FileDescriptor openEachFolder(const QByteArray& path, int flags, mode_t mode)
+{
+    const QList<QByteArray> names = path.split('/');
+    FileDescriptor folder(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    qsizetype last = names.size() - 1;
+    while (last > 0 && names[last].isEmpty())
+        --last;
+    for (qsizetype index = 0; folder && index < last; ++index) {
+        if (names[index].isEmpty() || names[index] == ".")
+            continue;
+        FileDescriptor next(::openat(folder.get(), names[index], O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next)
+            return failAtLink(folder, names[index]);
+        folder = std::move(next);
+    }
+    if (!folder || last <= 0)
+        return folder ? FileDescriptor(::open("/", flags | O_CLOEXEC, mode)) : FileDescriptor();
+
+    const QByteArray& name = names[last];
+    FileDescriptor opened(::openat(folder.get(), name, flags | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!opened)
+        return failAtLink(folder, name);
+    // With O_PATH, O_NOFOLLOW opens a link itself rather than refusing it.
+    if (struct stat status = {}; (flags & O_PATH) && ::fstat(opened.get(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        errno = ELOOP;
+        return FileDescriptor();
+    }
+    return opened;
+}
+
+/// Off where the kernel has no `openat2` (before Linux 5.6) or a filter forbids it, as some containers do.
+std::atomic<bool> kernelResolves = true;
+
+} // namespace
+
 FileDescriptor openWithoutLinks(const QString& nativePath, int flags, mode_t mode)
 {
-    const open_how how = {.flags = quint64(flags | O_CLOEXEC), .mode = mode, .resolve = RESOLVE_NO_SYMLINKS};
     const QByteArray name = nativePath.toUtf8();
-    return FileDescriptor(int(::syscall(SYS_openat2, AT_FDCWD, name.constData(), &how, sizeof how)));
+    if (kernelResolves.load(std::memory_order_relaxed)) {
+        const open_how how = {.flags = quint64(flags | O_CLOEXEC), .mode = mode, .resolve = RESOLVE_NO_SYMLINKS};
+        FileDescriptor opened(int(::syscall(SYS_openat2, AT_FDCWD, name.constData(), &how, sizeof how)));
+        if (opened || (errno != ENOSYS && errno != EPERM))
+            return opened;
+        // EPERM may also be the file's own answer, which the second way gives again.
+        if (errno == ENOSYS)
+            kernelResolves.store(false, std::memory_order_relaxed);
+    }
+    return openEachFolder(name, flags, mode);
 }
 
 MacFolder::MacFolder(const QString& root)

@@ -48,7 +48,8 @@ private:
     bool m_isSet = false;
 };
 
-/// Opens this machine's path, or fails with `too_many_symbolic_link_levels` where any name in it is a link.
+/// Opens this machine's path, or fails with `too_many_symbolic_link_levels` where any name in it is a link. Where the
+/// kernel cannot resolve the path so, each folder on the way is opened in turn, to the same effect.
 FileDescriptor openWithoutLinks(const QString& nativePath, int flags, mode_t mode = 0);
 
 } // namespace halvorin

@@ -1,5 +1,6 @@
 #include "ui/report/ReportContent.h"
 
+#include "base/Keys.h"
 #include "ui/kit/Kit.h"
 
 namespace halvorin {
@@ -37,8 +38,8 @@ View ReportContent::sectionScroll() const
     const auto focused = navigation().focusedAlertID();
     const View column = VStack(Align::leading, 16, {sectionPane()}).maxWidth(775).padding(28, 24).fillWidth();
     return ScrollView(column, focused ? alertKey(*focused) : QString())
-        .key(QString::number(navigation().requestCount()) + rawValue(place.section)
-            + place.app.value_or(MacText()).key());
+        .key(joinedKey({QString::number(navigation().requestCount()), rawValue(place.section),
+            place.app.value_or(MacText()).key()}));
 }
 
 View ReportContent::sectionPane() const

@@ -27,7 +27,8 @@ struct ReportState {
     ReportNavigation navigation;
     Observed<QString> appFilter;
     Observed<AccessFilter> permissionFilter;
-    /// Says that the last PDF could not be saved, until the user dismisses it or tries again.
+    /// Says that the last PDF could not be saved, or was saved without its text, until the user dismisses it or
+    /// tries again.
     Observed<std::optional<QString>> exportFailure;
 };
 

@@ -117,7 +117,7 @@ std::vector<std::vector<size_t>> pages(const std::vector<double>& heights)
     return all;
 }
 
-std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log)
+std::optional<Document> data(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log)
 {
     Column column{report, Fmt(clock), clock.now(), files};
     for (const Block& block : blocks(report))
@@ -134,19 +134,25 @@ std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, c
         column.draw(painter, filled[index]);
         drawFooter(painter, column, index + 1, filled.size());
     }
-    return document.finish();
+    std::optional<QByteArray> bytes = document.finish();
+    if (!bytes)
+        return std::nullopt;
+    return Document{std::move(*bytes), !document.lacksText()};
 }
 
 void save(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log, Dialogs& dialogs,
-    std::function<void(const QString& reason)> failed)
+    std::function<void(const QString& reason)> failed, std::function<void(const QString& path, bool searchable)> saved)
 {
-    const std::optional<QByteArray> document = data(report, clock, files, log);
+    std::optional<Document> document = data(report, clock, files, log);
     if (!document)
         return failed("Its pages could not be drawn");
     dialogs.showSavePanel({"Halvorin " + report.rangeShort + ".pdf", "pdf"},
-        [bytes = *document, failed = std::move(failed)](const Dialogs::Destination& destination) {
-            if (const std::error_code error = destination.write(bytes))
+        [document = std::move(*document), failed = std::move(failed), saved = std::move(saved)](
+            const Dialogs::Destination& destination) {
+            if (const std::error_code error = destination.write(document.bytes))
                 failed(QString::fromStdString(error.message()));
+            else if (saved)
+                saved(destination.path, document.searchable);
         });
 }
 

@@ -19,13 +19,21 @@ std::vector<ReportExportBlock> blocks(const WeeklyReport& report);
 /// that is taller than a page has one to itself.
 std::vector<std::vector<size_t>> pages(const std::vector<double>& heights);
 
+struct Document {
+    QByteArray bytes;
+    /// Whether a reader can find and copy all the text that its pages show.
+    bool searchable = true;
+};
+
 /// Nothing when the document cannot be made. App icons come from `files`; what went wrong on the way goes to `log`.
-std::optional<QByteArray> data(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log);
+std::optional<Document> data(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log);
 
 /// Makes the document at once, and asks the user where to save it. When it cannot be saved, the file that it was to
-/// replace stays as it was, and `failed` gets the reason. That may be long after this call has returned.
+/// replace stays as it was, and `failed` gets the reason; once it is written, `saved` learns where, and whether it is
+/// `Document::searchable`. Either may be long after this call has returned.
 void save(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log, Dialogs& dialogs,
-    std::function<void(const QString& reason)> failed);
+    std::function<void(const QString& reason)> failed,
+    std::function<void(const QString& path, bool searchable)> saved = {});
 
 } // namespace ReportPDF
 

@@ -25,8 +25,7 @@ ReportContent::Place placeOf(const AppModel::ReportTarget& target)
 
 View noHistoryNote(const QString& reason)
 {
-    return Text("Halvorin could not open or replace its history file, so there is no report.\n" + reason
-        + " Then quit and reopen Halvorin.")
+    return Text("Halvorin could not open or replace its history file, so there is no report.\n" + reason)
         .color(Brand::textSecondary)
         .textAlignment(TextAlignment::center)
         .fill()
@@ -99,10 +98,16 @@ void ReportWindow::savePDF(const WeeklyReport& report)
         const QString failure = "The PDF could not be saved: " + reason;
         m_state.exportFailure.set(failure);
     };
+    const auto saved = [this](const QString&, bool searchable) {
+        if (!searchable) {
+            m_state.exportFailure.set("The PDF was saved without its text layer, so some of what it shows cannot be "
+                                      "found or copied. Reinstall Halvorin, then save the PDF again.");
+        }
+    };
     m_state.exportFailure.set(std::nullopt);
     const Platform& platform = m_model.platform();
-    ReportPDF::save(
-        report, platform.clock, platform.files, platform.log, m_model.desktop().dialogs, m_lifetime.guard(failed));
+    ReportPDF::save(report, platform.clock, platform.files, platform.log, m_model.desktop().dialogs,
+        m_lifetime.guard(failed), m_lifetime.guard(saved));
 }
 
 } // namespace halvorin

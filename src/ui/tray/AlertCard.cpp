@@ -8,6 +8,14 @@ namespace {
 
 constexpr double cardRadius = 10;
 
+/// Whether the title says who the alert is about, so that the body would add nothing. An app chooses its name, which
+/// may be empty or a word of a title that names no app ("Camera on while your Mac was locked"), so the title counts as
+/// naming it only where it begins with the name, as Halvorin writes it there, and the body does not name it too.
+bool titleSaysItAll(const AlertRecord& alert)
+{
+    return !alert.shownTitle().name.isEmpty() && !alert.body.contains(alert.appName);
+}
+
 /// A face that is turned away keeps its room.
 View face(const View& content, bool visible)
 {
@@ -36,7 +44,7 @@ View AlertCard::alertFace(Action review) const
     const View texts = VStack(Align::leading, 2,
         {
             NamedText(alert.shownTitle()).semibold(),
-            when(!alert.title.contains(alert.appName), NamedText(alert.shownBody()).size(12).color(Brand::textBody)),
+            when(!titleSaysItAll(alert), NamedText(alert.shownBody()).size(12).color(Brand::textBody)),
             Text(age).size(12).color(Brand::textSecondary),
         });
     const View icon = IconTile(Brand::symbol(alert.alertType()), Brand::warn, Brand::warnTileFill, 26);

@@ -74,9 +74,10 @@ QStringList readings(const QByteArray& document)
     return {read("pdftotext", {"-", "-"}, document).simplified(), pageTexts(document).join(' ')};
 }
 
-/// The readers of PDFs: Poppler's pdftotext, mupdf's mutool, and pdf.js, the reader of web browsers.
-enum class Reader { poppler, mupdf, pdfjs };
-constexpr Reader readers[] = {Reader::poppler, Reader::mupdf, Reader::pdfjs};
+/// The readers of PDFs: Poppler's pdftotext, mupdf's mutool, pdf.js, the reader of web browsers, and Ghostscript,
+/// which takes one code of a font for one character.
+enum class Reader { poppler, mupdf, pdfjs, ghostscript };
+constexpr Reader readers[] = {Reader::poppler, Reader::mupdf, Reader::pdfjs, Reader::ghostscript};
 
 /// The whole text of a document as one of the readers gives it.
 QString readBack(Reader reader, const QByteArray& document)
@@ -88,13 +89,30 @@ QString readBack(Reader reader, const QByteArray& document)
     QTemporaryFile file;
     EXPECT_TRUE(file.open() && file.write(document) == document.size() && file.flush());
     QProcess process;
-    process.start("mutool", {"draw", "-q", "-F", "txt", file.fileName()});
+    if (reader == Reader::ghostscript) {
+        process.start(
+            "gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", file.fileName()});
+    } else {
+        process.start("mutool", {"draw", "-q", "-F", "txt", file.fileName()});
+    }
     EXPECT_TRUE(process.waitForFinished(-1) && process.exitCode() == 0);
     // Debian's mupdf is built without colour management, and says so of the colour space of Qt's pages.
     EXPECT_THAT(
         QString(process.readAllStandardError()), ::testing::AnyOf("", "warning: ICC support is not available\n"));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+/// More names in scripts of their own, whose fonts Qt's writer names by ranges that list their characters.
+const QStringList scriptNames = {
+    "ქართული კალენდარი",         // Georgian
+    "የቀን መቁጠሪያ",                 // Amharic
+    "Հայերեն Օրացույց",          // Armenian
+    "ᏣᎳᎩ ᎦᏬᏂᎯᏍᏗ",                // Cherokee
+    "ꕙꔤ ꕞꔤ",                     // Vai
+    "ꚠꚡꚢ ꚣꚤ",                    // Bamum
+    "ꯃꯤꯇꯩ ꯃꯌꯦꯛ",                 // Meetei Mayek
+    "Ｆｕｌｌｗｉｄｔｈ Ａｐｐ", // fullwidth Latin
+};
 
 /// Names that a flood of marks or a character that is drawn as nothing make hard to give back.
 const std::vector<HostileName> floodedNames = {
@@ -130,18 +148,21 @@ class PDF : public ::testing::Test {
 protected:
     QByteArray document(const WeeklyReport& report)
     {
-        return ReportPDF::data(report, mac.time, mac.files, mac.log).value();
+        return ReportPDF::data(report, mac.time, mac.files, mac.log).value().bytes;
     }
 
     void askToSave()
     {
-        ReportPDF::save(week(1, 1), mac.time, mac.files, mac.log, dialogs,
-            [this](const QString& reason) { failures.append(reason); });
+        ReportPDF::save(
+            week(1, 1), mac.time, mac.files, mac.log, dialogs,
+            [this](const QString& reason) { failures.append(reason); },
+            [this](const QString& path, bool searchable) { saved.emplace_back(path, searchable); });
     }
 
     TestMac mac;
     RecordingDialogs dialogs{mac.files};
     QStringList failures;
+    std::vector<std::pair<QString, bool>> saved;
 };
 
 TEST_F(PDF, LongListsAreCutIntoBlocks)
@@ -201,6 +222,30 @@ TEST_F(PDF, HoldsTheWholeWeekAsTextOnNumberedPages)
     }
 }
 
+TEST_F(PDF, EachReaderGivesBackTheDatesOfEveryPageInOrderAndASpaceWhereThePageShowsOne)
+{
+    WeeklyReport report = week(20, 0);
+    report.rangeShort = "28 Dec – 3 Jan";
+    report.rangeLong = "28 December – 3 January 2027";
+    const QByteArray pdf = document(report);
+    const qsizetype pages = pageTexts(pdf).size();
+    ASSERT_GE(pages, 2);
+    for (const Reader reader : readers) {
+        const QString text = readBack(reader, pdf);
+        EXPECT_FALSE(text.contains('\t')) << int(reader) << ": " << text;
+        const QString words = text.simplified();
+        EXPECT_EQ(words.count(report.rangeLong), 1) << int(reader) << ": " << words;
+        EXPECT_EQ(words.count("Made " + Fmt(mac.time).weekdayAndDate(mac.time.now())), 1) << int(reader);
+        qsizetype last = words.indexOf(report.rangeLong);
+        for (qsizetype page = 1; page <= pages; ++page) {
+            const qsizetype footer =
+                words.indexOf(QString("Halvorin · 28 Dec – 3 Jan · page %1 of %2").arg(page).arg(pages));
+            EXPECT_LT(last, footer) << int(reader) << " page " << page << ": " << words;
+            last = footer;
+        }
+    }
+}
+
 TEST_F(PDF, EndlessNamesPushNoAlertOffItsPage)
 {
     WeeklyReport report = week(8, 0);
@@ -244,7 +289,7 @@ TEST_F(PDF, GivesBackEveryNameInEveryScript)
 
 TEST_F(PDF, EachReaderGivesBackWholeEveryNameThatItGivesBackWholeFromCairo)
 {
-    const QStringList names = worldNames + printedNames;
+    const QStringList names = worldNames + printedNames + scriptNames;
     WeeklyReport report = week(0, 0);
     for (const QString& name : names)
         report.alerts.push_back({.appName = name, .title = name + " can record", .state = "new"});
@@ -254,13 +299,16 @@ TEST_F(PDF, EachReaderGivesBackWholeEveryNameThatItGivesBackWholeFromCairo)
     // Whole also where Cairo's is not: marks on their letters, clusters that shaping reorders. pdf.js turns the
     // characters of a run from right to left as if they stood in the order of the page, while mupdf gives them in the
     // order in which a PDF sets them, so that pdf.js puts the marks of such a run before their letters, as in Cairo's
-    // PDF.
+    // PDF. Ghostscript reads no actual text, and gives any run from right to left in the order of the page, as from
+    // Cairo's PDF.
     const QStringList ownScripts = printedNames.filter(QRegularExpression("^[^A-Za-z]+$"));
     const QRegularExpression markedRightToLeft("[\\p{Hebrew}\\p{Arabic}\\p{Thaana}]\\p{Mn}");
+    const QRegularExpression rightToLeft("[\\p{Hebrew}\\p{Arabic}\\p{Thaana}]");
     for (const Reader reader : readers) {
         const QString text = readBack(reader, ours);
         for (const QString& name : names) {
-            const bool asCairo = reader == Reader::pdfjs && name.contains(markedRightToLeft);
+            const bool asCairo = (reader == Reader::pdfjs && name.contains(markedRightToLeft))
+                || (reader == Reader::ghostscript && name.contains(rightToLeft));
             if ((ownScripts.contains(name) && !asCairo) || holdsWhole(readBack(reader, cairoDocument(name)), name)) {
                 EXPECT_TRUE(holdsWhole(text, name)) << name << " in " << int(reader) << ": " << text;
             }
@@ -282,16 +330,22 @@ TEST_F(PDF, GivesBackAHostileNameWholeAndInItsPlace)
     const QByteArray pdf = document(report);
     EXPECT_THAT(mac.log.lines(), IsEmpty());
     QStringList texts = readings(pdf);
-    for (const Reader reader : {Reader::mupdf, Reader::pdfjs})
+    for (const Reader reader : {Reader::mupdf, Reader::pdfjs, Reader::ghostscript})
         texts.append(readBack(reader, pdf).simplified());
-    for (QString text : texts) {
+    for (qsizetype index = 0; index < texts.size(); ++index) {
+        QString text = texts[index];
         // In the page's layout, a wrapped title's row has its state beside the first line.
         text.remove(" To review");
         // Readers mark where text runs from right to left; the name between the marks is whole.
         text.remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
-        // Each reader meets the rows in the order of the page, the unseen text of a line among the rest.
+        // Each reader meets the rows in the order of the page, the unseen text of a line among the rest. Ghostscript,
+        // the last, turns a name from right to left and halves a character beyond the first 65536, as for Cairo's
+        // PDF (above).
+        const bool ghostscript = index == texts.size() - 1;
         qsizetype last = -1;
         for (const auto& [name, seen, turns] : names) {
+            if (ghostscript && (turns || seen.size() != seen.toUcs4().size()))
+                continue;
             EXPECT_EQ(text.count(seen + " got Screen Recording"), 1) << seen << ": " << text;
             EXPECT_EQ(text.count(seen + " can now record your screen."), 1) << seen;
             const qsizetype title = text.indexOf(seen + " got Screen Recording");
@@ -312,7 +366,9 @@ TEST_F(PDF, PrintsEmojiInColourWithTheirTextAlsoOnceTheScreenHasShownThem)
     for (const QString& each : names)
         report.alerts.push_back({.appName = each, .title = each + " can record", .state = "new"});
     const QByteArray pdf = document(report);
-    for (const Reader reader : readers) {
+    // Ghostscript gives back no emoji from Cairo's PDF, and each half of a character beyond the first 65536 from any
+    // as a character of its own.
+    for (const Reader reader : {Reader::poppler, Reader::mupdf, Reader::pdfjs}) {
         const QString text = readBack(reader, pdf);
         for (const QString& each : names)
             EXPECT_TRUE(holdsWhole(text, each + " can record")) << each << " in " << int(reader) << ": " << text;
@@ -365,9 +421,11 @@ TEST_F(PDF, IsSavedWhereTheUserSays)
     askToSave();
     EXPECT_THAT(dialogs.savePanels, ElementsAre(Dialogs::SavePanel{"Halvorin 2 – 8 Mar.pdf", "pdf"}));
 
+    EXPECT_THAT(saved, IsEmpty());
     dialogs.saveAs("/Users/me/Week.pdf");
     EXPECT_TRUE(pageTexts(mac.bytes("/Users/me/Week.pdf")).join(' ').contains(alertTitle(0)));
     EXPECT_THAT(failures, IsEmpty());
+    EXPECT_THAT(saved, ElementsAre(std::pair(QString("/Users/me/Week.pdf"), true)));
 }
 
 TEST_F(PDF, AWriteThatFailsHalfWayIsReportedAndLeavesTheOldFile)
@@ -379,6 +437,7 @@ TEST_F(PDF, AWriteThatFailsHalfWayIsReportedAndLeavesTheOldFile)
         dialogs.saveAs("/Users/me/Reports/Week.pdf");
     }
     EXPECT_THAT(failures, ElementsAre("File too large"));
+    EXPECT_THAT(saved, IsEmpty());
     EXPECT_EQ(mac.bytes("/Users/me/Reports/Week.pdf"), "last week");
     EXPECT_THAT(*mac.files.list("/Users/me/Reports"), ElementsAre("Week.pdf"));
 }

@@ -388,7 +388,7 @@ TEST(ReportWindow, WithoutAHistoryItOnlySaysWhy)
     ReportWindow window(halvorin.model());
     EXPECT_THAT(User(window).texts(),
         ElementsAre("Halvorin could not open or replace its history file, so there is no report.\n"
-                    "Another program holds its history file. Then quit and reopen Halvorin."));
+                    "Another program holds its history file. Halvorin waits until it lets go."));
 }
 
 } // namespace

@@ -169,7 +169,11 @@ TEST_F(Tray, AlertsComeOneAtATimeEachOnItsFront)
     EXPECT_TRUE(user.sees(raw(older.body)));
     user.click("Review");
 
-    const AlertRecord newer = alertAbout("Helper", AlertType::remote);
+    // A title that begins with the app's name says who the alert is about, and a body that does not repeat it waits.
+    AlertDraft named = draft(AlertType::remote, "com.acme.helper", "Helper");
+    named.title = "Helper took control of your Mac";
+    named.body = "It did something worth a look.";
+    const AlertRecord newer = addAlert(named, now());
     model().refresh();
     EXPECT_TRUE(user.sees(raw(newer.title)));
     EXPECT_FALSE(user.sees(raw(newer.body)));
@@ -181,6 +185,36 @@ TEST_F(Tray, AlertsComeOneAtATimeEachOnItsFront)
     EXPECT_EQ(stateOf(newer), AlertState::reviewed);
     EXPECT_TRUE(user.sees(raw(older.title)));
     EXPECT_THAT(user.texts(), Each(Not(HasText("See them all"))));
+}
+
+TEST_F(Tray, TheCardSaysWhoTheAlertIsAboutWhateverTheAppIsCalled)
+{
+    struct Card {
+        QString app;
+        QString title;
+        QString body;
+        bool showsBody;
+    };
+    const Card cards[] = {
+        {"Notes", "Notes got Screen Recording", "It can now record your screen.", false},
+        {"", "Camera on while your Mac was locked", " used the camera for 5 minutes.", true},
+        {"Camera", "Camera on while your Mac was locked", "Camera used the camera for 5 minutes.", true},
+        {"Someone", "Someone is controlling your Mac", "A remote session started in Someone at 09:00.", true},
+        {"o", "Camera on while your Mac was locked", "o used the camera for 5 minutes.", true},
+    };
+    start();
+    for (size_t index = 0; index < std::size(cards); ++index) {
+        const auto& [app, title, body, showsBody] = cards[index];
+        AlertDraft named = draft(AlertType::mic, "com.acme.app" + QString::number(index), app);
+        named.title = MacText(title);
+        named.body = MacText(body);
+        const AlertRecord alert = addAlert(named, now());
+        User& user = open();
+        ASSERT_TRUE(user.sees(title)) << title;
+        EXPECT_EQ(user.texts().contains(body), showsBody) << app << ": " << user.texts().join(" | ");
+        user.click("It's fine");
+        user.click("Close");
+    }
 }
 
 TEST_F(Tray, AFineAlertLeavesALineForFourSeconds)

@@ -131,8 +131,8 @@ std::vector<Cluster> clusters(const QTextLine& line, const QString& text, Names&
     return all;
 }
 
-/// Pieces of text that a code can name: mupdf's reader gives back at most `UnseenText::charactersPerCode` for one, and
-/// a character beyond the first 65536 only when it is all the text of its code.
+/// Pieces of a cluster that share its room evenly: at most `UnseenText::charactersPerGlyph` units each, and a character
+/// beyond the first 65536 on its own.
 QStringList codeSized(const QString& text)
 {
     QStringList pieces;
@@ -141,7 +141,7 @@ QStringList codeSized(const QString& text)
         if (text[first].isHighSurrogate()) {
             last += last < text.size() && text[last].isLowSurrogate();
         } else {
-            while (last < text.size() && last - first < UnseenText::charactersPerCode && !text[last].isHighSurrogate())
+            while (last < text.size() && last - first < UnseenText::charactersPerGlyph && !text[last].isHighSurrogate())
                 ++last;
         }
         pieces.append(text.mid(first, last - first));
@@ -186,6 +186,7 @@ std::optional<QByteArray> PDFDocument::finish()
     std::optional<QByteArray> document = UnseenText::laid(m_buffer.data(), m_pages, failure);
     if (!failure.isEmpty())
         m_log.failure(Log::Category::app, "Laying the unseen text over the PDF's pages", failure);
+    m_lacksText = !document;
     return document ? std::move(document) : m_buffer.data();
 }
 
@@ -290,7 +291,7 @@ void PDFDocument::addText(const QTextLine& line, const QString& layoutText, doub
         bool first = false;
     };
     std::vector<Start> starts;
-    // Whether some characters are too many for one code.
+    // Whether some characters are too many to share the room of one glyph.
     bool split = false;
     const auto addSpace = [&](const Placed& space, bool leftToRight) {
         if (!starts.empty() && starts.back().text != " ")
@@ -340,15 +341,15 @@ void PDFDocument::addText(const QTextLine& line, const QString& layoutText, doub
         double left = each.left == each.right && last && last->text == " " ? (last->x + each.left) / 2 : each.left;
         QString text = each.text;
         bool startsWord = !last || last->text == " ";
-        // pdf.js takes a code whose text holds a nonspacing mark for a mark on the glyph before, even on another
-        // line or across a space, so the first code of a word holds the characters before its first mark.
+        // pdf.js takes a nonspacing mark for a mark on the glyph before, even on another line or across a space,
+        // so the characters of a word before its first mark are a piece of their own.
         if (!last || last->text == " " || last->first) {
             const auto mark = std::ranges::find_if(
                 text, [](QChar character) { return character.category() == QChar::Mark_NonSpacing; });
             const qsizetype before = mark - text.begin();
             if (before < text.size() && (before > 0 || (last && last->first))) {
                 const double right = left + (each.right - left) * double(before) / double(text.size());
-                if (last && last->first && last->text.size() + before <= UnseenText::charactersPerCode
+                if (last && last->first && last->text.size() + before <= UnseenText::charactersPerGlyph
                     && !hasSurrogates(text)) {
                     last->text += text.left(before);
                     last->end = right;
@@ -362,7 +363,7 @@ void PDFDocument::addText(const QTextLine& line, const QString& layoutText, doub
             }
         }
         if (last && last->text != " " && last->leftToRight
-            && last->text.size() + text.size() <= UnseenText::charactersPerCode && !hasSurrogates(last->text)
+            && last->text.size() + text.size() <= UnseenText::charactersPerGlyph && !hasSurrogates(last->text)
             && !hasSurrogates(text)) {
             last->text += text;
             last->end = each.right;
@@ -395,7 +396,7 @@ void PDFDocument::addText(const QTextLine& line, const QString& layoutText, doub
         const QPointF from = onPage(start.x);
         text.pieces.push_back({start.text, from.x(), QLineF(from, onPage(start.end)).length()});
     }
-    // pdftotext takes codes that stand closer than a tenth of an em for glyphs drawn twice, and gives a line that
+    // pdftotext takes characters that stand closer than a tenth of an em for glyphs drawn twice, and gives a line that
     // holds text from right to left as if its characters stood in the order of the page, turning each run of them,
     // with any spaces after it, back. So it reads that order instead, with a left-to-right mark where such a run
     // ends, and a right-to-left one where it starts with a mark, which would fall out of it.

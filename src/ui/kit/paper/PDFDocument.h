@@ -36,8 +36,11 @@ public:
     QPainter& painter() { return m_painter; }
     bool newPage();
     /// Ends the document. Nothing when it could not be made. When the unseen text cannot be laid over its pages,
-    /// the log says so, and the document comes without it.
+    /// the log says why, and the document comes without it.
     std::optional<QByteArray> finish();
+    /// Whether the finished document came without its unseen text, so that a reader cannot find or copy some of what
+    /// its pages show, and misreads more.
+    bool lacksText() const { return m_lacksText; }
 
     /// The document that `painter` draws on; null when it draws on anything else.
     static PDFDocument* of(const QPainter& painter);
@@ -78,6 +81,7 @@ private:
     QImage m_place;
     UnseenText::Pages m_pages{1};
     QHash<QString, std::vector<char16_t>> m_pdfNames;
+    bool m_lacksText = false;
 };
 
 } // namespace halvorin

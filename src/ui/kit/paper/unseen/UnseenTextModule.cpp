@@ -3,56 +3,331 @@
 #include <QTransform>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFTokenizer.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <set>
 
-// The module that lays the unseen text into Qt's document: the one part of Halvorin that links qpdf.
+// The module that passes Qt's document through qpdf: it names each glyph of Qt's fonts plainly, and lays the unseen
+// text. The one part of Halvorin that links qpdf.
 
 namespace halvorin::UnseenText {
 
 namespace {
-
-/// The codes of one font of unseen glyphs. Each names a piece of text of its own, so that a code can name any
-/// characters.
-constexpr int codesPerFont = 254;
-/// Code 1 names nothing. Readers guess the size of a font like this from its first glyph's width, as a letter half
-/// an em wide; this one is, so that the guess is the size that the text asks for.
-constexpr int firstCode = 2;
 
 QByteArray number(double value)
 {
     return QByteArray::number(value, 'f', 3);
 }
 
-QByteArray hex(int value, int digits)
+QByteArray hex(uint value, int digits)
 {
     return QByteArray::number(value, 16).rightJustified(digits, '0').toUpper();
 }
 
-QByteArray toUnicode(const QStringList& texts)
+QByteArray utf16Hex(const QString& text)
+{
+    QByteArray units;
+    for (const QChar unit : text)
+        units += hex(unit.unicode(), 4);
+    return units;
+}
+
+/// A character map of two-byte codes that names each code by its own entry, as every reader reads one.
+QByteArray toUnicode(const std::map<uint, QString>& names)
 {
     QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                     "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     // A block of a character map holds at most 100 entries.
-    for (qsizetype first = 0; first < texts.size(); first += 100) {
-        const qsizetype count = std::min<qsizetype>(100, texts.size() - first);
-        map += QByteArray::number(count) + " beginbfchar\n";
-        for (qsizetype index = first; index < first + count; ++index) {
-            map += "<" + hex(int(index) + firstCode, 2) + "> <";
-            for (const QChar character : texts[index])
-                map += hex(character.unicode(), 4);
-            map += ">\n";
-        }
+    auto entry = names.begin();
+    for (size_t left = names.size(); left > 0;) {
+        const size_t count = std::min<size_t>(100, left);
+        map += QByteArray::number(qsizetype(count)) + " beginbfchar\n";
+        for (size_t index = 0; index < count; ++index, ++entry)
+            map += "<" + hex(entry->first, 4) + "> <" + utf16Hex(entry->second) + ">\n";
         map += "endbfchar\n";
+        left -= count;
     }
     return map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";
+}
+
+/// What each code of a character map of two-byte codes names, from its single entries and its ranges, as Qt writes
+/// them: a range names consecutive characters from its first, or the characters of its list.
+std::map<uint, QString> namesOf(const std::string& map)
+{
+    const auto code = [](const std::string& bytes) {
+        uint value = 0;
+        for (const char byte : bytes)
+            value = value << 8 | uchar(byte);
+        return value;
+    };
+    const auto text = [](const std::string& bytes) {
+        QString units;
+        for (size_t index = 0; index + 1 < bytes.size(); index += 2)
+            units += QChar(char16_t(uchar(bytes[index]) << 8 | uchar(bytes[index + 1])));
+        return units;
+    };
+    std::map<uint, QString> names;
+    QPDFTokenizer tokenizer;
+    tokenizer.allowEOF();
+    const auto input = std::make_shared<BufferInputSource>("a character map", map);
+    enum class Section { none, single, ranges } section = Section::none;
+    std::vector<std::string> strings;
+    bool inList = false;
+    std::vector<std::string> list;
+    for (QPDFTokenizer::Token token = tokenizer.readToken(input, "a character map", true);
+         token.getType() != QPDFTokenizer::tt_eof; token = tokenizer.readToken(input, "a character map", true)) {
+        const std::string& value = token.getValue();
+        switch (token.getType()) {
+        case QPDFTokenizer::tt_word:
+            section = value == "beginbfchar" ? Section::single
+                : value == "beginbfrange"    ? Section::ranges
+                                          : (value == "endbfchar" || value == "endbfrange" ? Section::none : section);
+            strings.clear();
+            break;
+        case QPDFTokenizer::tt_array_open:
+            inList = true;
+            list.clear();
+            break;
+        case QPDFTokenizer::tt_array_close:
+            if (inList && section == Section::ranges && strings.size() == 2) {
+                for (uint each = code(strings[0]), index = 0; each <= code(strings[1]) && index < list.size();
+                     ++each, ++index)
+                    names[each] = text(list[index]);
+            }
+            inList = false;
+            strings.clear();
+            break;
+        case QPDFTokenizer::tt_string:
+            if (inList) {
+                list.push_back(value);
+                break;
+            }
+            strings.push_back(value);
+            if (section == Section::single && strings.size() == 2) {
+                names[code(strings[0])] = text(strings[1]);
+                strings.clear();
+            } else if (section == Section::ranges && strings.size() == 3) {
+                QString first = text(strings[2]);
+                for (uint each = code(strings[0]); each <= code(strings[1]) && !first.isEmpty(); ++each) {
+                    names[each] = first;
+                    first.back() = QChar(char16_t(first.back().unicode() + 1));
+                }
+                strings.clear();
+            }
+            break;
+        default: break;
+        }
+    }
+    return names;
+}
+
+/// Qt names the glyph of a space by the first character that its font draws with it, which is a tab in most fonts;
+/// readers that keep what a font says would give a tab between words.
+QString plain(QString name)
+{
+    if (name.size() == 1 && name.front().unicode() >= 0x09 && name.front().unicode() <= 0x0D)
+        return " ";
+    return name;
+}
+
+/// Renames the glyphs of every font that Qt wrote, by one entry a code, since some readers misread a range that
+/// lists its characters.
+void namePlainly(QPDF& pdf)
+{
+    std::set<QPDFObjGen> done;
+    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+        if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/Font")
+            || !object.getKey("/Subtype").isNameAndEquals("/Type0"))
+            continue;
+        QPDFObjectHandle map = object.getKey("/ToUnicode");
+        if (!map.isStream() || !done.insert(map.getObjGen()).second)
+            continue;
+        const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
+        std::map<uint, QString> names =
+            namesOf(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+        for (auto& [code, name] : names)
+            name = plain(name);
+        if (!names.empty())
+            map.replaceStreamData(
+                toUnicode(names).toStdString(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    }
+}
+
+/// A TrueType font of one empty glyph, half an em wide, besides the glyph for none: what the unseen text is set in.
+std::string emptyTrueType()
+{
+    std::map<std::string, std::string> tables;
+    // Big-endian fields of so many bytes; those wider than four are zeros.
+    const auto put = [](std::string& table, std::initializer_list<std::pair<int, uint32_t>> fields) {
+        for (const auto& [bytes, value] : fields) {
+            for (int index = bytes - 1; index >= 0; --index)
+                table += index < 4 ? char(value >> (8 * index) & 0xFF) : '\0';
+        }
+    };
+    constexpr uint32_t unitsPerEm = 1000;
+    constexpr uint32_t advance = unitsPerEm / 2;
+    constexpr uint32_t ascent = 800;
+    constexpr uint32_t descent = uint16_t(-200);
+    // Version, revision, checksum adjustment, magic number, flags, units per em, dates, bounding box, style, smallest
+    // size, direction, short offsets, glyph format.
+    put(tables["head"],
+        {{4, 0x00010000}, {4, 0x00010000}, {4, 0}, {4, 0x5F0F3CF5}, {2, 0x000B}, {2, unitsPerEm}, {8, 0}, {8, 0},
+            {2, 0}, {2, descent}, {2, advance}, {2, ascent}, {2, 0}, {2, 8}, {2, 2}, {2, 0}, {2, 0}});
+    // Version, ascender, descender, line gap, widest advance, side bearings and extent, caret, reserved, metrics.
+    put(tables["hhea"],
+        {{4, 0x00010000}, {2, ascent}, {2, descent}, {2, 0}, {2, advance}, {2, 0}, {2, 0}, {2, 0}, {2, 1}, {2, 0},
+            {2, 0}, {8, 0}, {2, 0}, {2, 2}});
+    // Version, glyphs, points and contours of the line, one zone, and no instructions or components.
+    put(tables["maxp"],
+        {{4, 0x00010000}, {2, 2}, {2, 2}, {2, 1}, {2, 0}, {2, 0}, {2, 2}, {2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0},
+            {2, 0}, {2, 0}, {2, 0}});
+    put(tables["hmtx"], {{2, advance}, {2, 0}, {2, advance}, {2, 0}});
+    // The glyph for none is empty. The other is a line from its foot to the ascent, which covers nothing: mupdf's
+    // reader drops the invisible text of a glyph whose outline has no extent.
+    put(tables["glyf"],
+        {{2, 1}, {2, 0}, {2, 0}, {2, advance}, {2, ascent}, {2, 1}, {2, 0}, {1, 1}, {1, 1}, {2, 0}, {2, advance},
+            {2, 0}, {2, ascent}});
+    put(tables["loca"], {{2, 0}, {2, 0}, {2, uint32_t(tables["glyf"].size() / 2)}});
+    // One Unicode map that maps nothing but its closing segment.
+    put(tables["cmap"],
+        {{2, 0}, {2, 1}, {2, 3}, {2, 1}, {4, 12}, {2, 4}, {2, 24}, {2, 0}, {2, 2}, {2, 2}, {2, 0}, {2, 0}, {2, 0xFFFF},
+            {2, 0}, {2, 0xFFFF}, {2, 1}, {2, 0}});
+    put(tables["name"], {{2, 0}, {2, 0}, {2, 6}});
+    put(tables["post"], {{4, 0x00030000}, {4, 0}, {2, uint16_t(-100)}, {2, 50}, {4, 0}, {16, 0}});
+    put(tables["OS/2"],
+        {{2, 1}, {2, advance}, {2, 400}, {2, 5}, {2, 0}, {20, 0}, {2, 0}, {10, 0}, {16, 0}, {4, 0}, {2, 0x40}, {2, 0},
+            {2, 0xFFFF}, {2, ascent}, {2, descent}, {2, 0}, {2, ascent}, {2, 200}, {8, 0}});
+
+    const auto checksum = [](const std::string& table) {
+        uint32_t sum = 0;
+        for (size_t index = 0; index < table.size(); index += 4) {
+            uint32_t word = 0;
+            for (size_t byte = 0; byte < 4; ++byte)
+                word = word << 8 | (index + byte < table.size() ? uchar(table[index + byte]) : 0);
+            sum += word;
+        }
+        return sum;
+    };
+    std::string font;
+    const auto count = uint32_t(tables.size());
+    const auto power = uint32_t(std::bit_floor(count));
+    put(font,
+        {{4, 0x00010000}, {2, count}, {2, power * 16}, {2, uint32_t(std::countr_zero(power))},
+            {2, count * 16 - power * 16}});
+    std::string data;
+    uint32_t offset = 12 + 16 * count;
+    uint32_t headOffset = 0;
+    // The tables are named in the order of their tags.
+    for (const auto& [tag, table] : tables) {
+        font += tag;
+        put(font, {{4, checksum(table)}, {4, offset}, {4, uint32_t(table.size())}});
+        if (tag == "head")
+            headOffset = offset;
+        std::string padded = table;
+        padded.resize((table.size() + 3) / 4 * 4, '\0');
+        data += padded;
+        offset += uint32_t(padded.size());
+    }
+    font += data;
+    const uint32_t adjustment = 0xB1B0AFBA - checksum(font);
+    for (int index = 0; index < 4; ++index)
+        font[headOffset + 8 + index] = char(adjustment >> (8 * (3 - index)) & 0xFF);
+    return font;
+}
+
+/// The font of the unseen text: a code for each character, a glyph of no outline for every code. Codes are given as
+/// the document's characters come, so that a character beyond the first 65536 has one too.
+class UnseenFont {
+public:
+    /// The codes of some text, one a character, in its order.
+    QByteArray codes(const QString& text, qsizetype& count)
+    {
+        QByteArray codes;
+        for (const uint point : text.toUcs4()) {
+            // Two bytes name at most 65535 characters; any more read as the replacement character.
+            const auto character =
+                m_codes.size() < 0xFFFE || m_codes.contains(char32_t(point)) ? char32_t(point) : U'\uFFFD';
+            auto [found, added] = m_codes.try_emplace(character, uint(m_codes.size() + 1));
+            if (added)
+                m_names[found->second] = QString::fromUcs4(&character, 1);
+            codes += hex(found->second, 4);
+            ++count;
+        }
+        return codes;
+    }
+
+    bool empty() const { return m_codes.empty(); }
+
+    QPDFObjectHandle make(QPDF& pdf) const
+    {
+        const std::string name = "/HalvorinUnseen";
+        // Every code but the first draws the empty glyph.
+        std::string glyphs(2 * (m_codes.size() + 1), '\0');
+        for (size_t code = 1; code <= m_codes.size(); ++code)
+            glyphs[2 * code + 1] = 1;
+        QPDFObjectHandle descriptor = QPDFObjectHandle::parse("<< /Type /FontDescriptor /FontName " + name
+            + " /Flags 5 /FontBBox [0 -200 500 800] /ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 "
+              "/StemV 80 >>");
+        descriptor.replaceKey("/FontFile2", QPDFObjectHandle::newStream(&pdf, emptyTrueType()));
+        QPDFObjectHandle descendant = QPDFObjectHandle::parse("<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name
+            + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 500 >>");
+        descendant.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
+        descendant.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newStream(&pdf, glyphs));
+        QPDFObjectHandle font =
+            QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H >>");
+        font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({pdf.makeIndirectObject(descendant)}));
+        font.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, toUnicode(m_names).toStdString()));
+        return pdf.makeIndirectObject(font);
+    }
+
+private:
+    std::map<char32_t, uint> m_codes;
+    std::map<uint, QString> m_names;
+};
+
+constexpr auto fontName = "/HvUnseen";
+
+/// A line's text: one text object, its characters in their order, each piece of them scaled to the room that it
+/// takes, so that readers find the gaps between words where the page shows them.
+QByteArray lineText(const HalvorinUnseenLine& line, UnseenFont& font)
+{
+    const auto string = [](const std::uint16_t* units, size_t length) {
+        return QString(reinterpret_cast<const QChar*>(units), qsizetype(length));
+    };
+    QByteArray text = "BT\n3 Tr\n0 Tc\n0 Tw\n" + QByteArray(fontName) + " " + number(line.size) + " Tf\n";
+    const QString actualText = string(line.actualText, line.actualTextLength);
+    if (!actualText.isEmpty())
+        text += "/Span << /ActualText <FEFF" + utf16Hex(actualText) + "> >> BDC\n";
+    double pen = std::numeric_limits<double>::quiet_NaN();
+    QByteArray lastScale;
+    for (size_t index = 0; index < line.pieceCount; ++index) {
+        const HalvorinUnseenPiece& piece = line.pieces[index];
+        qsizetype count = 0;
+        const QByteArray codes = font.codes(string(piece.text, piece.length), count);
+        if (count == 0)
+            continue;
+        // After a piece, the pen stands where the next one follows on.
+        if (!(std::abs(piece.x - pen) < 0.001))
+            text += "1 0 0 1 " + number(piece.x) + " " + number(line.y) + " Tm\n";
+        // Each glyph is half an em wide. One of no room would stand on the one before, which readers drop.
+        const double room = std::max(piece.width, line.size / 1000);
+        const QByteArray scale = number(line.size > 0 ? room / (double(count) * line.size / 2) * 100 : 100);
+        if (std::exchange(lastScale, scale) != scale)
+            text += scale + " Tz\n";
+        text += "<" + codes + "> Tj\n";
+        pen = piece.x + room;
+    }
+    return text + (actualText.isEmpty() ? "" : "EMC\n") + "ET\n";
 }
 
 /// One page's content, with each place that the document drew for a line's text replaced by the text, and the
@@ -166,26 +441,32 @@ bool isPlace(QPDFObjectHandle object)
     return same || inverse;
 }
 
-/// Reads Qt's document with qpdf, and gives each page a font of unseen glyphs for every few pieces of its text,
-/// which each page's content sets where the page drew the place of its line.
-std::optional<QByteArray> laidWithQPDF(const QByteArray& document, const Pages& pages, QString& failure)
+/// Reads Qt's document with qpdf, names the glyphs of its fonts plainly, and sets each page's lines in the font of
+/// unseen glyphs where the page drew the place of each.
+std::optional<QByteArray> laidWithQPDF(const HalvorinUnseenRequest& request, QString& failure)
 {
-    if (std::ranges::all_of(pages, &std::vector<Line>::empty))
-        return document;
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("the report", document.constData(), size_t(document.size()));
+        pdf.processMemoryFile("the report", request.document, request.documentSize);
+        namePlainly(pdf);
         QPDFPageDocumentHelper pageTree(pdf);
         pageTree.pushInheritedAttributesToPage();
         std::vector<QPDFPageObjectHelper> pageObjects = pageTree.getAllPages();
-        if (pageObjects.size() != pages.size()) {
-            failure = QString("the document has %1 pages of %2").arg(pageObjects.size()).arg(pages.size());
+        if (pageObjects.size() != request.pageCount) {
+            failure = QString("the document has %1 pages of %2").arg(pageObjects.size()).arg(request.pageCount);
             return std::nullopt;
         }
-        QPDFObjectHandle glyph = QPDFObjectHandle::newStream(&pdf, "0 0 d0");
+        // Every page's text first, so that the font has all the characters of the document.
+        UnseenFont font;
+        std::vector<std::vector<QByteArray>> pageTexts(pageObjects.size());
         for (size_t index = 0; index < pageObjects.size(); ++index) {
-            const std::vector<Line>& lines = pages[index];
+            for (size_t line = 0; line < request.pages[index].lineCount; ++line)
+                pageTexts[index].push_back(lineText(request.pages[index].lines[line], font));
+        }
+        const QPDFObjectHandle unseenFont = font.empty() ? QPDFObjectHandle::newNull() : font.make(pdf);
+        for (size_t index = 0; index < pageObjects.size(); ++index) {
+            const std::vector<QByteArray>& texts = pageTexts[index];
             QPDFObjectHandle page = pageObjects[index].getObjectHandle();
             if (!page.getKey("/Resources").isDictionary())
                 page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
@@ -197,73 +478,13 @@ std::optional<QByteArray> laidWithQPDF(const QByteArray& document, const Pages& 
                         places.insert(key);
                 }
             }
-            if (lines.empty() && places.empty())
+            if (texts.empty() && places.empty())
                 continue;
-            if (!resources.getKey("/Font").isDictionary())
-                resources.replaceKey("/Font", QPDFObjectHandle::newDictionary());
-            QPDFObjectHandle fonts = resources.getKey("/Font");
-
-            // Each line's text, in fonts of `codesPerFont` pieces in the order of the page's lines.
-            std::vector<QByteArray> texts;
-            int code = codesPerFont;
-            int fontCount = 0;
-            QByteArray fontName;
-            QStringList pieces;
-            QByteArray widths;
-            const auto addFont = [&] {
-                if (pieces.isEmpty())
-                    return;
-                QPDFObjectHandle font = QPDFObjectHandle::parse(
-                    "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 0 0] /FontMatrix [0.001 0 0 0.001 0 0] "
-                    "/Resources << >> /FirstChar 1 /LastChar "
-                    + std::to_string(pieces.size() + 1) + " /Widths [500 " + widths.toStdString()
-                    + "] /Encoding << /Type /Encoding /Differences [1"
-                    + QByteArray(" /g").repeated(pieces.size() + 1).toStdString() + "] >> >>");
-                font.replaceKey("/CharProcs", QPDFObjectHandle::newDictionary({{"/g", glyph}}));
-                font.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, toUnicode(pieces).toStdString()));
-                fonts.replaceKey(fontName.toStdString(), pdf.makeIndirectObject(font));
-                pieces.clear();
-                widths.clear();
-            };
-            for (const Line& line : lines) {
-                QByteArray text = "BT\n3 Tr\n";
-                if (code < codesPerFont)
-                    text += fontName + " " + number(line.size) + " Tf\n";
-                QByteArray codes;
-                const auto setCodes = [&] {
-                    if (!codes.isEmpty())
-                        text += "<" + codes + "> Tj\n";
-                    codes.clear();
-                };
-                if (!line.actualText.isEmpty()) {
-                    text += "/Span << /ActualText <FEFF";
-                    for (const QChar character : line.actualText)
-                        text += hex(character.unicode(), 4);
-                    text += "> >> BDC\n";
-                }
-                double pen = std::numeric_limits<double>::quiet_NaN();
-                for (const Piece& piece : line.pieces) {
-                    if (code == codesPerFont) {
-                        addFont();
-                        setCodes();
-                        fontName = "/HvText" + QByteArray::number(index) + "x" + QByteArray::number(fontCount++);
-                        text += fontName + " " + number(line.size) + " Tf\n";
-                        code = 0;
-                    }
-                    if (!(std::abs(piece.x - pen) < 0.001)) {
-                        setCodes();
-                        text += "1 0 0 1 " + number(piece.x) + " " + number(line.y) + " Tm\n";
-                    }
-                    pen = piece.x + piece.width;
-                    pieces.append(piece.text);
-                    widths += number(line.size > 0 ? piece.width / line.size * 1000 : 0) + " ";
-                    codes += hex(code++ + firstCode, 2);
-                }
-                setCodes();
-                texts.push_back(text + (line.actualText.isEmpty() ? "" : "EMC\n") + "ET\n");
+            if (!texts.empty()) {
+                if (!resources.getKey("/Font").isDictionary())
+                    resources.replaceKey("/Font", QPDFObjectHandle::newDictionary());
+                resources.getKey("/Font").replaceKey(fontName, unseenFont);
             }
-            addFont();
-
             PlaceFilter filter(
                 places, [&](size_t line) { return texts[line]; }, texts.size());
             Pl_Buffer content("the page's content");
@@ -298,13 +519,42 @@ std::optional<QByteArray> laidWithQPDF(const QByteArray& document, const Pages& 
     }
 }
 
-} // namespace
-
-extern "C" void halvorinLayUnseenText(
-    const QByteArray& document, const Pages& pages, QString& failure, std::optional<QByteArray>& result)
+char* copied(const QByteArray& bytes)
 {
-    static_assert(std::is_same_v<decltype(&halvorinLayUnseenText), LayFunction>);
-    result = laidWithQPDF(document, pages, failure);
+    char* copy = new char[size_t(bytes.size()) + 1];
+    std::memcpy(copy, bytes.constData(), size_t(bytes.size()) + 1);
+    return copy;
 }
 
+} // namespace
+
 } // namespace halvorin::UnseenText
+
+extern "C" Q_DECL_EXPORT std::uint32_t halvorinUnseenText()
+{
+    static_assert(std::is_same_v<decltype(&halvorinUnseenText), HalvorinUnseenTextInterface>);
+    return halvorinUnseenTextVersion;
+}
+
+extern "C" Q_DECL_EXPORT HalvorinUnseenResult halvorinLayUnseenText(const HalvorinUnseenRequest* request)
+{
+    static_assert(std::is_same_v<decltype(&halvorinLayUnseenText), HalvorinLayUnseenText>);
+    using namespace halvorin::UnseenText;
+    HalvorinUnseenResult result{};
+    QString failure;
+    if (const std::optional<QByteArray> document = laidWithQPDF(*request, failure)) {
+        result.document = copied(*document);
+        result.documentSize = size_t(document->size());
+    }
+    if (!failure.isEmpty())
+        result.failure = copied(failure.toUtf8());
+    return result;
+}
+
+extern "C" Q_DECL_EXPORT void halvorinReleaseUnseenText(HalvorinUnseenResult* result)
+{
+    static_assert(std::is_same_v<decltype(&halvorinReleaseUnseenText), HalvorinReleaseUnseenText>);
+    delete[] result->document;
+    delete[] result->failure;
+    *result = {};
+}
