@@ -21,8 +21,8 @@ namespace halvorin {
 /// kept as it was given, but it is no `QString` and gives none of its characters away: nothing shows it, sends it or
 /// writes it out but through `ShownName`, which makes its shown form; only the store's binding and the journal keep
 /// it as it is, and only the platform's calls take it as a path or an identifier. Everything else its callers need
-/// it does itself: comparing, ordering, matching, joining and splitting, always into another `MacText`. A copy is cheap and shares the shown forms, which are made once for each
-/// text, whatever thread asks first.
+/// it does itself: comparing, ordering, matching, joining and splitting, always into another `MacText`. A copy is cheap
+/// and shares the shown forms, which are made once for each text, whatever thread asks first.
 class MacText {
 public:
     MacText() = default;
