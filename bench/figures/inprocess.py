@@ -32,10 +32,13 @@ def report(lab):
     results = lab.benchmarks("heavy", "showSection|keystroke|savePDF")
     for section, result in _each(results, "showSection"):
         yield _timing(f"showing the section {section}, heavy", result, 50)
+    # Half a frame, so that typing keeps up even on a busy machine.
     for section, result in _each(results, "keystroke"):
-        yield _timing(f"one keystroke in the filter of {section}, heavy", result, 16)
+        yield _timing(f"one keystroke in the filter of {section}, heavy", result, 8)
     yield _timing("Save as PDF… to the save panel, heavy week", results["savePDF"], 1000)
-    yield Figure("the PDF of the heavy week", results["savePDF"]["kilobytes"], _PDF_KILOBYTES, "KB")
+    # A build from before the PDF was weighed, measured beside this one, has no such count.
+    if "kilobytes" in results["savePDF"]:
+        yield Figure("the PDF of the heavy week", results["savePDF"]["kilobytes"], _PDF_KILOBYTES, "KB")
 
 
 def _growth(name, result):

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QWidget>
@@ -48,7 +49,8 @@ public:
     void setContent(std::unique_ptr<QWidget> content)
     {
         content->setParent(this);
-        content.release()->setGeometry(rect());
+        m_content = content.release();
+        m_content->setGeometry(rect());
     }
 
     void savePosition()
@@ -59,8 +61,26 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent*) override
+    {
+        // The window manager adds its frame and may choose another place once the window is shown.
+        m_fitting = true;
+        m_fitted = m_platform.scheduler.after(2s, [this] { m_fitting = false; });
+        keepOnScreen();
+    }
+
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (m_content)
+            m_content->setGeometry(rect());
+        if (m_fitting)
+            keepOnScreen();
+    }
+
     void moveEvent(QMoveEvent*) override
     {
+        if (m_fitting)
+            keepOnScreen();
         if (!isVisible() || isMinimized())
             return;
         m_moved = true;
@@ -85,13 +105,36 @@ private:
         const auto saved = savedPosition();
         const QScreen* screenThen = saved ? QGuiApplication::screenAt(*saved) : nullptr;
         const QRect free = (screenThen ? screenThen : screen())->availableGeometry();
+        m_wanted = wanted;
         setFixedSize(Placement::fitted(free, wanted));
         move(Placement::within(free, {saved.value_or(free.center() - rect().center()), size()}).topLeft());
+    }
+
+    /// Makes the window smaller, as its content scrolls, and moves it, until it lies on the screen with its frame.
+    void keepOnScreen()
+    {
+        const QRect free = screen()->availableGeometry();
+        const QRect outer = frameGeometry();
+        if (m_keeping || free.contains(outer))
+            return;
+        const QScopedValueRollback keeping(m_keeping, true);
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom());
+        const QSize fits = Placement::fitted(free - frame, m_wanted).boundedTo(size());
+        if (fits != size())
+            setFixedSize(fits);
+        move(Placement::within(free, {outer.topLeft(), fits.grownBy(frame)}).topLeft());
     }
 
     const Platform& m_platform;
     QString m_positionKey;
     std::function<void()> m_willClose;
+    QWidget* m_content = nullptr;
+    QSize m_wanted;
+    bool m_fitting = false;
+    bool m_keeping = false;
+    Subscription m_fitted;
     bool m_moved = false;
     Subscription m_pendingSave;
 };

@@ -55,8 +55,9 @@ def starting(name):
 
 
 def alert_row(app, state, shown):
-    """What Orca says on reaching the row of an alert about this app: its title, date, text and state."""
-    return re.compile(rf"^{re.escape(app)} got .*, {state} {shown} push button", re.MULTILINE)
+    """What Orca says on reaching the row of an alert about this app: its title, date, text and state. The text is a
+    sentence, whose period takes no comma after it."""
+    return re.compile(rf"^{re.escape(app)} got [^\n]*[^.,]\. {state} {shown} push button", re.MULTILINE)
 
 
 def said(text):
@@ -66,7 +67,17 @@ def said(text):
 
 def announced(text):
     """What Orca says of a change that a view declares, which comes as a notification."""
-    return re.compile(rf"^notification {re.escape(text)}\b", re.MULTILINE)
+    return re.compile(rf"^notification {re.escape(text)}(?!\w)", re.MULTILINE)
+
+
+def menu_item(name):
+    """What Orca says on reaching an item of a menu: its name alone."""
+    return re.compile(rf"^{re.escape(name)}\.?$", re.MULTILINE)
+
+
+def label(text):
+    """What Orca says on reaching a text that Tab stops at, such as a notice."""
+    return re.compile(rf"^{re.escape(text)} label\b", re.MULTILINE)
 
 
 class ScreenReaderJourney(DesktopTest):
@@ -229,14 +240,17 @@ class ScreenReaderJourney(DesktopTest):
         return self.open_window(lambda: self.desktop.key("ctrl+comma"), "ctrl+comma", "Halvorin Settings",
                                 ("General", "page tab"))
 
-    def choose_section(self, report, section):
-        """The sections are one stop for Tab, whose arrow keys move the choice; then on to the section's content."""
+    def choose_section(self, report, section, passing=()):
+        """The sections are one stop for Tab, whose arrow keys move the choice; then on to the section's content,
+        past the controls named `passing`."""
         sections = [element.name for element in report.descendants() if element.role == "radio button"]
         self.step("Tab", choice(sections[0]), focus=(sections[0], "radio button"))
         for name in sections[1:sections.index(section) + 1]:
             self.step("Down", choice(name), focus=(name, "radio button"))
         self.assertTrue(report.find(section, "radio button").has_state("checked"))
         self.step("Tab", control("Beta · Send feedback"), focus=("Beta · Send feedback", "push button"))
+        for name in passing:
+            self.step("Tab", control(name), focus=(name, "push button"))
 
     def test_an_alert_of_the_report_says_that_it_opens_and_where_it_goes(self):
         self.raise_two_alerts()
@@ -251,7 +265,7 @@ class ScreenReaderJourney(DesktopTest):
         self.step("space", alert_row("Meet", "Marked as fine", "expanded"), hidden=("It's fine",),
                   focus=(MEET_ALERT, "push button"))
         self.wait_for_alert(bundleID=MEET.bundle_id, state="fine")
-        self.assertTrue(report.find("Marked as fine · 1", "label"))
+        self.assertTrue(report.find("Marked as fine · 1", "heading"))
 
         for name in ("Show in Finder", "Open System Settings", "Back to review"):
             self.step("Tab", control(name), focus=(name, "push button"))
@@ -314,10 +328,10 @@ class ScreenReaderJourney(DesktopTest):
         past.live_through(self.app, BUILD / "tools/replay/halvorin-replay", START)
         self.app.start()
 
-    def tab_until(self, pattern, limit=60):
-        """Tab, until Orca says what matches; returns what it said then."""
+    def tab_until(self, pattern, limit=60, keys="Tab"):
+        """Tab, or `keys`, until Orca says what matches; returns what it said then."""
         for _ in range(limit):
-            said = self.step("Tab")
+            said = self.step(keys)
             if pattern.search("\n".join(said)):
                 return said
         self.fail(f"Tab never reached {pattern.pattern}")
@@ -402,3 +416,97 @@ class ScreenReaderJourney(DesktopTest):
         menu = self.desktop.window_with("90 days")
         self.assertEqual((menu.role, menu.name), ("popup menu", "Keep history for"))
         self.step("Escape", control("Keep history for, 90 days", "combo box"))
+
+    # What comes by itself, what the user did, and where the keys lead.
+
+    def test_what_comes_into_the_open_tray_is_said_once_and_each_notice_is_a_stop_of_its_own(self):
+        self.app.start()
+        self.mac.privacy.grant(NOTES, Service.ACCESSIBILITY)
+        self.notifications.wait_for(GRANT_TITLE)
+        tray = self.open_tray()
+        watching = re.compile(r"^Watching \d+ apps?$")
+        self.step("Tab", re.compile(r"^Watching \d+ apps? push button", re.MULTILINE), focus=(watching, "push button"))
+        # No part of the tray that screen readers could land on is left without a name, its own panel least of all.
+        for element in (tray, *tray.descendants()):
+            if element.has_state("focusable"):
+                self.assertTrue(element.name, f"A focusable {element.role} without a name")
+
+        # The focus stays where it is, and the card's new alert and the pager's count are said, once.
+        said = self.hear(lambda: self.mac.privacy.grant(MEET, Service.SCREEN_RECORDING), "a second alert",
+                         announced("Meet got Screen Recording. 1 of 2"), focus=(watching, "push button"))
+        self.assertEqual(len([line for line in said if "1 of 2" in line]), 1, said)
+
+        notice = "Halvorin does not open at login, so it stops watching when your Mac restarts."
+        login_item = self.mac.file(LOGIN_ITEM)
+        self.hear(login_item.unlink, "the login item going", announced(notice), focus=(watching, "push button"))
+        # Tab reaches the notice itself, and then its button, which says what it is for.
+        self.tab_until(label(notice))
+        self.step("Tab", control(f"Open Settings, {notice}"))
+
+    def test_the_tray_leads_to_the_first_alert_to_review(self):
+        self.raise_two_alerts()
+        self.open_tray()
+        self.step("Tab")
+        self.step("Tab", control("2 to review"))
+        self.step("space", said("Weekly Report"), alert_row("Meet", "To review", "collapsed"),
+                  focus=(MEET_ALERT, "push button"))
+        report = self.desktop.window("Weekly Report")
+        self.assertTrue(report.find("Alerts, 2 to review", "radio button").has_state("checked"))
+
+    def test_copying_is_confirmed_and_shift_f10_opens_a_rows_menu(self):
+        self.raise_two_alerts()
+        self.open_report()
+        self.step("space", menu_item("Copy summary"))
+        self.step("Return", announced("Copied"), focus=("Export", "button menu"))
+
+        report = self.desktop.window("Weekly Report")
+        self.assertTrue(report.find("Copied", "label"))
+        # The line that says so stays until it is dismissed, a stop of its own before the section.
+        self.choose_section(report, "Apps, 2", passing=("Dismiss",))
+        self.step("Tab", re.compile(r"^Filter apps text\.$", re.MULTILINE), focus=("Filter apps", "text"))
+        meet = "Meet, Sensitive access, No use recorded yet"
+        self.step("Tab", control(meet), focus=(meet, "push button"))
+        # The key of the desktop's menus, which laptops have: no Menu key is needed.
+        self.step("shift+F10", menu_item("Copy name"), focus=("Copy name", "menu item"))
+        self.step("Return", announced("Copied"), focus=(meet, "push button"))
+
+    def test_saving_the_pdf_says_where_it_went(self):
+        self.app.start()
+        self.open_report()
+        self.step("space", menu_item("Copy summary"))
+        self.step("Down", menu_item("Save as PDF…"))
+        self.step("Return", said("Save"))
+        self.desktop.key("ctrl+a")
+        self.desktop.type("week")
+        self.hear(lambda: self.desktop.key("Return"), "Return in the save panel",
+                  announced("Saved to week.pdf in Documents"))
+        self.app.wait_until(self.mac.file(f"{HOME}/Documents/week.pdf").exists, "the PDF")
+
+    def test_back_and_forward_return_to_where_the_user_was_and_say_which_page_is_back(self):
+        self.raise_two_alerts()
+        self.choose_section(self.open_report(), "Apps, 2")
+        notes = "Notes, Sensitive access, No use recorded yet"
+        self.step("Tab", re.compile(r"^Filter apps text\.$", re.MULTILINE), focus=("Filter apps", "text"))
+        self.step("Tab")
+        self.step("Tab", control(notes), focus=(notes, "push button"))
+        self.step("space", re.compile(r"^Notes\b(?!,)", re.MULTILINE), focus=("Notes", None))
+        # The toolbar's buttons, which go out of use at the end of the way and would hand the focus on.
+        self.tab_until(control("Back"), keys="shift+Tab")
+        self.step("space", control(notes), announced("Apps"), hidden=("Forward",), focus=(notes, "push button"))
+        self.tab_until(control("Forward"), keys="shift+Tab")
+        self.step("space", announced("Notes"), hidden=("Back",), focus=("Notes", None))
+        # The keys do the same from wherever the focus is, and the way there, past the filter, was the last on the page.
+        said = self.step("ctrl+bracketleft", re.compile(r"^Filter apps text\.$", re.MULTILINE), announced("Apps"),
+                         focus=("Filter apps", "text"))
+        self.assertEqual(len([line for line in said if announced("Apps").match(line)]), 1, said)
+
+    def test_each_access_row_says_which_access_it_is_and_its_group_is_a_heading(self):
+        self.raise_two_alerts()
+        report = self.open_report()
+        self.choose_section(report, "Permissions")
+        said = "\n".join(self.tab_until(re.compile(r"^Meet\b.* push button", re.MULTILINE)))
+        self.assertRegex(said, r"push button\.?\n?.*Screen Recording")
+        heading = next(element for element in report.descendants() if element.role == "heading"
+                       and element.name.startswith("Screen Recording"))
+        self.assertTrue(heading.is_showing())
+

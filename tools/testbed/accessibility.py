@@ -7,7 +7,7 @@ from .bus import BusError
 from .seen import as_seen
 from .waiting import wait_until
 
-_STATES = {"checked": 4, "enabled": 8, "focused": 12, "selected": 23, "showing": 25}
+_STATES = {"checked": 4, "enabled": 8, "focusable": 11, "focused": 12, "selected": 23, "showing": 25}
 _SCREEN_COORDINATES = 0
 _APPLICATION = "/org/a11y/atspi/accessible/root"
 

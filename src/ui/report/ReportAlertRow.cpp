@@ -143,7 +143,8 @@ View details(const ReportAlertRow& row)
 
 View ReportAlertRow::body() const
 {
-    return VStack(Align::leading, 0, {header(*this), when(isOpen, [&] { return details(*this); })})
+    const View line = takesFocus ? header(*this).defaultFocus() : header(*this);
+    return VStack(Align::leading, 0, {line, when(isOpen, [&] { return details(*this); })})
         .background(alert.isNew() ? Brand::attentionFill : Brand::clear);
 }
 

@@ -17,6 +17,8 @@ struct ReportAlertRow {
     const ReportActions& actions;
     OpenApp openApp;
     const Fmt& fmt;
+    /// Its line takes the focus when it appears, for the row that the user asked to see.
+    bool takesFocus = false;
 
     View body() const;
 

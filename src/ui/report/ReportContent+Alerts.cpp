@@ -25,9 +25,9 @@ QString ReportContent::alertKey(AlertID id)
     return "alert-" + QString::number(id);
 }
 
-View ReportContent::alertList(const QString& title, std::vector<AlertRecord> alerts) const
+View ReportContent::alertList(const QString& title, std::vector<AlertRecord> alerts, bool focusFirst) const
 {
-    const auto row = [*this](const AlertRecord& alert, size_t index) {
+    const auto row = [*this, focusFirst](const AlertRecord& alert, size_t index) {
         const AlertID id = idOf(alert);
         const auto context = report().contexts.constFind(id);
         return VStack(0,
@@ -41,6 +41,7 @@ View ReportContent::alertList(const QString& title, std::vector<AlertRecord> ale
                     .actions = actions(),
                     .openApp = openApp(),
                     .fmt = m_inputs->fmt,
+                    .takesFocus = focusFirst && index == 0,
                 },
             });
     };
@@ -67,8 +68,11 @@ View ReportContent::alertsContent() const
     };
     if (report().toReview.empty() && handled.empty())
         return alertList({}, {});
-    return forEach(groups,
-        [this](const auto& group) { return when(!group.second.empty(), alertList(group.first, group.second)); });
+    // Asked for from outside, as "2 to review" in the tray, the list starts on the first alert that waits.
+    const bool focusFirst = navigation().showsRequest() && !navigation().focusedAlertID();
+    return forEach(groups, [&](const auto& group) {
+        return when(!group.second.empty(), alertList(group.first, group.second, focusFirst && &group == groups));
+    });
 }
 
 } // namespace halvorin

@@ -73,9 +73,11 @@ View allAppsButton(Action showList)
 View ReportContent::appList() const
 {
     const QString& filter = *m_state->appFilter;
+    // Without a filter no name is matched, so none has to be made ready to show.
     std::vector<AppListRow> apps;
-    std::ranges::copy_if(report().appList, std::back_inserter(apps),
-        [&](const AppListRow& app) { return Unicode::containsIgnoringCase(ShownName::cleaned(app.name), filter); });
+    std::ranges::copy_if(report().appList, std::back_inserter(apps), [&](const AppListRow& app) {
+        return filter.isEmpty() || Unicode::containsIgnoringCase(ShownName::cleaned(app.name), filter);
+    });
 
     const FilterField field{
         .prompt = "Filter apps",

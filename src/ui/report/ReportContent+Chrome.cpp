@@ -40,7 +40,7 @@ View ReportContent::chrome() const
                 .leading = toolbar(),
                 .trailing = HStack(8, {exportMenu(), weekNavigator()}),
             },
-            HStack(0, {sidebar(), VerticalDivider(), VStack(0, {exportFailureLine(), sectionScroll()})}),
+            HStack(0, {sidebar(), VerticalDivider(), VStack(0, {exportFailureLine(), outcomeLine(), sectionScroll()})}),
         })
         .background(Brand::windowBackground);
 }
@@ -100,6 +100,23 @@ View ReportContent::exportFailureLine() const
             .padding({.left = 28, .right = 20, .top = 7, .bottom = 7})
             .background(Brand::attentionFill)
             .overlay(Divider(), Align::bottom);
+    });
+}
+
+View ReportContent::outcomeLine() const
+{
+    return when(*m_state->outcome, [state = m_state](const ReportState::Outcome& outcome) {
+        return HStack(10,
+            {
+                Symbol("checkmark.circle").color(Brand::accent),
+                Text(outcome.text).size(12.5).color(Brand::textBody).selectable().accessibilityLive(true),
+                Spacer(),
+                Button("Dismiss", LinkButtonStyle{.inset = true}, [state] { state->outcome.set(std::nullopt); }),
+            })
+            .padding({.left = 28, .right = 20, .top = 7, .bottom = 7})
+            .background(Brand::okFill)
+            .overlay(Divider(), Align::bottom)
+            .key(outcome.number);
     });
 }
 

@@ -31,7 +31,7 @@ ReportContent::AccessGroups ReportContent::filteredAccessGroups(AccessGroups gro
     const QString query = Unicode::trimmingBlanks(filter.query);
     const auto stays = [&](const AccessRow& row) {
         return (row.isNew || !filter.newOnly)
-            && (Unicode::containsIgnoringCase(ShownName::cleaned(row.app), query)
+            && (query.isEmpty() || Unicode::containsIgnoringCase(ShownName::cleaned(row.app), query)
                 || (row.detail && Unicode::containsIgnoringCase(*row.detail, query)));
     };
 

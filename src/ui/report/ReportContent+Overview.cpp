@@ -45,7 +45,7 @@ View setupNoticeRow(const QString& notice, Action openSetup)
     return HStack(10,
         {
             Symbol("exclamationmark.triangle").color(Brand::warn),
-            Text(notice).color(Brand::textBody),
+            Text(notice).color(Brand::textBody).accessibilityLive(true),
             Spacer(),
             Button("Set up", SecondaryButtonStyle{}, std::move(openSetup)),
         })

@@ -86,7 +86,9 @@ View groupHeader(const AccessGroup& group, const ReportActions& actions)
     };
     const View texts = VStack(Align::leading, 2,
         {
-            Text(group.title + " · " + QString::number(group.rows.size())).semibold(),
+            Text(group.title + " · " + QString::number(group.rows.size()))
+                .semibold()
+                .accessibilityRole(QAccessible::Heading),
             Text(group.explanation).size(12).color(Brand::textSecondary),
         });
     return HStack(10, {texts, Spacer(), when(group.settingsURL, settingsButton)})
@@ -122,10 +124,13 @@ View groupBox(const AccessGroup& group, bool folds, const ReportActions& actions
         .noun = group.title == AccessGroup::loginItemsTitle ? "items" : "apps",
         .boxed = true,
     };
-    const auto accessRow = [openApp](const AccessRow& row) {
+    // A row that the keyboard comes to from another group still says which access it is about.
+    const auto accessRow = [openApp, kind = group.title](const AccessRow& row) {
         const View line = accessLine(row);
-        return (row.bundleID.isEmpty() ? line : Button(line, HoverStyle{}, std::bind_front(openApp, row.bundleID)))
-            .overlay(Divider(Brand::faintLine), Align::top);
+        const auto button = [&] {
+            return Button(line, HoverStyle{}, std::bind_front(openApp, row.bundleID)).accessibilityHint(kind);
+        };
+        return (row.bundleID.isEmpty() ? line : button()).overlay(Divider(Brand::faintLine), Align::top);
     };
     const View rows = ExpandableList(folding, group.rows, &AccessRow::id, accessRow);
     return VStack(Align::leading, 0, {groupHeader(group, actions), rows}).outlinedBox(10).key(group.id());

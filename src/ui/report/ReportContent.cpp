@@ -37,9 +37,27 @@ View ReportContent::sectionScroll() const
     const Place place = navigation().currentPlace();
     const auto focused = navigation().focusedAlertID();
     const View column = VStack(Align::leading, 16, {sectionPane()}).maxWidth(775).padding(28, 24).fillWidth();
+    // Back and Forward return to the control that the user left on that page, and say which page it is.
     return ScrollView(column, focused ? alertKey(*focused) : QString())
+        .remembersFocus(placeKey(place), navigation().steppedInHistory(), placeName(place))
         .key(joinedKey({QString::number(navigation().requestCount()), rawValue(place.section),
             place.app.value_or(MacText()).key()}));
+}
+
+QString ReportContent::placeKey(const Place& place)
+{
+    const QString focus = place.focus ? QString::number(int(place.focus->kind)) + rawValue(place.focus->sensor) : "";
+    return joinedKey({rawValue(place.section), place.app.value_or(MacText()).key(), focus});
+}
+
+QString ReportContent::placeName(const Place& place) const
+{
+    QString name = rawValue(place.section);
+    if (place.app) {
+        const auto listed = std::ranges::find(report().appList, *place.app, &WeeklyReport::AppListRow::bundleID);
+        name = listed == report().appList.end() ? ShownName::cleaned(*place.app) : ShownName::cleaned(listed->name);
+    }
+    return place.focus ? joinedForSpeech({name, focusCaption(*place.focus)}, ". ") : name;
 }
 
 View ReportContent::sectionPane() const
@@ -65,7 +83,10 @@ View ReportContent::titleBlock(const QString& title, const QString& subtitle)
 {
     // A section that comes in the place of the control that opened it, such as a figure's tile, says which it is.
     return VStack(Align::leading, 3,
-        {Text(title).size(24).bold().tracking(-0.48).accessibilityLive(), Text(subtitle).color(Brand::textSecondary)});
+        {
+            Text(title).size(24).bold().tracking(-0.48).accessibilityRole(QAccessible::Heading).accessibilityLive(),
+            Text(subtitle).color(Brand::textSecondary),
+        });
 }
 
 View ReportContent::sectionHeader(const QString& title, const QString& subtitle) const

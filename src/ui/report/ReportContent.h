@@ -30,6 +30,17 @@ struct ReportState {
     /// Says that the last PDF could not be saved, or was saved without its text, until the user dismisses it or
     /// tries again.
     Observed<std::optional<QString>> exportFailure;
+
+    /// What the last copy or export did, such as "Copied": shown and heard each time, even when it is the same again.
+    struct Outcome {
+        QString text;
+        int number = 0;
+
+        bool operator==(const Outcome&) const = default;
+    };
+    Observed<std::optional<Outcome>> outcome;
+
+    void confirm(const QString& text) { outcome.set(Outcome{text, outcome.get() ? outcome.get()->number + 1 : 0}); }
 };
 
 /// One week's report, with the header, the sidebar and the sections around it. A copy is cheap, and keeps the week
@@ -84,6 +95,7 @@ private:
     View exportMenu() const;
     View weekNavigator() const;
     View exportFailureLine() const;
+    View outcomeLine() const;
     std::vector<Section> visibleSections() const;
     View sidebar() const;
     View sectionScroll() const;
@@ -98,7 +110,11 @@ private:
     View focusBanner(Focus focus, const QString& buttonTitle) const;
     /// The key of an alert's row, which no other view has.
     static QString alertKey(AlertID id);
-    View alertList(const QString& title, std::vector<AlertRecord> alerts) const;
+    /// With `focusFirst`, the first row takes the focus when it appears.
+    /// What tells the places of the window apart, and what a screen reader calls one.
+    static QString placeKey(const Place& place);
+    QString placeName(const Place& place) const;
+    View alertList(const QString& title, std::vector<AlertRecord> alerts, bool focusFirst = false) const;
     /// Lists every change unless there is a `changeLimit`.
     View appCard(const AIAppState& app, std::optional<size_t> changeLimit) const;
 

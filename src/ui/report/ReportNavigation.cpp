@@ -14,7 +14,8 @@ void ReportNavigation::follow(Place asked, std::optional<AlertID> alert)
         return;
     m_requestCount.set(requestCount() + 1);
     if (*m_chosenPlace)
-        goTo(std::move(asked));
+        goTo(asked);
+    m_showsRequest.set(currentPlace() == asked);
 }
 
 void ReportNavigation::openApp(const MacText& bundleID)
@@ -66,6 +67,8 @@ void ReportNavigation::goTo(Place place)
     history.visit(currentPlace());
     m_history.set(std::move(history));
     m_chosenPlace.set(std::move(place));
+    m_stepped.set(false);
+    m_showsRequest.set(false);
 }
 
 void ReportNavigation::step(std::optional<Place> (History::*direction)(Place))
@@ -74,6 +77,8 @@ void ReportNavigation::step(std::optional<Place> (History::*direction)(Place))
     if (auto place = (history.*direction)(currentPlace())) {
         m_history.set(std::move(history));
         m_chosenPlace.set(std::move(place));
+        m_stepped.set(true);
+        m_showsRequest.set(false);
     }
 }
 

@@ -54,6 +54,11 @@ public:
     void openStat(WeeklyReport::Stat::Kind kind);
     void clearFocus();
 
+    /// Whether the place shown was reached with Back or Forward, which return the user to where they were on it.
+    bool steppedInHistory() const { return *m_stepped; }
+    /// Whether the place shown is the one the window was last asked for, and the user has not moved since.
+    bool showsRequest() const { return *m_showsRequest; }
+
     bool canGoBack() const { return !m_history->backStack.empty(); }
     bool canGoForward() const { return !m_history->forwardStack.empty(); }
     void goBack() { step(&History::back); }
@@ -73,6 +78,8 @@ private:
     Observed<std::optional<Place>> m_chosenPlace;
     Observed<History> m_history;
     Observed<int> m_requestCount;
+    Observed<bool> m_stepped{false};
+    Observed<bool> m_showsRequest{false};
 
     Observed<std::optional<AlertID>> m_focusedAlertID;
     Observed<std::optional<AlertID>> m_openAlert;

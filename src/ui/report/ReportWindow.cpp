@@ -4,6 +4,9 @@
 #include "ui/kit/Kit.h"
 #include "ui/report/ReportPDF.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace halvorin {
 
 namespace {
@@ -72,7 +75,10 @@ ReportActions ReportWindow::actionsFor(const std::shared_ptr<const WeeklyReport>
     const auto step = [&](bool possible, int days) {
         return possible ? Action([this, week = fmt.calendar.startOfDay(shown, days)] { showWeek(week); }) : Action();
     };
-    const auto copyText = [this](const QString& text) { m_model.desktop().pasteboard.setText(text); };
+    const auto copyText = [this](const QString& text) {
+        m_model.desktop().pasteboard.setText(text);
+        m_state.confirm("Copied");
+    };
     return {
         .openSettingsFor = [this](const AlertRecord& alert) { m_model.openSettings(alert); },
         .markFine = [this](const AlertRecord& alert) { m_model.markFine(alert); },
@@ -98,13 +104,16 @@ void ReportWindow::savePDF(const WeeklyReport& report)
         const QString failure = "The PDF could not be saved: " + reason;
         m_state.exportFailure.set(failure);
     };
-    const auto saved = [this](const QString&, bool searchable) {
+    const auto saved = [this](const QString& path, bool searchable) {
+        const QFileInfo file(path);
+        m_state.confirm("Saved to " + file.fileName() + " in " + file.dir().dirName());
         if (!searchable) {
             m_state.exportFailure.set("The PDF was saved without its text layer, so some of what it shows cannot be "
                                       "found or copied. Reinstall Halvorin, then save the PDF again.");
         }
     };
     m_state.exportFailure.set(std::nullopt);
+    m_state.outcome.set(std::nullopt);
     const Platform& platform = m_model.platform();
     ReportPDF::save(report, platform.clock, platform.files, platform.log, m_model.desktop().dialogs,
         m_lifetime.guard(failed), m_lifetime.guard(saved));

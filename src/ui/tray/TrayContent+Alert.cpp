@@ -19,6 +19,19 @@ View TrayContent::alertSection() const
     });
 }
 
+QString TrayContent::alertStatus() const
+{
+    // The fine line says what it stands for itself.
+    if (choices.accepted() || !state.alert)
+        return {};
+    return joinedForSpeech({state.alert->shownTitle().text(), pagerCount()}, ". ");
+}
+
+QString TrayContent::pagerCount() const
+{
+    return state.toReview > 1 ? "1 of " + QString::number(state.toReview) : QString();
+}
+
 View TrayContent::fineLine(const AlertRecord& alert) const
 {
     const auto dismiss = std::bind_front(&TrayChoices::clearAccepted, &choices);
@@ -45,8 +58,7 @@ View TrayContent::alertCard(const AlertRecord& alert) const
 
 View TrayContent::pager() const
 {
-    const View label =
-        Text("1 of " + QString::number(state.toReview) + " · See them all").size(12).medium().color(Brand::warnText);
+    const View label = Text(pagerCount() + " · See them all").size(12).medium().color(Brand::warnText);
     return Button(label.padding(6, 0).height(20), HoverStyle{6}, actions.openAlerts)
         .fillWidth(Align::trailing)
         .padding({.top = -6});

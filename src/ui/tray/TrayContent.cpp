@@ -38,7 +38,8 @@ View TrayContent::body() const
 View TrayContent::sections() const
 {
     const auto watched = [&] { return Group({rightNow(), aiAppsRow(), timelineSection()}); };
-    return VStack(Align::leading, 10, {alertSection(), noticesCard(), when(!state.notWatching, watched)});
+    return VStack(Align::leading, 10, {alertSection(), noticesCard(), when(!state.notWatching, watched)})
+        .accessibilityStatus(alertStatus());
 }
 
 View TrayContent::aiAppsRow() const

@@ -40,9 +40,12 @@ private:
 
     // TrayContent+Alert.cpp
     View alertSection() const;
+    /// What a screen reader hears when another alert comes to the card, or another count to the pager.
+    QString alertStatus() const;
     View fineLine(const AlertRecord& alert) const;
     View alertCard(const AlertRecord& alert) const;
     View pager() const;
+    QString pagerCount() const;
 
     // TrayContent+Notices.cpp
     View noticesCard() const;

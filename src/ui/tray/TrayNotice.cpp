@@ -11,9 +11,11 @@ View TrayNotice::body() const
 
     const View icon = attention ? IconTile(symbol, Brand::warn, Brand::warnTileFill, iconSize)
                                 : IconTile(symbol, Brand::accent, Brand::okFill, iconSize);
-    const View message = Text(text).size(12).color(Brand::textBody).lineSpacing(1);
+    const View message = Text(text).size(12).color(Brand::textBody).lineSpacing(1).focusable().accessibilityLive(true);
     const View button = when(actionTitle, [&](const QString& title) {
-        return Button(title, LinkButtonStyle{.inset = actionBeside}, action).fixedSize();
+        return Button(title, LinkButtonStyle{.inset = actionBeside}, action)
+            .fixedSize()
+            .accessibilityLabel(joinedForSpeech({title, text}));
     });
     const View column = VStack(Align::leading, 2,
         {

@@ -4,7 +4,8 @@
 
 namespace halvorin {
 
-/// One line of the tray's notices card: an icon, a text and at most one action.
+/// One line of the tray's notices card: an icon, a text and at most one action. Its text is a Tab stop, spoken when
+/// it comes while the tray is open, and its action is named after it, so that "OK" is never heard alone.
 struct TrayNotice {
     QString symbol;
     /// In the warning colours.

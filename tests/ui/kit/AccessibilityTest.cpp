@@ -574,3 +574,176 @@ TEST(Accessibility, AMenuStartsOnItsChosenItemAndEscapeClosesIt)
 
 } // namespace
 } // namespace halvorin::testing
+
+namespace halvorin::testing {
+namespace {
+
+TEST(Accessibility, PartsAreJoinedWithoutDoubledPunctuation)
+{
+    const std::tuple<QStringList, QString, QString> cases[] = {
+        {{"It can now record your screen.", "To review"}, ", ", "It can now record your screen. To review"},
+        {{"Meet", "", "To review"}, ", ", "Meet, To review"},
+        {{"Saved\u2069", "Week 2"}, ", ", "Saved\u2069, Week 2"},
+        {{"\u2068Meet.\u2069", "Week 2"}, ", ", "\u2068Meet.\u2069 Week 2"},
+        {{"Apps", "Showing only the camera"}, ". ", "Apps. Showing only the camera"},
+        {{"Copied.", "Notes"}, ". ", "Copied. Notes"},
+        // An ellipsis belongs to the label that it ends.
+        {{"Settings…", "Ctrl+,"}, ", ", "Settings…, Ctrl+,"},
+    };
+    for (const auto& [parts, separator, joined] : cases)
+        EXPECT_EQ(joinedForSpeech(parts, separator), joined) << parts.join("|").toStdString();
+}
+
+TEST(Accessibility, ANoticeIsSpokenWhenItComesAndIsAStopOfItsOwn)
+{
+    Observed<bool> full(false);
+    RootView root({}, [&] {
+        return VStack(0,
+            {
+                Button("Camera", SecondaryButtonStyle{}, [] {}),
+                when(*full, Text("The disk is full.").focusable().accessibilityLive(true)),
+                Button("Later", SecondaryButtonStyle{}, [] {}),
+            });
+    });
+    Heard heard;
+    User user(root, windowRoom);
+    user.press(Qt::Key_Tab);
+    heard.take();
+
+    full.set(true);
+    user.settle();
+    EXPECT_EQ(user.focused(), "Camera");
+    EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre("ObjectShow The disk is full."));
+    EXPECT_THAT(user.tabRound(), ElementsAre("The disk is full.", "Later", "Camera"));
+    // Once there, it is not news again.
+    root.update();
+    user.settle();
+    EXPECT_THAT(heard.take().filter("ObjectShow"), IsEmpty());
+}
+
+TEST(Accessibility, AStatusThatChangedWhileItsWindowWasAwayIsNoNews)
+{
+    Observed<int> count(1);
+    RootView root({}, [&] {
+        return VStack(0,
+            {Button("Camera", SecondaryButtonStyle{}, [] {}),
+                Text("Alerts").accessibilityStatus("1 of " + QString::number(*count))});
+    });
+    Heard heard;
+    User user(root, windowRoom);
+    user.press(Qt::Key_Tab);
+    heard.take();
+
+    root.hide();
+    count.set(2);
+    root.show();
+    user.settle();
+    EXPECT_THAT(heard.take().filter("ObjectShow"), IsEmpty());
+    // Back on the screen, it is heard again, whether or not the window had anything new to show.
+    for (const int next : {3, 4}) {
+        count.set(next);
+        user.settle();
+        EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre("ObjectShow 1 of " + QString::number(next)));
+        root.hide();
+        root.show();
+        user.settle();
+    }
+}
+
+TEST(Accessibility, GoingBackReturnsTheFocusToWhereTheUserWasOnThatPageAndSaysWhichPageItIs)
+{
+    Observed<int> page(1);
+    Observed<bool> back(false);
+    RootView root({}, [&] {
+        const auto turn = [&](int to, bool stepBack) {
+            return [&, to, stepBack] {
+                back.set(stepBack);
+                page.set(to);
+            };
+        };
+        const View content = *page == 1
+            ? VStack(0, {Button("One", SecondaryButtonStyle{}, [] {}), Button("Two", SecondaryButtonStyle{}, [] {})})
+            : VStack(0, {Text("Second page"), Button("Three", SecondaryButtonStyle{}, [] {})});
+        return VStack(0,
+            {
+                // Out of use on the first page, as Back is where the way begins.
+                Button("Back", SecondaryButtonStyle{}, turn(1, true)).disabled(*page == 1),
+                Button("Next", SecondaryButtonStyle{}, turn(2, false)),
+                content.remembersFocus(QString::number(*page), *back, "Page " + QString::number(*page))
+                    .key(QString::number(*page)),
+            });
+    });
+    Heard heard;
+    User user(root, windowRoom);
+    for (int stop = 0; stop < 3; ++stop)
+        user.press(Qt::Key_Tab);
+    ASSERT_EQ(user.focused(), "Two");
+    user.press(Qt::SHIFT | Qt::Key_Backtab);
+    user.press(Qt::SHIFT | Qt::Key_Backtab);
+    ASSERT_EQ(user.focused(), "Next");
+    user.press(Qt::Key_Space);
+    ASSERT_TRUE(user.sees("Second page"));
+    user.press(Qt::SHIFT | Qt::Key_Backtab);
+    ASSERT_EQ(user.focused(), "Back");
+    heard.take();
+
+    // Back goes out of use, and the focus goes back to the control that the user left the first page from, the last
+    // one that had it there.
+    user.press(Qt::Key_Space);
+    EXPECT_EQ(user.focused(), "One");
+    EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre("ObjectShow Page 1"));
+    // A page reached by other means leaves the focus to its own ways.
+    user.press(Qt::SHIFT | Qt::Key_Backtab);
+    user.press(Qt::Key_Space);
+    EXPECT_EQ(user.focused(), "Next");
+    EXPECT_THAT(heard.take().filter("ObjectShow"), IsEmpty());
+}
+
+TEST(Accessibility, ShiftF10OpensTheMenuOfTheFocusedControl)
+{
+    QString copied;
+    RootView root({}, [&] {
+        return VStack(0,
+            {
+                Button("Notes", SecondaryButtonStyle{}, [] {}).contextMenu({{"Copy name", [&] { copied = "Notes"; }}}),
+                Button("Meet", SecondaryButtonStyle{}, [] {}).contextMenu({{"Copy name", [&] { copied = "Meet"; }}}),
+            });
+    });
+    User user(root, windowRoom);
+    user.press(Qt::Key_Tab);
+    user.press(Qt::Key_Tab);
+    user.press(Qt::SHIFT | Qt::Key_F10);
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    EXPECT_EQ(user.focused(), "Copy name");
+    user.press(Qt::Key_Return);
+    EXPECT_EQ(copied, "Meet");
+    EXPECT_EQ(user.focused(), "Meet");
+}
+
+TEST(Accessibility, AFocusRingLeavesTheTextOfATightButtonClear)
+{
+    RootView root({}, [&] {
+        return VStack(0, {Button(Text("Meet").size(12), HoverStyle{6}, [] {}).width(120, Align::leading)}).padding(20);
+    });
+    User user(root, windowRoom);
+    user.press(Qt::Key_Tab);
+    ASSERT_TRUE(user.seesFocusRing());
+    const QImage picture = user.picture();
+    const QColor accent = Brand::accent.resolved(root.scene().top().context().theme);
+    // Its rounded corners may cut those of the frame, where no letter is.
+    const QRect button = user.control("Meet").rect.adjusted(6, 0, -6, 0);
+    const double ratio = picture.devicePixelRatio();
+    int covered = 0;
+    for (int y = int(button.top() * ratio); y < int((button.bottom() + 1) * ratio); ++y) {
+        for (int x = int(button.left() * ratio); x < int((button.right() + 1) * ratio); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            covered += std::abs(pixel.red() - accent.red()) + std::abs(pixel.green() - accent.green())
+                    + std::abs(pixel.blue() - accent.blue())
+                < 60;
+        }
+    }
+    EXPECT_EQ(covered, 0) << "pixels of the ring inside the button, over its text";
+}
+
+} // namespace
+} // namespace halvorin::testing

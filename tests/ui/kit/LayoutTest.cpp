@@ -242,6 +242,21 @@ TEST(Layout, MarksAboveAndBelowStayInsideTheirLine)
     }
 }
 
+TEST(Layout, TheSameTextInTwoPlacesIsShownInTheWidthOfEach)
+{
+    // Both places share one layout of the text, laid out once.
+    const QString text = QString("word ").repeated(40);
+    const auto row = [&](double width) { return Text(text).lineLimit(1).width(width, Align::leading); };
+    RootView root({}, [&] { return VStack(Align::leading, 4, {row(100), row(300), row(100)}); });
+    User user(root, QSize(400, 60));
+    for (int pass = 0; pass < 2; ++pass) {
+        const QImage picture = user.picture();
+        EXPECT_EQ(inked(picture.copy(0, 0, 400, 16)).right(), inked(picture.copy(0, 40, 400, 16)).right());
+        EXPECT_LE(inked(picture.copy(0, 0, 400, 16)).right(), 100);
+        EXPECT_GT(inked(picture.copy(0, 20, 400, 16)).right(), 250);
+    }
+}
+
 TEST(Layout, WhereASentenceDoesNotFitItsNameLosesItsMiddleAndTheRestStaysWhole)
 {
     const QString rest = " got Screen Recording";

@@ -128,7 +128,7 @@ TEST_F(Tray, WithoutAHistoryItClaimsToSeeNothing)
 
     EXPECT_THAT(user.names(),
         ElementsAre("Halvorin", "Nothing is being recorded", "Not watching", HasText("so it is not watching"),
-            "Open Settings", HasText("Open Weekly Report"), HasText("Settings…")));
+            HasText("Open Settings, Halvorin could not open"), HasText("Open Weekly Report"), HasText("Settings…")));
     user.click("Open Settings");
     EXPECT_TRUE(opened(Window::settings));
 }
@@ -341,6 +341,11 @@ TEST_F(Tray, EachNoticeOffersItsRemedy)
     User& user = open();
 
     EXPECT_TRUE(user.sees("Version 2.0 is ready"));
+    // Each notice is a stop of its own, which a screen reader reads, before the remedy that is named after it.
+    const QStringList stops = user.tabRound();
+    const qsizetype update = stops.indexOf("Version 2.0 is ready");
+    ASSERT_GE(update, 0) << stops.join(" | ").toStdString();
+    EXPECT_EQ(stops.value(update + 1), "Restart to update, Version 2.0 is ready");
     user.click("Restart to update");
     EXPECT_THAT(desktop.updates.installed, ElementsAre("2.0"));
 
@@ -389,7 +394,8 @@ TEST_F(Tray, AnAlertCanBeAnsweredByKeyboardAlone)
     };
 
     // Each answer leaves the focus where the user now is: on what replaced the control, or back where it began.
-    const QString turned = "Notes " + raw(alert.detail) + ", " + asSeen(Insights::advice(alert));
+    // The detail is a sentence of its own, which takes no comma after its period.
+    const QString turned = "Notes " + raw(alert.detail) + " " + asSeen(Insights::advice(alert));
     const std::pair<QString, QString> answers[] = {
         {"It's fine", "Undo"}, {"Undo", "Review"}, {"Review", turned}, {"Back", "Review"}, {"Review", turned}};
     for (const auto& [answer, then] : answers) {

@@ -38,9 +38,27 @@ class ButtonNode : public ContainerOf<Pressable> {
         if (!scene().showsFocus(*this) || !context().enabled)
             return;
         const auto& [corners, outset] = properties().style.focusRing;
-        const double middle = outset - 1;
+        const double middle = std::max(outset - 1, ringClearOfText());
         painter.strokePath(corners.grown(middle).outline(frame().adjusted(-middle, -middle, middle, middle)),
             QPen(Brand::accent.resolved(context().theme), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    }
+
+    /// How far out of the frame the middle of a 2-point ring must lie to leave a point clear of the label's texts,
+    /// which in a tight label reach its edges.
+    double ringClearOfText()
+    {
+        QRectF texts;
+        find([&](Node& node) {
+            if (node.children().empty() && !node.text().isEmpty())
+                texts |= node.frame();
+            return false;
+        });
+        if (texts.isEmpty())
+            return -1;
+        const QRectF& box = frame();
+        const double room = std::min({texts.left() - box.left(), texts.top() - box.top(), box.right() - texts.right(),
+            box.bottom() - texts.bottom()});
+        return 2 - std::max(room, 0.0);
     }
 
     Action pressAction() override

@@ -125,7 +125,7 @@ View SensorLegend()
 
 View SectionLabel(const QString& text)
 {
-    return Text(text).size(12).semibold().color(Brand::textSecondary);
+    return Text(text).size(12).semibold().color(Brand::textSecondary).accessibilityRole(QAccessible::Heading);
 }
 
 View EmptyNote(const QString& text, const std::optional<QString>& symbol)

@@ -69,12 +69,6 @@ QString spoken(QString text)
     return text;
 }
 
-QString joined(QStringList parts)
-{
-    parts.removeAll(QString());
-    return parts.join(", ");
-}
-
 /// The elements inside a node, found again after each redraw.
 class Children {
 public:
@@ -296,11 +290,11 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override { return isValid() ? m_children.under(x, y) : nullptr; }
 
-    /// What has the focus is always an element inside.
+    /// What has the focus is always an element inside, so the root is not one that could have it.
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.focused = false;
+        state.focused = state.focusable = false;
         return state;
     }
 
@@ -412,17 +406,17 @@ QString accessibleName(const Node& node)
     QStringList parts{node.text()};
     for (const Node* element : elementsInside(node))
         parts.append(accessibleName(*element));
-    return joined(parts);
+    return joinedForSpeech(parts);
 }
 
 QString spokenText(const Node& node)
 {
     if (isAccessibleElement(node))
-        return joined({accessibleName(node), semanticsOf(node).value});
+        return joinedForSpeech({accessibleName(node), semanticsOf(node).value});
     QStringList parts{node.text()};
     for (const Node* element : elementsInside(node))
         parts.append(spokenText(*element));
-    return joined(parts);
+    return joinedForSpeech(parts);
 }
 
 bool isPresent(const Node& node)
@@ -552,7 +546,8 @@ void AccessibleTree::update()
     }
 }
 
-void AccessibleTree::speakLiveRegions(const std::vector<Node*>& regions, bool focusHandedOn)
+void AccessibleTree::speakLiveRegions(
+    const std::vector<Node*>& regions, const std::vector<const Node*>& arriving, bool focusHandedOn)
 {
     if (!QAccessible::isActive() || !isOpen(m_scene)) {
         m_liveTexts.reset();
@@ -568,14 +563,13 @@ void AccessibleTree::speakLiveRegions(const std::vector<Node*>& regions, bool fo
         if (!m_liveTexts)
             continue;
         const auto former = m_liveTexts->find(region);
-        if (former == m_liveTexts->end() ? focusHandedOn : former->second != text)
+        const bool comes = former == m_liveTexts->end();
+        if (comes ? focusHandedOn || std::ranges::find(arriving, region) != arriving.end() : former->second != text)
             spoken.append(text);
     }
     m_liveTexts = std::move(now);
     // One announcement, as screen readers may ask after a former one only once it has gone.
-    spoken.removeAll(QString());
-    if (!spoken.isEmpty())
-        announce(spoken.join(". "));
+    announce(joinedForSpeech(spoken, QStringLiteral(". ")));
 }
 
 void AccessibleTree::announce(const QString& text)
@@ -629,3 +623,28 @@ void AccessibleTree::reset()
 }
 
 } // namespace halvorin::kit
+
+namespace halvorin {
+
+QString joinedForSpeech(QStringList parts, const QString& separator)
+{
+    parts.removeAll(QString());
+    // A part that ends in punctuation of its own, such as a sentence, takes the separator's space but not its mark.
+    static const QString marks = QStringLiteral(".,;:!?\u3001\u3002\uFF01\uFF0C\uFF1F");
+    const bool marked = !separator.isEmpty() && marks.contains(separator.front());
+    const auto endsMarked = [&](const QString& text) {
+        // The isolates around a name are not spoken.
+        const auto last = std::find_if(
+            text.rbegin(), text.rend(), [](QChar c) { return c.unicode() < 0x2066 || c.unicode() > 0x2069; });
+        return last != text.rend() && marks.contains(*last);
+    };
+    QString text;
+    for (const QString& part : parts) {
+        if (!text.isEmpty())
+            text += marked && endsMarked(text) ? separator.mid(1) : separator;
+        text += part;
+    }
+    return text;
+}
+
+} // namespace halvorin

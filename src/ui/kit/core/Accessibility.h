@@ -45,8 +45,10 @@ public:
     /// After each redraw.
     void update();
     /// After each redraw and the repair of the focus that follows it, with the live regions present, in reading
-    /// order: speaks those whose text has changed, and those that have come while the focus was handed on.
-    void speakLiveRegions(const std::vector<Node*>& regions, bool focusHandedOn);
+    /// order: speaks those whose text has changed, and those that have come while the focus was handed on or that are
+    /// among `arriving`.
+    void speakLiveRegions(
+        const std::vector<Node*>& regions, const std::vector<const Node*>& arriving, bool focusHandedOn);
     /// Before `node` and all below it are destroyed, while they are still whole.
     void willRemove(Node& node);
     /// For a node that is being destroyed.

@@ -246,7 +246,8 @@ void Node::scrollIntoView(const QRectF& part)
 
 void Node::paint(QPainter& painter)
 {
-    if ((m_extent + overdraw).intersects(m_viewport))
+    const QRectF reach = m_extent + overdraw;
+    if (reach.intersects(m_viewport) && reach.intersects(m_scene->paintedArea()))
         draw(painter);
 }
 

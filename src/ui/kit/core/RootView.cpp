@@ -128,7 +128,8 @@ void RootView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Brand::windowBackground.resolved(m_scene->top().context().theme));
-    m_scene->paint(painter);
+    // A field that draws itself, as when its caret moves, has only its own place painted again.
+    m_scene->paint(painter, event->rect());
 }
 
 void RootView::mousePressEvent(QMouseEvent* event)
@@ -176,8 +177,14 @@ void RootView::contextMenuEvent(QContextMenuEvent* event)
 
 void RootView::keyPressEvent(QKeyEvent* event)
 {
-    if (!m_scene->keyPressed(keysOf(*event)))
-        QWidget::keyPressEvent(event);
+    if (m_scene->keyPressed(keysOf(*event)))
+        return;
+    // The desktop's other key for a menu, which laptops without a Menu key have.
+    if (keysOf(*event) == (Qt::SHIFT | Qt::Key_F10)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), mapToGlobal(QPoint()));
+        return contextMenuEvent(&menu);
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void RootView::focusInEvent(QFocusEvent* event)

@@ -43,6 +43,7 @@ bool isReachable(const Node* node)
 
 Scene::Scene(const Surroundings& surroundings, std::function<View()> body, QWidget* widget)
     : m_surroundings(withFonts(surroundings))
+    , m_ownFonts(!surroundings.fonts)
     , m_widget(widget)
     , m_themeObserver([this] { requestRedraw(); })
     , m_view(Reader([body = std::move(body)](const ViewContext&) { return body(); }))
@@ -106,21 +107,25 @@ bool Scene::redraw(const Proposal& proposal)
     if (m_widget) {
         m_accessibleTree.update();
         const bool handedOn = repairFocus();
+        // A view that takes the focus back says itself where it is now.
+        const bool returned = returnFocus();
         std::vector<Node*> regions;
-        if (!m_liveRegions.empty()) {
+        // Finding them takes a walk through the whole tree, which only a listening screen reader needs.
+        if (!m_liveRegions.empty() && QAccessible::isActive()) {
             m_top->find([&](Node& node) {
                 if (std::ranges::find(m_liveRegions, &node) != m_liveRegions.end())
                     regions.push_back(&node);
                 return false;
             });
         }
-        m_accessibleTree.speakLiveRegions(regions, handedOn);
+        m_accessibleTree.speakLiveRegions(regions, m_arrivingRegions, handedOn && !returned);
     }
     return true;
 }
 
-void Scene::paint(QPainter& painter)
+void Scene::paint(QPainter& painter, std::optional<QRectF> area)
 {
+    m_paintedArea = area.value_or(everywhere);
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     m_top->paint(painter);
@@ -147,6 +152,9 @@ void Scene::setOnScreen(bool onScreen)
         m_accessibleTree.reset();
         pointerMoved(std::nullopt);
         cancelPress();
+        // A hidden window costs no memory for the texts that it may show again.
+        if (m_ownFonts)
+            m_surroundings.fonts->shapedTexts().reset();
     }
 }
 
@@ -193,6 +201,7 @@ void Scene::setFocus(Node* node, bool byKeyboard)
     if (!node)
         return;
     node->focusChanged(true);
+    rememberFocus(*node);
     if (byKeyboard)
         node->scrollIntoView();
     notifyAccessibleFocus(*node);
@@ -522,9 +531,51 @@ void Scene::addFocusScope(Node& node)
     m_focusScopes.push_back({&node});
 }
 
-void Scene::addLiveRegion(Node& node)
+void Scene::addFocusMemory(Node& node, const QString& place, bool returning, const QString& name)
+{
+    m_focusMemories[&node] = place;
+    if (returning)
+        m_returning.emplace(&node, name);
+}
+
+void Scene::rememberFocus(const Node& focus)
+{
+    for (const auto& [memory, place] : m_focusMemories) {
+        if (!memory->contains(&focus))
+            continue;
+        const Node::Address where = focus.address();
+        m_rememberedFocus[place] = Node::Address(where.begin() + qsizetype(memory->address().size()), where.end());
+    }
+}
+
+bool Scene::returnFocus()
+{
+    const auto returning = std::exchange(m_returning, std::nullopt);
+    if (!returning || !isReachable(returning->first))
+        return false;
+    Node& page = *returning->first;
+    Node* target = nullptr;
+    if (const auto remembered = m_rememberedFocus.find(m_focusMemories.at(&page));
+        remembered != m_rememberedFocus.end()) {
+        Node::Address address = page.address();
+        const size_t depth = address.size();
+        address.insert(address.end(), remembered->second.begin(), remembered->second.end());
+        target = page.nodeAt(address, depth);
+    }
+    if (!target || !isReachable(target) || !(target->isTabStop() || isAccessibleElement(*target)))
+        target = firstReadableElement(page, [](const Node&) { return true; });
+    if (!target)
+        return false;
+    setFocus(target, m_focusByKeyboard);
+    m_accessibleTree.announce(returning->second);
+    return true;
+}
+
+void Scene::addLiveRegion(Node& node, bool spokenWhenItComes)
 {
     m_liveRegions.push_back(&node);
+    if (spokenWhenItComes)
+        m_arrivingRegions.push_back(&node);
 }
 
 void Scene::forget(const Node& node)
@@ -533,6 +584,10 @@ void Scene::forget(const Node& node)
     m_accessibleTree.forget(node);
     std::erase_if(m_focusScopes, [&](const FocusScope& scope) { return scope.node == &node; });
     std::erase(m_liveRegions, &node);
+    std::erase(m_arrivingRegions, &node);
+    m_focusMemories.erase(&node);
+    if (m_returning && m_returning->first == &node)
+        m_returning.reset();
     for (FocusReturn& way : m_focusReturns) {
         if (way.scope == &node)
             way.scope = nullptr;

@@ -32,7 +32,10 @@ public:
     bool redraw(const Proposal& proposal);
     /// Changes whenever the tree may have.
     quint64 revision() const { return m_revision; }
-    void paint(QPainter& painter);
+    /// Draws what reaches into `area`, in the window's coordinates, or everything.
+    void paint(QPainter& painter, std::optional<QRectF> area = std::nullopt);
+    /// While the scene paints, what it paints; nodes that lie wholly outside it are not drawn.
+    const QRectF& paintedArea() const { return m_paintedArea; }
 
     bool isOnScreen() const { return m_onScreen; }
     void setOnScreen(bool onScreen);
@@ -69,8 +72,11 @@ public:
     void willRemove(Node& node);
     /// For a view that declared where the focus goes when it appears.
     void addFocusScope(Node& node);
-    /// For a view whose text screen readers speak when it changes.
-    void addLiveRegion(Node& node);
+    /// For a view that remembers where the focus was inside it while it showed `place`, each time it is rebuilt.
+    /// With `returning`, it has just come back to that place, and takes the focus there in this redraw.
+    void addFocusMemory(Node& node, const QString& place, bool returning, const QString& name);
+    /// For a view whose text screen readers speak when it changes, and also when it comes if `spokenWhenItComes`.
+    void addLiveRegion(Node& node, bool spokenWhenItComes);
     /// For a node that is being destroyed.
     void forget(const Node& node);
 
@@ -86,12 +92,15 @@ private:
     Node* mainScrollView() const;
 
     Surroundings m_surroundings;
+    /// Whether the fonts are this scene's own, rather than those of the window that opened it.
+    bool m_ownFonts;
     QWidget* m_widget;
     std::optional<AppIcons> m_icons;
     Observer m_themeObserver;
     View m_view;
     double m_pixelRatio = 1;
     Proposal m_proposal;
+    QRectF m_paintedArea;
     bool m_needsRedraw = true;
     bool m_redrawing = false;
     bool m_onScreen = false;
@@ -108,7 +117,17 @@ private:
         bool present = false;
     };
     std::vector<FocusScope> m_focusScopes;
+    /// The views that remember the focus, by the place they show, and where it was inside each place, below them.
+    std::unordered_map<const Node*, QString> m_focusMemories;
+    std::unordered_map<QString, Node::Address> m_rememberedFocus;
+    /// The view that came back to a place in this redraw, and the name it is heard by.
+    std::optional<std::pair<Node*, QString>> m_returning;
+    void rememberFocus(const Node& focus);
+    /// True when a view has taken the focus back.
+    bool returnFocus();
     std::vector<Node*> m_liveRegions;
+    /// Those of them that are spoken also when they come.
+    std::vector<const Node*> m_arrivingRegions;
     /// A view that took the focus when it appeared, and where the control that had it then stood.
     struct FocusReturn {
         const Node* scope = nullptr;

@@ -44,6 +44,23 @@ class DefaultFocusNode : public NodeOf<NoProperties> {
     bool m_known = false;
 };
 
+struct FocusMemory {
+    QString place;
+    bool returning = false;
+    QString name;
+};
+
+class FocusMemoryNode : public NodeOf<FocusMemory> {
+    void rebuild() override
+    {
+        const bool arrives = std::exchange(m_place, properties().place) != properties().place;
+        scene().addFocusMemory(*this, properties().place, arrives && properties().returning, properties().name);
+        Node::rebuild();
+    }
+
+    std::optional<QString> m_place;
+};
+
 class KeyNode : public NodeOf<KeyBinding> {
     bool keyPressed(QKeyCombination keys) override
     {
@@ -54,11 +71,12 @@ class KeyNode : public NodeOf<KeyBinding> {
     }
 };
 
-class LiveNode : public NodeOf<NoProperties> {
+/// Whether it is spoken when it comes.
+class LiveNode : public NodeOf<bool> {
     void rebuild() override
     {
         if (!std::exchange(m_known, true))
-            scene().addLiveRegion(*this);
+            scene().addLiveRegion(*this, properties());
         Node::rebuild();
     }
 
@@ -103,12 +121,29 @@ class SemanticsNode : public NodeOf<std::function<void(Semantics&)>> {
 class StatusNode : public NodeOf<QString> {
     void rebuild() override
     {
-        if (const auto former = std::exchange(m_message, properties()); former && *former != properties())
+        // What changed while the window was away is what the user finds there, not news.
+        const auto former = std::exchange(m_message, properties());
+        const bool away = std::exchange(*m_wasAway, false);
+        if (former && *former != properties() && !away)
             scene().announce(properties());
         Node::rebuild();
     }
 
+    void windowVisibilityChanged(bool visible) override
+    {
+        if (!visible) {
+            *m_wasAway = true;
+            return;
+        }
+        // Once the window shows what it now holds, a change is news again, also when it showed nothing new.
+        scene().afterRedraw([away = std::weak_ptr(m_wasAway)] {
+            if (const auto wasAway = away.lock())
+                *wasAway = false;
+        });
+    }
+
     std::optional<QString> m_message;
+    std::shared_ptr<bool> m_wasAway = std::make_shared<bool>(false);
 };
 
 template <typename Member, typename Value>
@@ -142,6 +177,11 @@ View View::onShortcut(QKeyCombination keys, Action action) const
 View View::defaultFocus() const
 {
     return modified<DefaultFocusNode>(*this, {});
+}
+
+View View::remembersFocus(QString place, bool returning, QString name) const
+{
+    return modified<FocusMemoryNode>(*this, {std::move(place), returning, std::move(name)});
 }
 
 View View::onKey(QKeyCombination keys, Action action) const
@@ -217,9 +257,9 @@ View View::accessibilityStatus(QString message) const
     return modified<StatusNode>(*this, std::move(message));
 }
 
-View View::accessibilityLive() const
+View View::accessibilityLive(bool spokenWhenItComes) const
 {
-    return modified<LiveNode>(*this, {});
+    return modified<LiveNode>(*this, spokenWhenItComes);
 }
 
 } // namespace halvorin

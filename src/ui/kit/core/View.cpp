@@ -106,6 +106,11 @@ View View::selectable() const
     return modified<ContextNode>(*this, [](ViewContext& context) { context.selectable = true; });
 }
 
+View View::focusable() const
+{
+    return modified<ContextNode>(*this, [](ViewContext& context) { context.selectable = context.focusable = true; });
+}
+
 View View::readByLine() const
 {
     return modified<ContextNode>(*this, [](ViewContext& context) { context.selectable = context.readByLine = true; });

@@ -146,6 +146,9 @@ public:
     View selectable() const;
     /// A selectable text that Tab reaches and whose lines the arrow keys step through, as in a read-only text view.
     View readByLine() const;
+    /// A selectable text that Tab reaches and screen readers read whole, such as a notice that a user must be able to
+    /// come back to.
+    View focusable() const;
 
     // Behaviour
 
@@ -167,6 +170,11 @@ public:
     /// (a row that moved to another list), or else to the next control after it in the Tab order, within the
     /// innermost view around it that has one.
     View defaultFocus() const;
+    /// Remembers the control inside that last had the focus while the view showed `place`. When the view comes to
+    /// show a place with `returning` set, as after Back or Forward, the focus goes back to the control it remembers for
+    /// that place, or else to its first text, and screen readers hear `name`, so that the user knows which page is
+    /// back.
+    View remembersFocus(QString place, bool returning, QString name) const;
     /// Runs `action` when the view joins a visible window, and each time its window is shown.
     View onAppear(Action action) const;
     /// Calls `start` as `onAppear` does, and again when `id` changes. What it returns is cancelled before the next
@@ -195,13 +203,19 @@ public:
     View accessibilityStatus(QString message) const;
     /// A live region: screen readers speak what the view reads as whenever that changes while its window is open,
     /// without moving the focus, as they do a polite live region. It is spoken also when it comes in the place of
-    /// the focused control, which has handed the focus on, so that the user hears where the focus now is.
-    View accessibilityLive() const;
+    /// the focused control, which has handed the focus on, so that the user hears where the focus now is. With
+    /// `spokenWhenItComes`, as for a notice that appears by itself, it is spoken also when it comes into a window that
+    /// is open.
+    View accessibilityLive(bool spokenWhenItComes = false) const;
 
 private:
     std::shared_ptr<const kit::Description> m_description;
     QString m_key;
 };
+
+/// The parts that are not empty, in order, as one text to be spoken: "It can now record your screen. To review", not
+/// "screen., To review". Every accessible name and announcement that is made of parts is joined here.
+QString joinedForSpeech(QStringList parts, const QString& separator = QStringLiteral(", "));
 
 /// Several views that stand in the enclosing stack as if they were listed there. Anywhere else, and with a modifier,
 /// they stand one below the other.

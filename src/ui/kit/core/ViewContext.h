@@ -57,6 +57,7 @@ struct ViewContext {
     Color color = Brand::textPrimary;
     bool selectable = false;
     bool readByLine = false;
+    bool focusable = false;
     bool enabled = true;
     bool accessible = true;
 

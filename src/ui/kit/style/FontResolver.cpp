@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLocale>
 
 #include <fontconfig/fontconfig.h>
@@ -85,12 +86,26 @@ std::vector<Candidate> facesWith(char32_t character)
 
 } // namespace
 
-bool FontResolver::draws(const QString& family, char32_t character)
+const QRawFont& FontResolver::rawFont(const QString& family)
 {
     auto found = m_fonts.find(family);
     if (found == m_fonts.end())
         found = m_fonts.insert(family, QRawFont::fromFont(QFont(family)));
-    return found->supportsCharacter(character);
+    return *found;
+}
+
+bool FontResolver::draws(const QString& family, char32_t character)
+{
+    return rawFont(family).supportsCharacter(character);
+}
+
+FontResolver::Extents FontResolver::extents(const QFont& font)
+{
+    const auto key = std::tuple(font.family(), font.pixelSize(), font.weight());
+    if (const auto found = m_extents.find(key); found != m_extents.end())
+        return found->second;
+    const QFontMetricsF metrics(font);
+    return m_extents.emplace(key, Extents{metrics.ascent(), metrics.descent()}).first->second;
 }
 
 QString FontResolver::faceFor(char32_t character)
@@ -126,11 +141,12 @@ QString FontResolver::faceFor(char32_t character)
 QStringList FontResolver::families(const QString& face, QStringView text)
 {
     QStringList all{face};
+    const QRawFont& own = rawFont(face);
     const QList<uint> characters = text.toUcs4();
     for (qsizetype index = 0; index < characters.size(); ++index) {
         const char32_t character = characters[index];
         // A symbol followed by the text-style selector asks for a face that draws it in outline, as ☎︎ does.
-        if (index + 1 < characters.size() && characters[index + 1] == textStyle && !draws(face, character)) {
+        if (index + 1 < characters.size() && characters[index + 1] == textStyle && !own.supportsCharacter(character)) {
             auto found = m_symbolFaces.constFind(character);
             if (found == m_symbolFaces.constEnd())
                 found = m_symbolFaces.insert(character, faceFor(character));
@@ -139,7 +155,7 @@ QStringList FontResolver::families(const QString& face, QStringView text)
             continue;
         }
         const QChar::Script script = QChar::script(character);
-        if (script <= QChar::Script_Common || draws(face, character))
+        if (script <= QChar::Script_Common || own.supportsCharacter(character))
             continue;
         auto found = m_faces.constFind(script);
         if (found == m_faces.constEnd())

@@ -4,7 +4,10 @@
 #include <QRawFont>
 #include <QStringList>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <tuple>
 
 namespace halvorin::kit {
 
@@ -34,12 +37,27 @@ public:
     /// How much larger than asked a colour emoji must be drawn to take the width that its font gives it.
     double emojiScale();
 
+    struct Extents {
+        double ascent = 0;
+        double descent = 0;
+    };
+    /// How far the face of `font` reaches above and below its baseline, read once for each family, size and weight.
+    Extents extents(const QFont& font);
+
+    /// What the kit's text layouts keep of the texts that they shaped with these faces, for a text that is laid out
+    /// again. It is made by its first user and goes with the resolver, or when it is dropped.
+    std::shared_ptr<void>& shapedTexts() { return m_shapedTexts; }
+
 private:
+    const QRawFont& rawFont(const QString& family);
+
     QHash<QString, QRawFont> m_fonts;
     QHash<int, QString> m_faces;
     /// For symbols asked for in text style.
     QHash<char32_t, QString> m_symbolFaces;
     std::optional<double> m_emojiScale;
+    std::map<std::tuple<QString, int, int>, Extents> m_extents;
+    std::shared_ptr<void> m_shapedTexts;
 };
 
 } // namespace halvorin::kit

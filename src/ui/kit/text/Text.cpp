@@ -21,7 +21,7 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
         TextLayout::Source source{properties(), context().text, context().theme, !scene().widget()};
         if (m_layout && m_layout->source() == source)
             return;
-        m_layout.emplace(*context().fonts, std::move(source));
+        m_layout = TextLayout::shared(*context().fonts, std::move(source));
         m_selection = {};
     }
 
@@ -50,7 +50,7 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
         painter.strokePath(ring, QPen(Brand::accent.resolved(context().theme), 2));
     }
 
-    bool isTabStop() const override { return context().readByLine; }
+    bool isTabStop() const override { return context().readByLine || context().focusable; }
 
     QString text() const override { return m_layout->text(); }
 
@@ -133,7 +133,7 @@ class TextNode : public NodeOf<std::vector<TextRun>> {
         invalidate();
     }
 
-    std::optional<TextLayout> m_layout;
+    std::shared_ptr<TextLayout> m_layout;
     double m_width = unlimited;
     TextLayout::Selection m_selection;
     bool m_dragging = false;

@@ -1,12 +1,14 @@
 #include "ui/kit/text/TextLayout.h"
 
-#include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <unordered_map>
 
 namespace halvorin::kit {
 
@@ -115,11 +117,11 @@ Ranges emojiRanges(const QString& text, const QStringList& families, FontResolve
 /// How far above and below its baseline the faces that draw visible glyphs on `line` reach. Qt 6.4 counts every face
 /// of the line, also one that only has an invisible character that the kit's face lacks, such as an isolate around a
 /// name; no Qt version is known yet that leaves such a face out.
-std::pair<double, double> inkedExtents(const QTextLine& line, const QFontMetricsF& ownFace)
+std::pair<double, double> inkedExtents(const QTextLine& line, const FontResolver::Extents& ownFace)
 {
     double ascent = 0;
     double descent = 0;
-    if (line.ascent() <= ownFace.ascent() + 0.01 && line.descent() <= ownFace.descent() + 0.01)
+    if (line.ascent() <= ownFace.ascent + 0.01 && line.descent() <= ownFace.descent + 0.01)
         return {ascent, descent};
     for (const QGlyphRun& run : line.glyphRuns()) {
         const QRawFont font = run.rawFont();
@@ -168,6 +170,67 @@ QFont fontFor(const TextStyle& style, double magnification)
 double lineHeight(const TextStyle& style)
 {
     return std::round(style.size * 1.21 + 0.2);
+}
+
+namespace {
+
+/// The layouts that a resolver keeps, the latest first, as many as a window full of texts and the section before it
+/// hold.
+class SharedLayouts {
+public:
+    std::shared_ptr<TextLayout> layout(FontResolver& fonts, TextLayout::Source source)
+    {
+        const size_t key = hashOf(source);
+        const auto [first, last] = m_places.equal_range(key);
+        for (auto place = first; place != last; ++place) {
+            if ((*place->second)->source() == source) {
+                m_latest.splice(m_latest.begin(), m_latest, place->second);
+                return m_latest.front();
+            }
+        }
+        m_latest.push_front(std::make_shared<TextLayout>(fonts, std::move(source)));
+        m_places.emplace(key, m_latest.begin());
+        if (m_latest.size() > capacity)
+            forgetOldest();
+        return m_latest.front();
+    }
+
+private:
+    static constexpr size_t capacity = 2000;
+
+    static size_t hashOf(const TextLayout::Source& source)
+    {
+        const TextStyle& style = source.style;
+        return qHashMulti(0, source.runs.size(), source.runs.empty() ? QString() : source.runs.front().text,
+            source.runs.size() > 1 ? source.runs.back().text : QString(), style.size, int(style.weight),
+            style.lineLimit, source.forPaper);
+    }
+
+    void forgetOldest()
+    {
+        const auto oldest = std::prev(m_latest.end());
+        const auto [first, last] = m_places.equal_range(hashOf((*oldest)->source()));
+        for (auto place = first; place != last; ++place) {
+            if (place->second == oldest) {
+                m_places.erase(place);
+                break;
+            }
+        }
+        m_latest.pop_back();
+    }
+
+    std::list<std::shared_ptr<TextLayout>> m_latest;
+    std::unordered_multimap<size_t, std::list<std::shared_ptr<TextLayout>>::iterator> m_places;
+};
+
+} // namespace
+
+std::shared_ptr<TextLayout> TextLayout::shared(FontResolver& fonts, Source source)
+{
+    std::shared_ptr<void>& kept = fonts.shapedTexts();
+    if (!kept)
+        kept = std::make_shared<SharedLayouts>();
+    return static_cast<SharedLayouts*>(kept.get())->layout(fonts, std::move(source));
 }
 
 TextLayout::TextLayout(FontResolver& fonts, Source source)
@@ -246,7 +309,7 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     }
 
     QFont font = fontFor(style, zoom);
-    const QFontMetricsF ownFace(font);
+    const FontResolver::Extents ownFace = m_fonts->extents(font);
     const QStringList families = m_fonts->families(font.family(), shown);
     font.setFamilies(families);
     const Ranges emoji = style.monospaced ? Ranges{} : emojiRanges(shown, families, *m_fonts);
@@ -293,7 +356,7 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
         const double top = std::round(distance);
         const auto [ascent, descent] = inkedExtents(line, ownFace);
         const double grown =
-            std::max(beyond(ascent, ownAbove, ownFace.ascent()), beyond(descent, ownBelow, ownFace.descent()));
+            std::max(beyond(ascent, ownAbove, ownFace.ascent), beyond(descent, ownBelow, ownFace.descent));
         const double above = ownAbove + grown;
         const double below = ownBelow + grown;
         line.setPosition(
@@ -416,9 +479,15 @@ std::shared_ptr<TextLayout::Lines> TextLayout::shortened(double width) const
 
 TextLayout::Lines& TextLayout::shown(double width)
 {
-    if (std::exchange(m_shownWidth, width) != width)
-        m_shown = fitsUnwrapped(width) ? m_unwrapped : shortened(width);
-    return *m_shown;
+    const auto known = std::ranges::find(m_shown, width, &std::pair<double, std::shared_ptr<Lines>>::first);
+    if (known != m_shown.end()) {
+        std::rotate(m_shown.begin(), known, known + 1);
+        return *m_shown.front().second;
+    }
+    if (m_shown.size() == 4)
+        m_shown.pop_back();
+    m_shown.emplace(m_shown.begin(), width, fitsUnwrapped(width) ? m_unwrapped : shortened(width));
+    return *m_shown.front().second;
 }
 
 void TextLayout::draw(QPainter& painter, QPointF origin, double width, const QColor& color, Selection selection)

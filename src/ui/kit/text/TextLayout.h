@@ -36,6 +36,11 @@ public:
     /// `fonts` must outlive the layout.
     TextLayout(FontResolver& fonts, Source source);
 
+    /// A layout of `source` that other texts of the same source may share: a text shown again, as when a section
+    /// comes back or rows come back into a list as its filter is typed and erased, is not shaped again. `fonts` keeps
+    /// the latest of them.
+    static std::shared_ptr<TextLayout> shared(FontResolver& fonts, Source source);
+
     const Source& source() const { return m_source; }
     const QString& text() const { return m_text; }
 
@@ -95,8 +100,8 @@ private:
     QString m_text;
     std::shared_ptr<Lines> m_unwrapped;
     std::vector<std::pair<double, QSizeF>> m_sizes;
-    std::shared_ptr<Lines> m_shown;
-    double m_shownWidth = -1;
+    /// By width, the latest first: the texts that share a layout may be offered different widths.
+    std::vector<std::pair<double, std::shared_ptr<Lines>>> m_shown;
 };
 
 } // namespace halvorin::kit
