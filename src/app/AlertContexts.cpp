@@ -5,7 +5,7 @@
 
 namespace halvorin {
 
-QString SignerCache::signer(const QString& path, Date modified)
+QString SignerCache::signer(const MacText& path, Date modified)
 {
     auto entry = m_entries.find(path);
     if (entry == m_entries.end() || entry->modified != modified)
@@ -70,7 +70,7 @@ AlertContext AlertContexts::of(const AlertRecord& alert, Date now, const Fmt& fm
         input.signer = file.signer;
         input.installed = file.installed;
     } else if (const auto path = DedupeKey::launchItemPathOf(alert.dedupeKey)) {
-        input.causeStillThere = m_files.exists(path->forPlatform());
+        input.causeStillThere = m_files.exists(*path);
         input.path = *input.causeStillThere ? path : std::nullopt;
     }
 
@@ -94,8 +94,8 @@ const AlertContexts::AppFile& AlertContexts::fileOf(const MacText& bundleID)
         path = *found;
     if (!path)
         return file;
-    if (const auto info = m_files.info(path->forPlatform()))
-        file = {path, m_signers.signer(path->forPlatform(), info->modified), info->created};
+    if (const auto info = m_files.info(*path))
+        file = {path, m_signers.signer(*path, info->modified), info->created};
     return file;
 }
 

@@ -18,7 +18,7 @@ public:
     {
     }
 
-    QString signer(const QString& path, Date modified);
+    QString signer(const MacText& path, Date modified);
 
 private:
     struct Entry {
@@ -27,7 +27,7 @@ private:
     };
 
     const CodeSignatures& m_signatures;
-    QHash<QString, Entry> m_entries;
+    QHash<MacText, Entry> m_entries;
 };
 
 /// Gathers the facts beside the alerts of one report. There can be thousands of alerts, so it reads the history once,

@@ -54,14 +54,14 @@ std::optional<AppRecord> recordOf(const InstalledAIApp& installed, const History
     const MacText& bundleID = installed.app.bundleID;
     if (auto app = history.read(AppDatabase::app, bundleID); app || bundleID.isEmpty())
         return app;
-    history.write(AppDatabase::noteApp, bundleID, AppNames::bundleName(installed.path.forPlatform(), files),
+    history.write(AppDatabase::noteApp, bundleID, AppNames::bundleName(installed.path, files),
         std::optional(installed.path), false, now);
     return history.read(AppDatabase::app, bundleID);
 }
 
 std::optional<Date> creationDate(const std::optional<MacText>& path, const Files& files)
 {
-    return path ? AppNames::fileCreationDate(path->forPlatform(), files) : std::nullopt;
+    return path ? AppNames::fileCreationDate(*path, files) : std::nullopt;
 }
 
 std::vector<MacText> each(const std::vector<CLIState::Host>& hosts, MacText CLIState::Host::*field)

@@ -20,9 +20,9 @@ namespace halvorin {
 /// Its maker chose every character, so it may hold line breaks, direction controls or nothing visible at all. It is
 /// kept as it was given, but it is no `QString` and gives none of its characters away: nothing shows it, sends it or
 /// writes it out but through `ShownName`, which makes its shown form; only the store's binding and the journal keep
-/// it as it is, and only the platform's calls take it as a path or an identifier. Everything else its callers need
-/// it does itself: comparing, ordering, matching, joining and splitting, always into another `MacText`. A copy is cheap
-/// and shares the shown forms, which are made once for each text, whatever thread asks first.
+/// it as it is, and only the platform and the readers read it as a path or an identifier. Everything else its callers
+/// need it does itself: comparing, ordering, matching, joining and splitting, always into another `MacText`. A copy is
+/// cheap and shares the shown forms, which are made once for each text, whatever thread asks first.
 class MacText {
 public:
     MacText() = default;
@@ -116,11 +116,6 @@ public:
     /// keys joined with any other character cannot run into one another.
     QString key() const;
 
-    /// The text as the platform's calls take it: a path for the file system, the Finder and the icons, a bundle
-    /// identifier for the workspace. The readers work out paths and names from it; above them only such a call may
-    /// take it, never a sentence, and scripts/check-layers holds the lines where it is read to those calls.
-    const QString& forPlatform() const { return m_text; }
-
     /// As the journal keeps it, and back.
     QJsonValue toJson() const { return m_text; }
     static MacText fromJson(const QJsonValue& value) { return value.toString(); }
@@ -128,6 +123,8 @@ public:
 private:
     friend struct ShownNameReading;
     friend class Statement;
+    /// The platform's and the readers', which hand the text to the system as a path or an identifier.
+    friend struct PlatformReading;
     /// The tests', which compare what was kept with what the Mac gave.
     friend struct MacTextInTests;
     friend size_t qHash(const MacText& text, size_t seed = 0) { return qHash(text.m_text, seed); }

@@ -20,8 +20,8 @@ std::vector<CLIState::Host> hostsOf(const QString& toolID, const QSet<CLIAgents:
 
     std::vector<CLIState::Host> hosts;
     for (const MacText& path : paths) {
-        if (const auto bundleID = AppNames::bundleIdentifier(path.forPlatform(), files))
-            hosts.push_back({*bundleID, AppNames::bundleName(path.forPlatform(), files)});
+        if (const auto bundleID = AppNames::bundleIdentifier(path, files))
+            hosts.push_back({*bundleID, AppNames::bundleName(path, files)});
     }
     return hosts;
 }

@@ -3,6 +3,7 @@
 #include "base/ShownName.h"
 #include "platform/CodeSignatures.h"
 #include "platform/EventTapList.h"
+#include "platform/MacTextForPlatform.h"
 #include "platform/Workspace.h"
 #include "readers/AppNames.h"
 #include "readers/Clipping.h"
@@ -43,16 +44,16 @@ std::optional<Listener> process(
     ProcessID pid, const ProcessTable& processes, const Workspace& workspace, const Files& files)
 {
     if (const auto app = workspace.runningApplication(pid); app && !app->bundleID.isEmpty()) {
-        const QString bundleID = clippedKey(app->bundleID.forPlatform());
+        const QString bundleID = clippedKey(forPlatform(app->bundleID));
         return Listener{bundleID,
             ShownName::orFallback(
-                MacText(clippedName(app->name.forPlatform())), MacText(AppNames::nameFromBundleID(bundleID)))};
+                MacText(clippedName(forPlatform(app->name))), MacText(AppNames::nameFromBundleID(bundleID)))};
     }
 
     const auto executable = processes.executablePath(pid);
     if (!executable || executable->isEmpty())
         return std::nullopt;
-    const QString& path = executable->forPlatform();
+    const QString& path = forPlatform(*executable);
     if (const auto bundle = AppNames::enclosingBundle(path)) {
         if (const auto bundleID = AppNames::bundleIdentifier(*bundle, files))
             return Listener{*bundleID, AppNames::bundleName(*bundle, files)};

@@ -1,6 +1,7 @@
 #include "readers/LaunchItems.h"
 
 #include "base/Unicode.h"
+#include "platform/MacTextForPlatform.h"
 #include "platform/PropertyListFile.h"
 #include "readers/AppNames.h"
 #include "readers/Clipping.h"
@@ -66,7 +67,7 @@ MacText withoutVersions(const MacText& text)
 {
     std::u32string result;
     bool inNumber = false;
-    for (const char32_t character : text.forPlatform().toUcs4()) {
+    for (const char32_t character : forPlatform(text).toUcs4()) {
         const bool wasInNumber = inNumber;
         inNumber = QChar::isNumber(character) || (inNumber && character == '.');
         if (!inNumber)

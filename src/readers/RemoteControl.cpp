@@ -1,5 +1,7 @@
 #include "readers/RemoteControl.h"
 
+#include "platform/MacTextForPlatform.h"
+
 #include <algorithm>
 
 namespace halvorin::SystemReaders {
@@ -33,7 +35,7 @@ constexpr QStringView remoteControlPrefixes[] = {
 
 bool isRemoteControlApp(const MacText& bundleID)
 {
-    const QString lower = bundleID.forPlatform().toLower();
+    const QString lower = forPlatform(bundleID).toLower();
     return std::ranges::any_of(remoteControlPrefixes, [&](QStringView prefix) { return lower.startsWith(prefix); });
 }
 

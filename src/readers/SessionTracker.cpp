@@ -2,6 +2,7 @@
 
 #include "base/ShownName.h"
 #include "base/Unicode.h"
+#include "platform/MacTextForPlatform.h"
 #include "readers/Clipping.h"
 
 #include <algorithm>
@@ -289,9 +290,9 @@ private:
             if (app == m_byIdentifier.end()) {
                 Known known;
                 for (const MacText& name : m_known(MacText(bundleID))) {
-                    const QString compared = comparable(name.forPlatform());
+                    const QString compared = comparable(forPlatform(name));
                     if (!compared.isEmpty())
-                        (withoutBlanks(name.forPlatform()).size() > longestName ? known.cut : known.whole)
+                        (withoutBlanks(forPlatform(name)).size() > longestName ? known.cut : known.whole)
                             .push_back(compared);
                 }
                 app = m_byIdentifier.emplace(bundleID, std::move(known)).first;

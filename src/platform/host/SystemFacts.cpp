@@ -1,5 +1,7 @@
 #include "platform/host/SystemFacts.h"
 
+#include "platform/MacTextForPlatform.h"
+
 #include <QDir>
 
 namespace halvorin {
@@ -43,7 +45,7 @@ std::optional<CodeSignatures::Signature> SystemFacts::ofFile(const QString& path
 std::optional<CodeSignatures::Signature> SystemFacts::ofProcess(ProcessID pid) const
 {
     const auto path = executablePath(pid);
-    return path ? ofFile(path->forPlatform()) : std::nullopt;
+    return path ? ofFile(forPlatform(*path)) : std::nullopt;
 }
 
 std::optional<Date> SystemFacts::lastUsed(const QString& applicationPath) const

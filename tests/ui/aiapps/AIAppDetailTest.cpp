@@ -22,7 +22,7 @@ protected:
 
     TestMac mac;
     Observed<AIAppState> app{notes()};
-    RootView window{{.files = &mac.files}, [this] { return AIAppDetail{*app, nullptr, [](const QString&) {}}; }};
+    RootView window{{.files = &mac.files}, [this] { return AIAppDetail{*app, nullptr, [](const MacText&) {}}; }};
     User user{window, QSize(580, 560)};
 };
 

@@ -42,7 +42,7 @@ private:
         const ReportActions actions{.openSettingsFor = recording("settings"),
             .markFine = recording("fine"),
             .reopen = recording("reopen"),
-            .reveal = [this](const QString& path) { calls.append("reveal " + path); },
+            .reveal = [this](const MacText& path) { calls.append("reveal " + testing::raw(path)); },
             .setRemoteQuiet = [this](const AlertRecord& record,
                                   bool quiet) { recording(quiet ? "quiet" : "loud")(record); }};
         return ReportAlertRow{alert, context, *isOpen, [this] { isOpen.set(!*isOpen); }, actions,
