@@ -16,9 +16,9 @@ std::optional<Date> dateOf(const QJsonValue& value)
 QJsonObject encodedAlert(const Journal::Alert& alert)
 {
     const auto& [draft, at] = alert;
-    QJsonObject object{{"type", rawValue(draft.type)}, {"dedupeKey", draft.dedupeKey},
-        {"bundleID", draft.bundleID.unshown()}, {"appName", draft.appName.unshown()}, {"title", draft.title.unshown()},
-        {"body", draft.body.unshown()}, {"detail", draft.detail.unshown()}, {"at", at.storedText()}};
+    QJsonObject object{{"type", rawValue(draft.type)}, {"dedupeKey", draft.dedupeKey.toJson()},
+        {"bundleID", draft.bundleID.toJson()}, {"appName", draft.appName.toJson()}, {"title", draft.title.toJson()},
+        {"body", draft.body.toJson()}, {"detail", draft.detail.toJson()}, {"at", at.storedText()}};
     if (draft.settingsURL)
         object.insert("settingsURL", *draft.settingsURL);
     return object;
@@ -27,7 +27,7 @@ QJsonObject encodedAlert(const Journal::Alert& alert)
 QJsonObject encodedSession(const Journal::Session& session)
 {
     QJsonObject object{{"sensor", rawValue(session.attribution.sensor)},
-        {"bundleID", session.attribution.bundleID.unshown()}, {"name", session.attribution.name.unshown()},
+        {"bundleID", session.attribution.bundleID.toJson()}, {"name", session.attribution.name.toJson()},
         {"at", session.at.storedText()}, {"start", session.isStart}, {"locked", session.locked}};
     if (session.started)
         object.insert("started", session.started->storedText());
@@ -206,7 +206,7 @@ void Journal::removeWhenDone()
         remove();
 }
 
-void Journal::forgetAlert(const QString& dedupeKey)
+void Journal::forgetAlert(const MacText& dedupeKey)
 {
     if (m_alerts.erase(dedupeKey) > 0)
         removeWhenDone();

@@ -79,7 +79,7 @@ public:
 
     /// Kept by key until `forgetAlert`, and written at the next `save`.
     void keepAlert(const AlertDraft& draft, Date at);
-    void forgetAlert(const QString& dedupeKey);
+    void forgetAlert(const MacText& dedupeKey);
     /// A number by which to keep and forget one session's step.
     int nextNumber() { return m_nextNumber++; }
     void keepSession(int number, const Session& session);
@@ -102,7 +102,7 @@ private:
     qint64 m_sizeLimit;
     std::optional<Date> m_from;
     std::optional<Span> m_leftOut;
-    std::map<QString, Alert> m_alerts;
+    std::map<MacText, Alert> m_alerts;
     std::map<int, Session> m_sessions;
     int m_nextNumber = 0;
     bool m_isWritten = false;

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/MacTextForPlatform.h"
+
 #include <cerrno>
 
 namespace halvorin {
@@ -18,6 +20,16 @@ QString described(FileInfo::Kind kind)
 }
 
 } // namespace
+
+Expected<FileInfo> Files::info(const MacText& path) const
+{
+    return info(forPlatform(path));
+}
+
+Expected<QByteArray> Files::read(const MacText& path, qint64 sizeLimit) const
+{
+    return read(forPlatform(path), sizeLimit);
+}
 
 WriteFailure writeFailure(std::error_code error)
 {

@@ -2,6 +2,7 @@
 
 #include "base/Date.h"
 #include "base/Expected.h"
+#include "base/MacText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -127,7 +128,10 @@ public:
     /// Removes a file, a link, or a folder with all in it. Finding nothing there is no error.
     virtual std::error_code remove(const QString& path) = 0;
 
-    bool exists(const QString& path) const { return bool(info(path)); }
+    bool exists(const MacText& path) const { return bool(info(path)); }
+    /// At a path of the Mac's, which an app or a record gave.
+    Expected<FileInfo> info(const MacText& path) const;
+    Expected<QByteArray> read(const MacText& path, qint64 sizeLimit) const;
 
     /// Makes sure that nothing but Halvorin's own file or folder of `kind`, or nothing at all, is at `path`: anything
     /// else there, a link above all, is moved aside under a name beside it and kept in `setAside`, which the

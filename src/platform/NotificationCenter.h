@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MacText.h"
 #include "base/Signal.h"
 
 #include <QString>
@@ -38,7 +39,7 @@ public:
         QString title;
         QString body;
         /// Notifications of one thread are grouped.
-        QString thread;
+        MacText thread;
         QVariantMap userInfo;
 
         bool operator==(const Notification&) const = default;

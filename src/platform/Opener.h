@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/MacText.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -13,7 +15,7 @@ public:
     /// Opens any absolute URL: which schemes to trust is the caller's decision.
     virtual void open(const QUrl& url) = 0;
     /// Shows the item at a Mac path in the file manager. The item itself is never opened or run.
-    virtual void reveal(const QString& path) = 0;
+    virtual void reveal(const MacText& path) = 0;
 };
 
 } // namespace halvorin

@@ -4,6 +4,7 @@
 #include "base/Unicode.h"
 #include "platform/Clock.h"
 #include "platform/CodeSignatures.h"
+#include "platform/MacTextForPlatform.h"
 #include "platform/PropertyListFile.h"
 #include "platform/UsageDates.h"
 #include "platform/Workspace.h"
@@ -64,7 +65,7 @@ Value AppNames::remembered(
 
 MacText AppNames::displayName(const MacText& macKey) const
 {
-    const QString& key = macKey.unshown();
+    const QString& key = forPlatform(macKey);
     return remembered(m_names, key, 1h, [&] {
         if (key.startsWith(u'/'))
             return ShownName::orFallback(MacText(appNameFromPath(key).value_or(toolName(key))), macKey);
@@ -76,22 +77,22 @@ MacText AppNames::displayName(const MacText& macKey) const
 std::optional<QString> AppNames::url(const MacText& bundleID) const
 {
     return remembered(
-        m_locations, bundleID.unshown(), 1min, [&] { return m_workspace.applicationPath(bundleID.unshown()); });
+        m_locations, forPlatform(bundleID), 1min, [&] { return m_workspace.applicationPath(forPlatform(bundleID)); });
 }
 
-MacText AppNames::bundleName(const QString& bundlePath, const Files& files)
+MacText AppNames::bundleName(const MacText& bundlePath, const Files& files)
 {
-    const MacText fileName(Paths::stem(bundlePath));
-    if (const auto info = readBundleInfo(files, bundlePath)) {
+    const MacText fileName(Paths::stem(forPlatform(bundlePath)));
+    if (const auto info = readBundleInfo(files, forPlatform(bundlePath))) {
         const QString name = info->text("CFBundleDisplayName").value_or(info->text("CFBundleName").value_or(QString()));
         return ShownName::orFallback(MacText(clippedName(name)), fileName);
     }
     return fileName;
 }
 
-std::optional<QString> AppNames::bundleIdentifier(const QString& bundlePath, const Files& files)
+std::optional<QString> AppNames::bundleIdentifier(const MacText& bundlePath, const Files& files)
 {
-    const auto info = readBundleInfo(files, bundlePath);
+    const auto info = readBundleInfo(files, forPlatform(bundlePath));
     return info ? bundleIdentifier(*info) : std::nullopt;
 }
 
@@ -136,8 +137,9 @@ QString AppNames::toolName(const QString& path)
     return lastBut(components, saysNothing).value_or(components.last());
 }
 
-QString AppNames::nameFromBundleID(const QString& bundleID)
+QString AppNames::nameFromBundleID(const MacText& macBundleID)
 {
+    const QString& bundleID = forPlatform(macBundleID);
     const auto saysNothing = [](const QString& component) {
         return isOneOf(
             component, {u"app", u"mac", u"macos", u"desktop", u"helper", u"agent", u"daemon", u"client", u"launcher"});
@@ -146,7 +148,7 @@ QString AppNames::nameFromBundleID(const QString& bundleID)
         lastBut(bundleID.split(u'.', Qt::SkipEmptyParts), saysNothing).value_or(bundleID));
 }
 
-std::optional<Date> AppNames::fileCreationDate(const QString& path, const Files& files)
+std::optional<Date> AppNames::fileCreationDate(const MacText& path, const Files& files)
 {
     const auto file = files.info(path);
     return file ? file->created : std::nullopt;
@@ -157,9 +159,9 @@ std::optional<Date> AppNames::lastUsedDate(const QString& bundlePath, const Usag
     return usageDates.lastUsed(bundlePath);
 }
 
-QString AppNames::signer(const QString& path, const CodeSignatures& signatures)
+QString AppNames::signer(const MacText& path, const CodeSignatures& signatures)
 {
-    const auto signature = signatures.ofFile(path).value_or(CodeSignatures::Signature());
+    const auto signature = signatures.ofFile(forPlatform(path)).value_or(CodeSignatures::Signature());
     if (signature.apple)
         return "Part of macOS";
     return signature.commonName ? signerText(*signature.commonName)

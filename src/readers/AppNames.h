@@ -30,9 +30,9 @@ public:
 
     /// What a bundle calls itself, or else, when that is missing or shows nothing, its file name without the
     /// extension.
-    static MacText bundleName(const QString& bundlePath, const Files& files);
+    static MacText bundleName(const MacText& bundlePath, const Files& files);
     /// Nothing when there is no such bundle, or when it has no identifier.
-    static std::optional<QString> bundleIdentifier(const QString& bundlePath, const Files& files);
+    static std::optional<QString> bundleIdentifier(const MacText& bundlePath, const Files& files);
     static std::optional<QString> bundleIdentifier(const PropertyList& bundleInfo);
     /// "/Applications/Mail.app" for any path below it, also inside a nested bundle.
     static std::optional<QString> enclosingBundle(const QString& path);
@@ -44,14 +44,14 @@ public:
     /// "claude" for "/opt/claude/versions/2.1.7".
     static QString toolName(const QString& path);
     /// "Dropbox" for "com.dropbox.agent".
-    static QString nameFromBundleID(const QString& bundleID);
+    static QString nameFromBundleID(const MacText& bundleID);
 
-    static std::optional<Date> fileCreationDate(const QString& path, const Files& files);
+    static std::optional<Date> fileCreationDate(const MacText& path, const Files& files);
     static std::optional<Date> lastUsedDate(const QString& bundlePath, const UsageDates& usageDates);
 
     /// Who made the app at `path`, as a sentence whose maker is shown isolated. Slow: it checks the whole code
     /// signature.
-    static QString signer(const QString& path, const CodeSignatures& signatures);
+    static QString signer(const MacText& path, const CodeSignatures& signatures);
     /// "Made by Acme, checked by Apple" for "Developer ID Application: Acme (AB12)".
     static QString signerText(const QString& commonName);
 

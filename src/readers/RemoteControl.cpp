@@ -1,5 +1,7 @@
 #include "readers/RemoteControl.h"
 
+#include "platform/MacTextForPlatform.h"
+
 #include <algorithm>
 
 namespace halvorin::SystemReaders {
@@ -31,9 +33,9 @@ constexpr QStringView remoteControlPrefixes[] = {
 
 } // namespace
 
-bool isRemoteControlApp(const QString& bundleID)
+bool isRemoteControlApp(const MacText& bundleID)
 {
-    const QString lower = bundleID.toLower();
+    const QString lower = forPlatform(bundleID).toLower();
     return std::ranges::any_of(remoteControlPrefixes, [&](QStringView prefix) { return lower.startsWith(prefix); });
 }
 

@@ -215,7 +215,8 @@ TEST_F(SensorWatcher, AClockSetBackOrForwardChangesNoLengthOfUseAndWakesNoSleepe
     mac.time.setNow(now() + std::chrono::days(40));
     announce({mic});
     pass(1min);
-    EXPECT_THAT(alertKeys(), Each(::testing::Truly([](const QString& key) { return key.startsWith("mic|"); })));
+    EXPECT_THAT(
+        alertKeys(), Each(::testing::Truly([](const MacText& key) { return key.startsWith(QString("mic|")); })));
 }
 
 TEST_F(SensorWatcher, SleepEndsSessionsAndTheirPromptReturnIsNoNews)

@@ -5,6 +5,7 @@
 #include "platform/host/HostLoginItemService.h"
 #include "platform/host/HostSingleInstance.h"
 #include "platform/host/HostTrash.h"
+#include "support/RawText.h"
 
 #include <optional>
 #include <vector>
@@ -36,7 +37,7 @@ private:
 class RecordingOpener final : public Opener {
 public:
     void open(const QUrl& url) override { opened.append(url.toString(QUrl::FullyEncoded)); }
-    void reveal(const QString& path) override { revealed.append(path); }
+    void reveal(const MacText& path) override { revealed.append(testing::raw(path)); }
 
     QStringList opened;
     QStringList revealed;

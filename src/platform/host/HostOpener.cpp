@@ -1,5 +1,7 @@
 #include "platform/host/HostOpener.h"
 
+#include "platform/MacTextForPlatform.h"
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -30,8 +32,9 @@ void HostOpener::open(const QUrl& url)
         run(macTool().value_or(desktopTool), {url.toString(QUrl::FullyEncoded)});
 }
 
-void HostOpener::reveal(const QString& path)
+void HostOpener::reveal(const MacText& macPath)
 {
+    const QString& path = forPlatform(macPath);
     // That is how the main bundle is named when it lies outside the Mac folder.
     const auto native =
         path.startsWith("file:///") ? path.section('/', 2) : m_folder.nativePath(path, MacFolder::LastLink::keep);

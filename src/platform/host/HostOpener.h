@@ -13,7 +13,7 @@ public:
     HostOpener(MacFolder folder, Log& log);
 
     void open(const QUrl& url) override;
-    void reveal(const QString& path) override;
+    void reveal(const MacText& path) override;
 
 private:
     std::optional<QString> macTool() const;

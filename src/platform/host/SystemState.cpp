@@ -1,5 +1,7 @@
 #include "platform/host/SystemState.h"
 
+#include "platform/MacTextForPlatform.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,7 +33,7 @@ void addProcess(SystemState& state, const QJsonObject& entry, const QJsonValue& 
         .pid = process.pid,
         .bundleID = app["bundleID"].toString(),
         .name = app["name"].toString(),
-        .bundlePath = bundleOfExecutable(process.path.unshown()),
+        .bundlePath = bundleOfExecutable(forPlatform(process.path)),
         .regular = app["regular"].toBool(),
         .active = frontmost == process.pid,
     });

@@ -6,7 +6,7 @@
 namespace halvorin {
 
 using ReviewAction = std::function<void(AlertID)>;
-using RevealAction = std::function<void(const QString& path)>;
+using RevealAction = std::function<void(const MacText& path)>;
 
 /// An app's icon, or a command prompt for a command-line agent.
 struct AIAppIcon {

@@ -16,7 +16,7 @@ View AIAppsWindow::body()
         .apps = m_model.aiApps(),
         .choice = m_choice,
         .review = [this](AlertID id) { m_model.openAlertInReport(id); },
-        .reveal = [this](const QString& path) { m_model.desktop().opener.reveal(path); },
+        .reveal = [this](const MacText& path) { m_model.desktop().opener.reveal(path); },
         .openReport = [this] { m_model.openReport(); },
     };
 }

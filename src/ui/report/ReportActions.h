@@ -16,7 +16,7 @@ struct ReportActions {
     std::function<void(const AlertRecord&)> openSettingsFor;
     std::function<void(const AlertRecord&)> markFine;
     std::function<void(const AlertRecord&)> reopen;
-    std::function<void(const QString& path)> reveal;
+    std::function<void(const MacText& path)> reveal;
     /// Opens a link to System Settings, and no other kind of link.
     std::function<void(const QString& link)> openSystemSettings;
     std::function<void(const AlertRecord&, bool quiet)> setRemoteQuiet;

@@ -83,7 +83,7 @@ ReportActions ReportWindow::actionsFor(const std::shared_ptr<const WeeklyReport>
         .openSettingsFor = [this](const AlertRecord& alert) { m_model.openSettings(alert); },
         .markFine = [this](const AlertRecord& alert) { m_model.markFine(alert); },
         .reopen = [this](const AlertRecord& alert) { m_model.reopenAlert(alert); },
-        .reveal = [this](const QString& path) { m_model.desktop().opener.reveal(path); },
+        .reveal = [this](const MacText& path) { m_model.desktop().opener.reveal(path); },
         .openSystemSettings = [this](const QString& link) { m_model.openSystemSettings(link); },
         .setRemoteQuiet = [this](const AlertRecord& alert,
                               bool quiet) { m_model.setRemoteQuiet(quiet, alert.bundleID, alert.appName); },
@@ -93,7 +93,7 @@ ReportActions ReportWindow::actionsFor(const std::shared_ptr<const WeeklyReport>
         .savePDF = [this, report] { savePDF(*report); },
         .previousWeek = step(shown > m_model.earliestReportWeek(now), -7),
         .nextWeek = step(shown < fmt.weekStart(now), 7),
-        .appPage = [this](const MacText& bundleID) { return m_model.appReport(bundleID.unshown(), m_model.now()); },
+        .appPage = [this](const MacText& bundleID) { return m_model.appReport(bundleID, m_model.now()); },
         .copyText = copyText,
     };
 }

@@ -117,7 +117,7 @@ TEST(Trash, TakesNothingThatIsNotTheBundle)
         {"/usr/local/bin/Halvorin", "/Tools/Contents/MacOS/Halvorin", "/Other.app/a/b/Halvorin"}) {
         mac.write(program, "running");
         EXPECT_TRUE(HostTrash(mac.folder, {mac.files.nativePath(program)}).moveMainBundle()) << program;
-        EXPECT_TRUE(mac.files.exists(program));
+        EXPECT_TRUE(mac.files.exists(QString(program)));
     }
 }
 

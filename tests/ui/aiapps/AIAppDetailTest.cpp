@@ -22,7 +22,7 @@ protected:
 
     TestMac mac;
     Observed<AIAppState> app{notes()};
-    RootView window{{.files = &mac.files}, [this] { return AIAppDetail{*app, nullptr, [](const QString&) {}}; }};
+    RootView window{{.files = &mac.files}, [this] { return AIAppDetail{*app, nullptr, [](const MacText&) {}}; }};
     User user{window, QSize(580, 560)};
 };
 
@@ -61,7 +61,7 @@ TEST_F(AIAppDetailTest, AButtonThatCouldDoNothingLeavesNoGap)
     app.set(state);
     EXPECT_EQ(user.control("Can do").rect, withoutButtons);
 
-    mac.install({state.bundleID.unshown(), state.name.unshown()});
+    mac.install({raw(state.bundleID), raw(state.name)});
     state.meta = "Back again";
     app.set(state);
     EXPECT_TRUE(user.sees("Show in Finder"));

@@ -21,7 +21,7 @@ protected:
     {
         state.navigation.follow(std::move(place), std::nullopt);
         const ReportActions actions{
-            .reveal = [](const QString&) {},
+            .reveal = [](const MacText&) {},
             .appPage = [](const MacText&) { return std::nullopt; },
             .copyText = [](const QString&) {},
         };

@@ -52,7 +52,7 @@ View letteredTile(const QString& name, double size, bool neutral)
         .background(colors.fill, size / 4);
 }
 
-View picture(AppIcons& icons, const QString& bundlePath)
+View picture(AppIcons& icons, const MacText& bundlePath)
 {
     return Canvas([&icons, bundlePath](QPainter& painter, QSizeF size, const Theme&) {
         // The painter's own scaling skips pixels when it shrinks by more than half.
@@ -103,9 +103,9 @@ View IconTile(const QString& symbol, Color foreground, Color background, double 
 
 View AppIcon(const std::optional<MacText>& path, const MacText& name, double size, bool neutral)
 {
-    const auto icon = [=](const ViewContext& context) {
-        const bool hasIcon = path && context.icons && !context.icons->icon(path->unshown()).isNull();
-        return hasIcon ? picture(*context.icons, path->unshown()).frame(size, size)
+    const auto icon = [bundle = path.value_or(MacText()), name, size, neutral](const ViewContext& context) {
+        const bool hasIcon = !bundle.isEmpty() && context.icons && !context.icons->icon(bundle).isNull();
+        return hasIcon ? picture(*context.icons, bundle).frame(size, size)
                        : letteredTile(ShownName::cleaned(name), size, neutral);
     };
     return Reader(icon).accessibilityHidden();

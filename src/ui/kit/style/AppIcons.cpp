@@ -16,7 +16,7 @@ constexpr int largestSide = 2048;
 constexpr int wantedSide = 128;
 constexpr size_t entryLimit = 64;
 
-QString infoPathIn(const QString& bundlePath)
+MacText infoPathIn(const MacText& bundlePath)
 {
     return bundlePath + "/Contents/Info.plist";
 }
@@ -69,24 +69,24 @@ AppIcons::AppIcons(const Files& files)
 {
 }
 
-AppIcons::Revision AppIcons::revisionOf(const QString& path) const
+AppIcons::Revision AppIcons::revisionOf(const MacText& path) const
 {
     const auto info = m_files.info(path);
     return info ? Revision(info->revision) : std::nullopt;
 }
 
-QString AppIcons::iconPathIn(const QString& bundlePath) const
+MacText AppIcons::iconPathIn(const MacText& bundlePath) const
 {
     const auto info = PropertyList::parse(m_files.read(infoPathIn(bundlePath), infoSizeLimit).valueOr({}));
     const QString name = info ? info->text("CFBundleIconFile").value_or(QString()) : QString();
     if (name.isEmpty() || name.contains('/'))
         return {};
-    const QString path = bundlePath + "/Contents/Resources/" + name;
+    const MacText path = bundlePath + "/Contents/Resources/" + name;
     return name.endsWith(".icns", Qt::CaseInsensitive) || name.endsWith(".png", Qt::CaseInsensitive) ? path
                                                                                                      : path + ".icns";
 }
 
-QImage AppIcons::icon(const QString& bundlePath)
+QImage AppIcons::icon(const MacText& bundlePath)
 {
     const Revision infoRevision = revisionOf(infoPathIn(bundlePath));
     if (!infoRevision)
@@ -104,7 +104,7 @@ QImage AppIcons::icon(const QString& bundlePath)
     return entry->image;
 }
 
-QImage AppIcons::drawn(const QString& bundlePath, QSize pixels)
+QImage AppIcons::drawn(const MacText& bundlePath, QSize pixels)
 {
     Entry* entry = m_entries.object(bundlePath);
     if (!entry) {

@@ -14,28 +14,28 @@ public:
     explicit AppIcons(const Files& files);
 
     /// At most 128 pixels a side. Null when the bundle is not there or has no icon that can be read.
-    QImage icon(const QString& bundlePath);
+    QImage icon(const MacText& bundlePath);
     /// That icon smoothly scaled to `pixels`, which is done once for as long as it is drawn at that size. A window
     /// draws each icon at every frame, so this looks at the bundle's files only when the icon is not at hand.
-    QImage drawn(const QString& bundlePath, QSize pixels);
+    QImage drawn(const MacText& bundlePath, QSize pixels);
 
 private:
     using Revision = std::optional<FileInfo::Revision>;
 
     struct Entry {
         Revision infoRevision;
-        QString iconPath;
+        MacText iconPath;
         Revision iconRevision;
         QImage image;
         QImage scaled;
     };
 
-    Revision revisionOf(const QString& path) const;
-    QString iconPathIn(const QString& bundlePath) const;
+    Revision revisionOf(const MacText& path) const;
+    MacText iconPathIn(const MacText& bundlePath) const;
 
     const Files& m_files;
     /// A list that a filter narrows shows a few dozen icons at a time, and brings them back as the filter widens.
-    QCache<QString, Entry> m_entries{160};
+    QCache<MacText, Entry> m_entries{160};
 };
 
 } // namespace halvorin
