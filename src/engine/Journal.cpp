@@ -142,6 +142,9 @@ std::optional<Journal::Contents> Journal::decoded(const QByteArray& bytes)
 
 std::optional<Journal::Contents> Journal::read(Date now) const
 {
+    // What stands here with another name elsewhere, or is no plain file, is not what an earlier run wrote.
+    if (m_files.claim(m_path, FileInfo::Kind::regular))
+        return std::nullopt;
     const auto info = m_files.entryInfo(m_path);
     if (!info || info->kind != FileInfo::Kind::regular)
         return std::nullopt;

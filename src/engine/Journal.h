@@ -70,6 +70,8 @@ public:
     static QString pathIn(const QString& folder) { return folder + "/halvorin-unsaved.json"; }
 
     /// What an earlier run left, if anything. A date after `now`, which a clock set back leaves, is taken as `now`.
+    /// Anything at the path that is not Halvorin's own file, a second name of another file above all, is set aside
+    /// unread.
     std::optional<Contents> read(Date now) const;
     /// Takes over the file that `read` found, which stays until all that it holds is stored again: the caller keeps
     /// each of its entries anew before it stores any.

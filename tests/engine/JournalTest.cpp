@@ -4,6 +4,8 @@
 #include "support/TestMac.h"
 #include "support/Testing.h"
 
+#include <unistd.h>
+
 namespace halvorin::testing {
 
 namespace {
@@ -39,6 +41,24 @@ TEST_F(JournalFile, WhatTheVersionBeforeWroteIsStillRead)
         .alerts = {{draft(1), morning + 1min}},
         .sessions = {{{Sensor::camera, "com.acme.notes", "Notes"}, morning + 2min, false}}};
     EXPECT_EQ(Journal(mac.files, path).read(morning + 1h), expected);
+}
+
+TEST_F(JournalFile, ASecondNameOfAnotherFileIsSetAsideUnread)
+{
+    Journal journal(mac.files, path);
+    journal.keepAlert(draft(1), morning);
+    ASSERT_TRUE(journal.save(morning));
+    const QByteArray written = mac.bytes(path);
+    mac.write("/Users/me/Documents/diary.json", written);
+    ASSERT_TRUE(mac.files.remove(path) == std::error_code());
+    ASSERT_EQ(
+        ::link(mac.files.nativePath("/Users/me/Documents/diary.json").toUtf8(), mac.files.nativePath(path).toUtf8()),
+        0);
+
+    EXPECT_EQ(Journal(mac.files, path).read(morning + 1h), std::nullopt);
+    EXPECT_EQ(mac.bytes("/Users/me/Documents/diary.json"), written);
+    ASSERT_EQ(mac.files.setAside().size(), 1u);
+    EXPECT_TRUE(mac.bytes(path).isEmpty());
 }
 
 TEST_F(JournalFile, DatesAfterTheTimeOfReadingAreHeldToIt)
