@@ -89,7 +89,7 @@ private:
     void recordGrant(const TCCGrant& grant, const QString& targetName, Date at)
     {
         const PermissionKey key = grant.key();
-        const QString name = AppDatabase::app(m_db, key.client).value().name.unshown();
+        const MacText name = AppDatabase::app(m_db, key.client).value().name;
         AppDatabase::savePermission(m_db, {key.client, key.service, key.target, name, at});
         if (const auto draft = AlertDrafts::permissionGranted(grant, name, targetName, false, {}))
             raise(*draft, at);

@@ -1,6 +1,7 @@
 #include "Workload.h"
 
 #include "support/PrivacyDatabases.h"
+#include "support/RawText.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -165,7 +166,7 @@ void Workload::layOut(TestMac& mac) const
     testing::PrivacyDatabases privacy(mac);
     for (int number = 0; number < grants; ++number) {
         const TCCGrant given = grant(number);
-        privacy.grant(given.client.unshown(), given.service, given.target.unshown());
+        privacy.grant(testing::raw(given.client), given.service, testing::raw(given.target));
     }
     mac.editSystem([this](QJsonObject& system) { describeSystem(*this, system); });
 }

@@ -22,7 +22,7 @@ AlertContexts::AlertContexts(const History& history, const std::vector<AppRecord
 {
     for (const AppRecord& app : apps) {
         if (app.path)
-            m_recordedPaths.insert(app.bundleID, app.path->unshown());
+            m_recordedPaths.insert(app.bundleID, *app.path);
     }
     for (const PermissionRecord& grant : activePermissions)
         m_grants.insert({grant.client, grant.service, grant.target});
@@ -30,16 +30,15 @@ AlertContexts::AlertContexts(const History& history, const std::vector<AppRecord
         m_running.insert(app.bundleID);
     for (const QuietRemote& app : history.read(AppDatabase::quietRemoteEntries))
         m_quiet.insert(app.bundleID);
-    QSet<QString> screenApps, lockedApps;
+    QSet<MacText> screenApps, lockedApps;
     for (const AlertRecord* alert : alerts) {
         if (const AlertType type = alert->alertType(); type == AlertType::remote)
-            screenApps.insert(alert->bundleID.unshown());
+            screenApps.insert(alert->bundleID);
         else if (type == AlertType::mic)
-            lockedApps.insert(alert->bundleID.unshown());
+            lockedApps.insert(alert->bundleID);
     }
     const QString screen = rawValue(Sensor::screen);
-    for (const SensorSession& session : history.read(AppDatabase::sessionsBehindAlerts,
-             QStringList(screenApps.begin(), screenApps.end()), QStringList(lockedApps.begin(), lockedApps.end()))) {
+    for (const SensorSession& session : history.read(AppDatabase::sessionsBehindAlerts, screenApps, lockedApps)) {
         if (session.sensor == screen)
             m_screenSessions[session.bundleID].sessions.push_back(session);
         if (session.locked)
@@ -71,7 +70,7 @@ AlertContext AlertContexts::of(const AlertRecord& alert, Date now, const Fmt& fm
         input.signer = file.signer;
         input.installed = file.installed;
     } else if (const auto path = DedupeKey::launchItemPathOf(alert.dedupeKey)) {
-        input.causeStillThere = m_files.exists(*path);
+        input.causeStillThere = m_files.exists(path->forPlatform());
         input.path = *input.causeStillThere ? path : std::nullopt;
     }
 
@@ -88,19 +87,19 @@ const AlertContexts::AppFile& AlertContexts::fileOf(const MacText& bundleID)
         return *known;
 
     AppFile& file = m_appFiles[bundleID];
-    std::optional<QString> path;
+    std::optional<MacText> path;
     if (m_recordedPaths.contains(bundleID))
         path = m_recordedPaths.value(bundleID);
-    else if (m_names)
-        path = m_names->url(bundleID);
+    else if (const auto found = m_names ? m_names->url(bundleID) : std::nullopt)
+        path = *found;
     if (!path)
         return file;
-    if (const auto info = m_files.info(*path))
-        file = {path, m_signers.signer(*path, info->modified), info->created};
+    if (const auto info = m_files.info(path->forPlatform()))
+        file = {path, m_signers.signer(path->forPlatform(), info->modified), info->created};
     return file;
 }
 
-std::optional<bool> AlertContexts::grantIsInForce(const QString& dedupeKey) const
+std::optional<bool> AlertContexts::grantIsInForce(const MacText& dedupeKey) const
 {
     const auto grant = DedupeKey::grantOf(dedupeKey);
     return grant ? std::optional(m_grants.contains({grant->client, grant->service, grant->target})) : std::nullopt;

@@ -46,7 +46,7 @@ public:
 private:
     /// All empty when the app's file is not there.
     struct AppFile {
-        std::optional<QString> path;
+        std::optional<MacText> path;
         std::optional<QString> signer;
         std::optional<Date> installed;
     };
@@ -60,14 +60,14 @@ private:
     };
 
     const AppFile& fileOf(const MacText& bundleID);
-    std::optional<bool> grantIsInForce(const QString& dedupeKey) const;
+    std::optional<bool> grantIsInForce(const MacText& dedupeKey) const;
     std::optional<SensorSession> sessionBehind(const AlertRecord& alert) const;
 
     const Files& m_files;
     const AppNames* m_names;
     SignerCache& m_signers;
 
-    QHash<MacText, QString> m_recordedPaths;
+    QHash<MacText, MacText> m_recordedPaths;
     QHash<MacText, AppFile> m_appFiles;
     QSet<PermissionKey> m_grants;
     QSet<MacText> m_running;

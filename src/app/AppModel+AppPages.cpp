@@ -13,26 +13,26 @@ constexpr int eventsOnAPage = 200;
 constexpr auto aWeek = std::chrono::weeks(1);
 
 /// The newest first.
-std::vector<AlertRecord> alertsAbout(const QStringList& bundleIDs, const History& history)
+std::vector<AlertRecord> alertsAbout(const std::vector<MacText>& bundleIDs, const History& history)
 {
     std::vector<AlertRecord> alerts;
-    for (const QString& bundleID : bundleIDs)
+    for (const MacText& bundleID : bundleIDs)
         std::ranges::move(history.read(AppDatabase::alertsOfApp, bundleID), std::back_inserter(alerts));
     std::ranges::sort(
         alerts, std::greater(), [](const AlertRecord& alert) { return std::pair(alert.created, alert.id); });
     return alerts;
 }
 
-std::vector<PermissionRecord> permissionsOf(const QStringList& clients, const History& history)
+std::vector<PermissionRecord> permissionsOf(const std::vector<MacText>& clients, const History& history)
 {
     std::vector<PermissionRecord> permissions;
-    for (const QString& client : clients)
+    for (const MacText& client : clients)
         std::ranges::move(history.read(AppDatabase::permissionsOfClient, client), std::back_inserter(permissions));
     return permissions;
 }
 
 std::vector<AIAppState::Host> hostsOf(
-    const QString& bundleID, const History& history, Date now, const Calendar& calendar)
+    const MacText& bundleID, const History& history, Date now, const Calendar& calendar)
 {
     std::vector<AIAppState::Host> hosts;
     for (const NetHostRecord& record : history.read(AppDatabase::netHosts, bundleID)) {
@@ -51,24 +51,23 @@ std::vector<AIAppState::Host> hostsOf(
 /// Adds the app to the history when it is not there yet.
 std::optional<AppRecord> recordOf(const InstalledAIApp& installed, const History& history, const Files& files, Date now)
 {
-    const QString& bundleID = installed.app.bundleID;
+    const MacText& bundleID = installed.app.bundleID;
     if (auto app = history.read(AppDatabase::app, bundleID); app || bundleID.isEmpty())
         return app;
-    history.write(AppDatabase::noteApp, bundleID, AppNames::bundleName(installed.path.unshown(), files),
+    history.write(AppDatabase::noteApp, bundleID, AppNames::bundleName(installed.path.forPlatform(), files),
         std::optional(installed.path), false, now);
     return history.read(AppDatabase::app, bundleID);
 }
 
 std::optional<Date> creationDate(const std::optional<MacText>& path, const Files& files)
 {
-    return path ? AppNames::fileCreationDate(path->unshown(), files) : std::nullopt;
+    return path ? AppNames::fileCreationDate(path->forPlatform(), files) : std::nullopt;
 }
 
-QStringList each(const std::vector<CLIState::Host>& hosts, MacText CLIState::Host::*field)
+std::vector<MacText> each(const std::vector<CLIState::Host>& hosts, MacText CLIState::Host::*field)
 {
-    QStringList values;
-    std::ranges::transform(
-        hosts, std::back_inserter(values), [field](const CLIState::Host& host) { return (host.*field).unshown(); });
+    std::vector<MacText> values;
+    std::ranges::transform(hosts, std::back_inserter(values), field);
     return values;
 }
 
@@ -77,15 +76,6 @@ std::vector<MacText> namesOf(const std::vector<CLIState::Host>& hosts)
     std::vector<MacText> names;
     std::ranges::transform(hosts, std::back_inserter(names), &CLIState::Host::name);
     return names;
-}
-
-/// Read from an agent's configuration: its maker chose them.
-std::vector<MacText> serverNames(const QStringList& names)
-{
-    std::vector<MacText> texts;
-    for (const QString& name : names)
-        texts.emplace_back(name);
-    return texts;
 }
 
 std::vector<const CLIState*> agentsByName(const Engine& engine)
@@ -98,7 +88,7 @@ std::vector<const CLIState*> agentsByName(const Engine& engine)
 }
 
 /// For an app that the history knows only by its grants, its listening or its sessions.
-std::optional<AppRecord> inferredRecord(const QString& bundleID, const std::vector<PermissionRecord>& permissions,
+std::optional<AppRecord> inferredRecord(const MacText& bundleID, const std::vector<PermissionRecord>& permissions,
     const std::vector<SensorSession>& sessions, const History& history, const Engine* engine, Date now)
 {
     AppRecord app = {.bundleID = bundleID, .firstSeen = now};
@@ -115,10 +105,10 @@ std::optional<AppRecord> inferredRecord(const QString& bundleID, const std::vect
     if (app.name.isEmpty())
         return std::nullopt;
 
-    if (bundleID.startsWith('/'))
+    if (bundleID.startsWith(u"/"))
         app.path = bundleID;
-    else if (engine)
-        app.path = engine->names().url(bundleID);
+    else if (const auto location = engine ? engine->names().url(bundleID) : std::nullopt)
+        app.path = *location;
     return app;
 }
 
@@ -133,7 +123,7 @@ std::vector<AIAppState> AppModel::buildAIApps(Date now, const Fmt& fmt)
     std::vector<AIAppState> pages;
 
     for (const InstalledAIApp& installed : m_engine->installedAIApps()) {
-        const QString& bundleID = installed.app.bundleID;
+        const MacText& bundleID = installed.app.bundleID;
         const auto permissions = permissionsOf({bundleID}, history);
         const AIAppBuilder::Input input = {
             .catalogApp = installed.app,
@@ -151,7 +141,7 @@ std::vector<AIAppState> AppModel::buildAIApps(Date now, const Fmt& fmt)
 
     for (const CLIState* agent : agentsByName(*m_engine)) {
         const QString key = cliAppKey(agent->tool.id);
-        const QStringList hostIDs = each(agent->knownHosts, &CLIState::Host::bundleID);
+        const std::vector<MacText> hostIDs = each(agent->knownHosts, &CLIState::Host::bundleID);
         const auto permissions = permissionsOf(hostIDs, history);
         const AIAppBuilder::CLIInput input = {
             .tool = agent->tool,
@@ -162,7 +152,7 @@ std::vector<AIAppState> AppModel::buildAIApps(Date now, const Fmt& fmt)
             .isRunning = agent->isRunning,
             .permissions = permissions,
             .targetNames = targetNames(permissions),
-            .mcpServers = serverNames(agent->mcpServers),
+            .mcpServers = agent->mcpServers,
             .events = history.read(AppDatabase::eventsOfApp, key, eventsOnAPage),
             .alerts = alertsAbout(hostIDs, history),
             .now = now,
@@ -174,7 +164,7 @@ std::vector<AIAppState> AppModel::buildAIApps(Date now, const Fmt& fmt)
     return pages;
 }
 
-std::optional<AIAppState> AppModel::appReport(const QString& bundleID, Date now) const
+std::optional<AIAppState> AppModel::appReport(const MacText& bundleID, Date now) const
 {
     const History& history = observedHistory();
     const auto sessions = history.read(AppDatabase::sessionsOfApp, bundleID, now - aWeek, now + 1min);
@@ -192,8 +182,7 @@ std::optional<AIAppState> AppModel::appReport(const QString& bundleID, Date now)
         return std::nullopt;
 
     auto loginItems = history.read(AppDatabase::activeLoginItems);
-    std::erase_if(loginItems,
-        [&](const LoginItemRecord& item) { return !Unicode::equivalent(item.owner.unshown(), app->name.unshown()); });
+    std::erase_if(loginItems, [&](const LoginItemRecord& item) { return !item.owner.equivalent(app->name); });
     const Insights::AppInput input = {
         .app = *app,
         .installed = creationDate(app->path, m_platform.files),

@@ -22,8 +22,7 @@ Tile unknownTile(Tile::Kind kind)
 /// In order of the names as the Mac gave them, each as it is shown.
 QStringList shownInOrder(std::vector<MacText> names)
 {
-    std::ranges::sort(
-        names, [](const MacText& a, const MacText& b) { return Unicode::less(a.unshown(), b.unshown()); });
+    std::ranges::sort(names, [](const MacText& a, const MacText& b) { return MacOrder::less(a, b); });
     return ShownName::isolated(names);
 }
 

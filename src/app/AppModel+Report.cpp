@@ -43,11 +43,11 @@ struct WeekRecords {
     bool contains(Date date) const { return days.contains(date); }
     bool brought(const auto& record) const { return !record.baseline && contains(record.firstSeen); }
 
-    QSet<QString> appsWithSessions() const
+    QSet<MacText> appsWithSessions() const
     {
-        QSet<QString> bundleIDs;
+        QSet<MacText> bundleIDs;
         for (const SensorSession& session : sessions)
-            bundleIDs.insert(session.bundleID.unshown());
+            bundleIDs.insert(session.bundleID);
         return bundleIDs;
     }
 
@@ -65,7 +65,7 @@ struct WeekRecords {
     std::vector<AlertRecord> alerts;
     /// Of every week.
     std::vector<AlertRecord> waitingAlerts;
-    QHash<QString, QString> topHosts;
+    QHash<MacText, QString> topHosts;
     std::vector<SensorSession> sessions;
     std::vector<SensorSession> previousSessions;
     QHash<QString, QSet<QString>> coverage;
@@ -86,10 +86,10 @@ int count(const auto& records, auto test)
 
 ReportBuilder::Input builderInput(const WeekRecords& week)
 {
-    QSet<QString> activeApps = week.appsWithSessions();
+    QSet<MacText> activeApps = week.appsWithSessions();
     for (const AppRecord& app : week.apps) {
         if (app.lastForeground && week.contains(*app.lastForeground))
-            activeApps.insert(app.bundleID.unshown());
+            activeApps.insert(app.bundleID);
     }
     const auto listenedThisWeek = [&](const KeyboardAppRecord& app) {
         return app.firstSeen < week.end && app.lastSeen.value_or(app.firstSeen) >= week.start;
@@ -118,33 +118,32 @@ std::vector<WeeklyReport::Change> changes(const WeekRecords& week, const Fmt& fm
 {
     // What the first hour finds was there before, and the system's own apps come and go with its updates.
     const auto isNew = [&](const AppRecord& app) {
-        return app.firstSeen > week.firstRun + 1h && !app.bundleID.unshown().startsWith(u"com.apple.");
+        return app.firstSeen > week.firstRun + 1h && !app.bundleID.startsWith(u"com.apple.");
     };
     auto changes = Insights::changes(
         {week.start, week.end, week.permissionChanges, week.loginItems, where(week.apps, isNew), week.targetNames},
         fmt);
 
-    QSet<QString> waitingApps;
+    QSet<MacText> waitingApps;
     for (const AlertRecord& alert : week.waitingAlerts) {
         if (isAboutGrant(alert.alertType()) || alert.alertType() == AlertType::startup)
-            waitingApps.insert(alert.appName.unshown());
+            waitingApps.insert(alert.appName);
     }
     using enum WeeklyReport::Change::Kind;
     for (WeeklyReport::Change& change : changes)
-        change.needsReview =
-            (change.kind == gained || change.kind == added) && waitingApps.contains(change.app.unshown());
+        change.needsReview = (change.kind == gained || change.kind == added) && waitingApps.contains(change.app);
     return changes;
 }
 
 std::vector<WeeklyReport::AccessGroup> access(const WeekRecords& week, const Fmt& fmt)
 {
-    QSet<QString> waitingApps;
-    QSet<QString> waitingOwners;
+    QSet<MacText> waitingApps;
+    QSet<MacText> waitingOwners;
     for (const AlertRecord& alert : week.waitingAlerts) {
         const auto grant = DedupeKey::grantOf(alert.dedupeKey);
         waitingApps.insert(grant ? grant->client : DedupeKey::segments(alert.dedupeKey).value(1));
         if (DedupeKey::launchItemPathOf(alert.dedupeKey))
-            waitingOwners.insert(alert.appName.unshown());
+            waitingOwners.insert(alert.appName);
     }
 
     auto groups = Insights::accessGroups(
@@ -152,8 +151,7 @@ std::vector<WeeklyReport::AccessGroup> access(const WeekRecords& week, const Fmt
     for (WeeklyReport::AccessGroup& group : groups) {
         for (WeeklyReport::AccessRow& row : group.rows) {
             row.needsReview = row.isNew
-                && (row.bundleID.isEmpty() ? waitingOwners.contains(row.app.unshown())
-                                           : waitingApps.contains(row.bundleID.unshown()));
+                && (row.bundleID.isEmpty() ? waitingOwners.contains(row.app) : waitingApps.contains(row.bundleID));
         }
     }
     return groups;
@@ -194,20 +192,19 @@ bool isSensitive(const PermissionRecord& grant)
 
 std::vector<WeeklyReport::AppListRow> appList(const WeekRecords& week, const Engine* engine, const Fmt& fmt)
 {
-    const QSet<QString> withSessions = week.appsWithSessions();
-    QSet<QString> withSensitiveAccess;
+    const QSet<MacText> withSessions = week.appsWithSessions();
+    QSet<MacText> withSensitiveAccess;
     for (const PermissionRecord& grant : where(week.activePermissions, isSensitive))
-        withSensitiveAccess.insert(grant.client.unshown());
+        withSensitiveAccess.insert(grant.client);
 
     std::vector<WeeklyReport::AppListRow> rows;
     for (const AppRecord& app : week.apps) {
         QStringList tags;
-        if (isCLIAppKey(app.bundleID)
-            || (engine && engine->catalog().match(app.bundleID.unshown(), app.name.unshown())))
+        if (isCLIAppKey(app.bundleID) || (engine && engine->catalog().match(app.bundleID, app.name)))
             tags.append("AI");
-        if (withSensitiveAccess.contains(app.bundleID.unshown()))
+        if (withSensitiveAccess.contains(app.bundleID))
             tags.append("Sensitive access");
-        if (withSessions.contains(app.bundleID.unshown()))
+        if (withSessions.contains(app.bundleID))
             tags.append("Used camera, mic or screen");
         if (Insights::isNotUsedLately(app, week.now))
             tags.append("Not used lately");

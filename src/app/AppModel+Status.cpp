@@ -133,7 +133,7 @@ QString AppModel::watchingSinceText() const
 
 QString AppModel::technicalDetails() const
 {
-    QStringList lines = {"Halvorin " + versionString(), "macOS " + m_platform.workspace.osVersion()};
+    QStringList lines = {"Halvorin " + versionString(), "macOS " + ShownName::plain(m_platform.workspace.osVersion())};
     for (const SourceStatus& row : makeSources(now(), fmt()))
         lines.append(row.label + ": " + row.detail);
     return lines.join('\n');

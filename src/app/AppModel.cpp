@@ -166,7 +166,7 @@ QHash<MacText, MacText> AppModel::targetNames(const std::vector<PermissionRecord
         if (!grant.target.isEmpty()) {
             names.insert(grant.target,
                 m_engine ? m_engine->names().displayName(grant.target)
-                         : MacText(AppNames::nameFromBundleID(grant.target.unshown())));
+                         : MacText(AppNames::nameFromBundleID(grant.target.forPlatform())));
         }
     }
     return names;

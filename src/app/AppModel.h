@@ -136,7 +136,7 @@ public:
     Date reportWeekStart(Date now) const;
     Date earliestReportWeek(Date now) const;
     /// The page of any app; nothing when the app is unknown. Observed like the report.
-    std::optional<AIAppState> appReport(const QString& bundleID, Date now) const;
+    std::optional<AIAppState> appReport(const MacText& bundleID, Date now) const;
     static QString reportPlainText(const WeeklyReport& report);
 
     // About the application

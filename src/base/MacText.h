@@ -1,18 +1,28 @@
 #pragma once
 
+#include "base/Unicode.h"
+
 #include <QHashFunctions>
+#include <QJsonValue>
+#include <QList>
 #include <QString>
 
+#include <atomic>
 #include <compare>
 #include <functional>
+#include <mutex>
 #include <type_traits>
+#include <vector>
 
 namespace halvorin {
 
-/// A text that the Mac or an app wrote: a name, a label, a signer, a server's or a process's name. Its maker chose
-/// every character, so it may hold line breaks, direction controls or nothing visible at all. It is kept as it was
-/// given, but it is no `QString`: nothing shows it, sends it or writes it out but through `ShownName`, which makes
-/// its shown form. Comparing it, storing it or matching it against a catalogue reads it through `unshown`.
+/// A text that the Mac or an app wrote: a name, a label, a signer, a path, a process's arguments, a server's name.
+/// Its maker chose every character, so it may hold line breaks, direction controls or nothing visible at all. It is
+/// kept as it was given, but it is no `QString` and gives none of its characters away: nothing shows it, sends it or
+/// writes it out but through `ShownName`, which makes its shown form; only the store's binding and the journal keep
+/// it as it is, and only the platform's calls take it as a path or an identifier. Everything else its callers need
+/// it does itself: comparing, ordering, matching, joining and splitting, always into another `MacText`. A copy is cheap
+/// and shares the shown forms, which are made once for each text, whatever thread asks first.
 class MacText {
 public:
     MacText() = default;
@@ -21,43 +31,155 @@ public:
         : m_text(std::move(text))
     {
     }
+    // Copied and dropped as often as a QString, so kept as cheap as one while the text has no shown forms yet.
+    MacText(const MacText& other)
+        : m_text(other.m_text)
+        , m_forms(shared(other.m_forms.load(std::memory_order_acquire)))
+    {
+    }
+    MacText(MacText&& other) noexcept
+        : m_text(std::move(other.m_text))
+        , m_forms(other.m_forms.exchange(nullptr, std::memory_order_acq_rel))
+    {
+    }
+    MacText& operator=(MacText other) noexcept
+    {
+        m_text.swap(other.m_text);
+        Forms* const mine = m_forms.load(std::memory_order_relaxed);
+        m_forms.store(other.m_forms.exchange(mine, std::memory_order_acq_rel), std::memory_order_release);
+        return *this;
+    }
+    ~MacText()
+    {
+        if (Forms* const forms = m_forms.load(std::memory_order_acquire))
+            release(forms);
+    }
 
     /// A text written in the source, as a test's sample name is.
     template <qsizetype size>
     MacText(const char (&literal)[size])
-        : m_text(QString::fromUtf8(literal, size - 1))
+        : MacText(QString::fromUtf8(literal, size - 1))
     {
     }
 
-    /// The text as the Mac gave it. Never for showing: a sentence takes the text from `ShownName`.
-    const QString& unshown() const { return m_text; }
-
     bool isEmpty() const { return m_text.isEmpty(); }
+    /// In UTF-16 code units, for the limits on what is kept.
+    qsizetype length() const { return m_text.size(); }
 
     /// The same text by the same character codes; records compare their texts by canonical equivalence.
-    bool operator==(const MacText&) const = default;
+    bool operator==(const MacText& other) const { return m_text == other.m_text; }
     /// By character codes, so that a text of the Mac's may key a map or a sorted list.
     std::strong_ordering operator<=>(const MacText& other) const
     {
         return QString::compare(m_text, other.m_text, Qt::CaseSensitive) <=> 0;
     }
 
+    /// Canonically equivalent: "é" and "e" followed by a combining accent are the same name.
+    bool equivalent(const MacText& other) const;
+    /// The one spelling (NFC) of all equivalent texts, for keying a map by name.
+    MacText canonical() const;
+    /// For matching texts of ours ignoring case, as a catalogue's identifiers and names are matched.
+    Unicode::CaselessText caseless() const;
+    bool startsWithIgnoringCase(const QString& ours) const;
+    /// Folded, for keying a set ignoring case.
+    MacText caseFolded() const;
+
+    /// Orders by the code points of the canonical form: "Z" before "a", whatever the locale.
+    std::weak_ordering compare(const MacText& other) const;
+    /// Orders as the user's language does, ignoring case.
+    std::weak_ordering compareInLocale(const MacText& other) const;
+    /// The places of `texts` in that order, as `Unicode::orderInLocale` gives them.
+    static std::vector<size_t> orderInLocale(const QList<MacText>& texts);
+
+    bool startsWith(const MacText& part) const { return m_text.startsWith(part.m_text); }
+    bool endsWith(const MacText& part) const { return m_text.endsWith(part.m_text); }
+    /// Against a text of ours, such as u"com.apple.", without making a `MacText` of it.
+    bool is(QStringView ours) const { return m_text == ours; }
+    bool startsWith(QStringView ours) const { return m_text.startsWith(ours); }
+    bool startsWith(const QString& ours) const { return m_text.startsWith(ours); }
+    bool endsWith(QStringView ours) const { return m_text.endsWith(ours); }
+    bool endsWith(const QString& ours) const { return m_text.endsWith(ours); }
+    bool contains(const MacText& part) const { return m_text.contains(part.m_text); }
+    MacText mid(qsizetype position, qsizetype length = -1) const { return m_text.mid(position, length); }
+    MacText chopped(qsizetype length) const { return m_text.chopped(length); }
+
+    /// The first character in upper case, the rest as it is.
+    MacText capitalizingFirst() const;
+
+    /// Anything joined to a text of the Mac's is a text of the Mac's.
+    friend MacText operator+(const MacText& a, const MacText& b) { return a.m_text + b.m_text; }
+    static MacText joined(const QList<MacText>& parts, QChar separator);
+    QList<MacText> split(QChar separator) const;
+
+    /// The text in a form that keys a view or a row: the same for equal texts, different for different ones, and made
+    /// only of ASCII letters, digits, "-" and "_", so that no character of the Mac's reaches a screen through it and
+    /// keys joined with any other character cannot run into one another.
+    QString key() const;
+
+    /// The text as the platform's calls take it: a path for the file system, the Finder and the icons, a bundle
+    /// identifier for the workspace. The readers work out paths and names from it; above them only such a call may
+    /// take it, never a sentence, and scripts/check-layers holds the lines where it is read to those calls.
+    const QString& forPlatform() const { return m_text; }
+
+    /// As the journal keeps it, and back.
+    QJsonValue toJson() const { return m_text; }
+    static MacText fromJson(const QJsonValue& value) { return value.toString(); }
+
 private:
+    friend struct ShownNameReading;
+    friend class Statement;
+    /// The tests', which compare what was kept with what the Mac gave.
+    friend struct MacTextInTests;
+    friend size_t qHash(const MacText& text, size_t seed = 0) { return qHash(text.m_text, seed); }
+
+    /// What `ShownName` makes of the text, made once and shared by every copy. Made when first asked for, since most
+    /// texts are only compared and stored.
+    struct Forms {
+        std::atomic<int> references{1};
+
+        std::once_flag nameOnce;
+        QString cleaned;
+        QString isolated;
+        QString plain;
+        bool showsNothing = false;
+
+        std::once_flag textOnce;
+        QString text;
+
+        std::once_flag keyOnce;
+        QString key;
+    };
+
+    /// The forms, made at the first call on any copy that has none yet.
+    Forms* forms() const;
+    static Forms* shared(Forms* forms)
+    {
+        if (forms != nullptr)
+            forms->references.fetch_add(1, std::memory_order_relaxed);
+        return forms;
+    }
+    static void release(Forms* forms);
+
     QString m_text;
+    mutable std::atomic<Forms*> m_forms{nullptr};
 };
 
-inline size_t qHash(const MacText& text, size_t seed = 0)
-{
-    return qHash(text.unshown(), seed);
-}
-
-/// A reader's text reaches no sink by itself.
+/// A reader's text reaches no sink by itself, and a sentence that joins it is the Mac's text too.
 static_assert(!std::is_convertible_v<MacText, QString>);
 static_assert(!std::is_constructible_v<QString, MacText>);
+static_assert(!std::is_convertible_v<MacText, QStringView>);
+static_assert(std::is_same_v<decltype(QString() + MacText()), MacText>);
+static_assert(std::is_same_v<decltype("in " + MacText()), MacText>);
+
+/// For sorting texts of the Mac's, as `Unicode::less` and `Unicode::lessInLocale` sort texts.
+namespace MacOrder {
+inline constexpr auto less = [](const MacText& a, const MacText& b) { return a.compare(b) < 0; };
+inline constexpr auto lessInLocale = [](const MacText& a, const MacText& b) { return a.compareInLocale(b) < 0; };
+} // namespace MacOrder
 
 } // namespace halvorin
 
 template <>
 struct std::hash<halvorin::MacText> {
-    size_t operator()(const halvorin::MacText& text) const noexcept { return qHash(text); }
+    size_t operator()(const halvorin::MacText& text) const noexcept { return qHash(text, 0); }
 };

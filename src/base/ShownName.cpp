@@ -1,154 +1,174 @@
 #include "base/ShownName.h"
 
-#include <QChar>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-namespace halvorin::ShownName {
+namespace halvorin {
+
+/// The one place where a `MacText`'s characters become shown text.
+struct ShownNameReading {
+    using Forms = MacText::Forms;
+    static const QString& characters(const MacText& text) { return text.m_text; }
+    static Forms* forms(const MacText& text) { return text.forms(); }
+};
+
+namespace ShownName {
 
 namespace {
 
-constexpr char32_t zeroWidthNonJoiner = 0x200C;
 constexpr char32_t zeroWidthJoiner = 0x200D;
-constexpr char32_t popDirectionalFormatting = 0x202C;
 constexpr char32_t firstStrongIsolate = 0x2068;
 constexpr char32_t popDirectionalIsolate = 0x2069;
 constexpr char32_t cancelTag = 0xE007F;
+/// Drawn as nothing, though Unicode counts it a symbol like any other braille pattern.
+constexpr char32_t blankBraille = 0x2800;
 
 /// A stand-in for any line break or run of blanks while the name is read.
 constexpr char32_t blank = U' ';
 
+bool has(char32_t c, UProperty property)
+{
+    return u_hasBinaryProperty(UChar32(c), property);
+}
+
+int category(char32_t c)
+{
+    return u_charType(UChar32(c));
+}
+
+UScriptCode script(char32_t c)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    const UScriptCode code = uscript_getScript(UChar32(c), &error);
+    return U_SUCCESS(error) ? code : USCRIPT_UNKNOWN;
+}
+
 bool isLineBreak(char32_t c)
 {
-    return c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-bool isEmbedding(char32_t c)
-{
-    return c == 0x202A || c == 0x202B || c == 0x202D || c == 0x202E;
-}
-
-bool isIsolate(char32_t c)
-{
-    return c == 0x2066 || c == 0x2067 || c == firstStrongIsolate;
-}
-
-bool isTag(char32_t c)
-{
-    return c >= 0xE0020 && c <= cancelTag;
-}
-
-bool isVariationSelector(char32_t c)
-{
-    return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
-}
-
-/// Format characters that are drawn: the signs that stand before Arabic, Syriac and Kaithi numbers.
-bool isVisibleFormat(char32_t c)
-{
-    return (c >= 0x0600 && c <= 0x0605) || c == 0x06DD || c == 0x070F || c == 0x0890 || c == 0x0891 || c == 0x08E2
-        || c == 0x110BD || c == 0x110CD;
-}
-
-bool isEmoji(char32_t c)
-{
-    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2300 && c <= 0x23FF)
-        || (c >= 0x2B00 && c <= 0x2BFF) || (c >= 0x2190 && c <= 0x21FF) || (c >= 0x25A0 && c <= 0x25FF)
-        || (c >= 0x2900 && c <= 0x297F) || c == 0x00A9 || c == 0x00AE || c == 0x203C || c == 0x2049 || c == 0x2122
-        || c == 0x2139 || c == 0x24C2 || c == 0x3030 || c == 0x303D || c == 0x3297 || c == 0x3299;
-}
-
-/// Scripts whose letters join their neighbours or form conjuncts, where ZWJ and ZWNJ choose a shape.
-bool isJoiningScript(QChar::Script script)
-{
-    switch (script) {
-    case QChar::Script_Arabic:
-    case QChar::Script_Syriac:
-    case QChar::Script_Nko:
-    case QChar::Script_Mongolian:
-    case QChar::Script_PhagsPa:
-    case QChar::Script_Mandaic:
-    case QChar::Script_Manichaean:
-    case QChar::Script_PsalterPahlavi:
-    case QChar::Script_Adlam:
-    case QChar::Script_HanifiRohingya:
-    case QChar::Script_Sogdian:
-    case QChar::Script_Chorasmian:
-    case QChar::Script_OldUyghur:
-    case QChar::Script_Devanagari:
-    case QChar::Script_Bengali:
-    case QChar::Script_Gurmukhi:
-    case QChar::Script_Gujarati:
-    case QChar::Script_Oriya:
-    case QChar::Script_Tamil:
-    case QChar::Script_Telugu:
-    case QChar::Script_Kannada:
-    case QChar::Script_Malayalam:
-    case QChar::Script_Sinhala:
-    case QChar::Script_Tibetan:
-    case QChar::Script_Myanmar:
-    case QChar::Script_Khmer:
-    case QChar::Script_Balinese:
-    case QChar::Script_Javanese:
-    case QChar::Script_Sundanese:
-    case QChar::Script_Batak:
-    case QChar::Script_Buginese:
-    case QChar::Script_Lepcha:
-    case QChar::Script_Limbu:
-    case QChar::Script_TaiTham:
-    case QChar::Script_Brahmi:
-    case QChar::Script_Kaithi:
-    case QChar::Script_Sharada:
-    case QChar::Script_Chakma:
-    case QChar::Script_Takri:
-    case QChar::Script_Grantha:
-    case QChar::Script_Khojki:
-    case QChar::Script_Khudawadi:
-    case QChar::Script_Mahajani:
-    case QChar::Script_Modi:
-    case QChar::Script_Siddham:
-    case QChar::Script_Tirhuta:
-    case QChar::Script_Newa:
-    case QChar::Script_Ahom:
-    case QChar::Script_Bhaiksuki:
-    case QChar::Script_Dogra:
-    case QChar::Script_Nandinagari:
-    case QChar::Script_MasaramGondi:
-    case QChar::Script_GunjalaGondi:
-    case QChar::Script_DivesAkuru:
-    case QChar::Script_Saurashtra:
-    case QChar::Script_SylotiNagri:
-    case QChar::Script_Rejang:
-    case QChar::Script_Cham:
-    case QChar::Script_MeeteiMayek:
-    case QChar::Script_Kharoshthi:
-    case QChar::Script_Soyombo:
-    case QChar::Script_ZanabazarSquare:
-    case QChar::Script_Tagalog:
-    case QChar::Script_Hanunoo:
-    case QChar::Script_Buhid:
-    case QChar::Script_Tagbanwa:
-    case QChar::Script_Makasar: return true;
+    switch (u_getIntPropertyValue(UChar32(c), UCHAR_LINE_BREAK)) {
+    case U_LB_MANDATORY_BREAK:
+    case U_LB_CARRIAGE_RETURN:
+    case U_LB_LINE_FEED:
+    case U_LB_NEXT_LINE: return true;
     default: return false;
     }
 }
 
 bool isMark(char32_t c)
 {
-    const auto category = QChar::category(c);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-        || category == QChar::Mark_Enclosing;
+    const int kind = category(c);
+    return kind == U_NON_SPACING_MARK || kind == U_COMBINING_SPACING_MARK || kind == U_ENCLOSING_MARK;
 }
 
-/// Whether ZWJ or ZWNJ between these two characters changes how they are drawn.
+bool isEmbedding(char32_t c)
+{
+    switch (u_charDirection(UChar32(c))) {
+    case U_LEFT_TO_RIGHT_EMBEDDING:
+    case U_LEFT_TO_RIGHT_OVERRIDE:
+    case U_RIGHT_TO_LEFT_EMBEDDING:
+    case U_RIGHT_TO_LEFT_OVERRIDE: return true;
+    default: return false;
+    }
+}
+
+bool isIsolate(char32_t c)
+{
+    switch (u_charDirection(UChar32(c))) {
+    case U_LEFT_TO_RIGHT_ISOLATE:
+    case U_RIGHT_TO_LEFT_ISOLATE:
+    case U_FIRST_STRONG_ISOLATE: return true;
+    default: return false;
+    }
+}
+
+bool isPopOfEmbedding(char32_t c)
+{
+    return u_charDirection(UChar32(c)) == U_POP_DIRECTIONAL_FORMAT;
+}
+
+bool isPopOfIsolate(char32_t c)
+{
+    return u_charDirection(UChar32(c)) == U_POP_DIRECTIONAL_ISOLATE;
+}
+
+bool isTag(char32_t c)
+{
+    return ublock_getCode(UChar32(c)) == UBLOCK_TAGS;
+}
+
+/// What a modifier, a selector or a joiner acts on: a pictograph or a letter, not a sign that only changes another.
+bool isModifier(char32_t c)
+{
+    return isTag(c) || has(c, UCHAR_VARIATION_SELECTOR) || has(c, UCHAR_EMOJI_MODIFIER)
+        || (isMark(c) && script(c) == USCRIPT_INHERITED);
+}
+
+bool isPictograph(char32_t c)
+{
+    return has(c, UCHAR_EXTENDED_PICTOGRAPHIC);
+}
+
+/// A format character that only a script of its own uses, to choose a shape or to compose its signs: the Mongolian
+/// vowel separator, the hieroglyphs' quadrat controls. Joiners belong to every script.
+bool isScriptControl(char32_t c)
+{
+    return category(c) == U_FORMAT_CHAR && !has(c, UCHAR_PREPENDED_CONCATENATION_MARK) && !has(c, UCHAR_BIDI_CONTROL)
+        && script(c) > USCRIPT_INHERITED;
+}
+
+/// A letter that is drawn as blank space: the Hangul fillers.
+bool isFiller(char32_t c)
+{
+    return u_isalpha(UChar32(c)) && has(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+/// Whether a character is drawn as something of its own, which a person can see and tell apart: a letter, a digit,
+/// a sign, a pictograph, a character that a newer Unicode assigns. Not a blank, a mark, a filler or what is drawn as
+/// nothing.
+bool isVisibleBase(char32_t c)
+{
+    if (c == blankBraille || u_isUWhiteSpace(UChar32(c)) || has(c, UCHAR_NONCHARACTER_CODE_POINT))
+        return false;
+    switch (category(c)) {
+    case U_NON_SPACING_MARK:
+    case U_COMBINING_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_CONTROL_CHAR:
+    case U_SURROGATE:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_SPACE_SEPARATOR: return false;
+    case U_FORMAT_CHAR: return has(c, UCHAR_PREPENDED_CONCATENATION_MARK);
+    default: return !has(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+    }
+}
+
+/// Whether ZWJ or ZWNJ between these two characters changes how they are drawn: between two pictographs it makes one
+/// emoji; between two letters of one script it chooses their joined or conjunct forms, in a script whose letters join
+/// (Arabic, Syriac, Mongolian…) or form conjuncts (Devanagari, Sinhala, Khmer…).
 bool joins(char32_t before, char32_t after, char32_t joiner)
 {
-    if (joiner == zeroWidthJoiner && isEmoji(before) && isEmoji(after))
+    if (joiner == zeroWidthJoiner && isPictograph(before) && isPictograph(after))
         return true;
-    const QChar::Script script = QChar::script(before);
-    return isJoiningScript(script) && QChar::script(after) == script;
+    const UScriptCode own = script(before);
+    if (own <= USCRIPT_INHERITED || script(after) != own)
+        return false;
+    const auto joinsNeighbours = [](char32_t c) {
+        return u_getIntPropertyValue(UChar32(c), UCHAR_JOINING_TYPE) != U_JT_NON_JOINING
+            || u_getIntPropertyValue(UChar32(c), UCHAR_INDIC_SYLLABIC_CATEGORY) != U_INSC_OTHER;
+    };
+    return joinsNeighbours(before) || joinsNeighbours(after);
+}
+
+/// Whether a script's own control stands between two characters of its script.
+bool shapes(char32_t before, char32_t after, char32_t control)
+{
+    const UScriptCode own = script(control);
+    return script(before) == own && script(after) == own;
 }
 
 std::vector<char32_t> codePoints(QStringView text)
@@ -173,14 +193,16 @@ std::vector<bool> closedDirectionControls(const std::vector<char32_t>& points)
     std::vector<size_t> open;
     for (size_t index = 0; index < points.size(); ++index) {
         const char32_t c = points[index];
+        if (c < 0x2000)
+            continue;
         if (isEmbedding(c) || isIsolate(c)) {
             open.push_back(index);
-        } else if (c == popDirectionalFormatting) {
+        } else if (isPopOfEmbedding(c)) {
             if (!open.empty() && isEmbedding(points[open.back()])) {
                 closed[open.back()] = closed[index] = true;
                 open.pop_back();
             }
-        } else if (c == popDirectionalIsolate) {
+        } else if (isPopOfIsolate(c)) {
             const auto isolate =
                 std::find_if(open.rbegin(), open.rend(), [&](size_t at) { return isIsolate(points[at]); });
             if (isolate != open.rend()) {
@@ -192,14 +214,26 @@ std::vector<bool> closedDirectionControls(const std::vector<char32_t>& points)
     return closed;
 }
 
-/// The last character that is not a mark, a tag or a variation selector: what ZWJ or a modifier acts on.
+/// The last character that is not a modifier: what ZWJ, a selector or a mark acts on.
 std::optional<char32_t> lastBase(const std::vector<char32_t>& text)
 {
     for (auto at = text.rbegin(); at != text.rend(); ++at) {
-        if (!isTag(*at) && !isVariationSelector(*at) && !(isMark(*at) && QChar::script(*at) == QChar::Script_Inherited))
+        if (!isModifier(*at))
             return *at;
     }
     return std::nullopt;
+}
+
+/// Whether a mark that comes now has something to sit on: a visible character since the last blank.
+bool hasBaseForMark(const std::vector<char32_t>& kept)
+{
+    for (auto at = kept.rbegin(); at != kept.rend(); ++at) {
+        if (*at == blank)
+            return false;
+        if (isVisibleBase(*at))
+            return true;
+    }
+    return false;
 }
 
 /// Whether the tags from `index` on end in a cancel tag, as those of a flag do.
@@ -210,61 +244,97 @@ bool endsTagSequence(const std::vector<char32_t>& points, size_t index)
     return index < points.size() && points[index] == cancelTag;
 }
 
+/// Printable ASCII with single spaces inside, which cleaning leaves as it is.
+bool isPlainAscii(QStringView text, bool asName)
+{
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const char16_t unit = text[index].unicode();
+        if (unit == ' ') {
+            if (asName && (index == 0 || index + 1 == text.size() || text[index + 1] == u' '))
+                return false;
+        } else if (unit < 0x21 || unit > 0x7E) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString clean(QStringView text, bool asName)
 {
+    if (isPlainAscii(text, asName))
+        return text.toString();
     const std::vector<char32_t> points = codePoints(text);
     const std::vector<bool> closed = closedDirectionControls(points);
     std::vector<char32_t> kept;
     kept.reserve(points.size());
 
-    const auto base = [&kept] { return lastBase(kept); };
-    const auto keepBlank = [&] {
+    const auto keepBlank = [&](char32_t as) {
         if (!asName)
-            kept.push_back(blank);
+            kept.push_back(as);
         else if (!kept.empty() && kept.back() != blank)
             kept.push_back(blank);
     };
 
     for (size_t index = 0; index < points.size(); ++index) {
         const char32_t c = points[index];
-        const auto category = QChar::category(c);
         if (isLineBreak(c) || c == '\t') {
             if (c != '\n' || index == 0 || points[index - 1] != '\r')
-                keepBlank();
-        } else if (category == QChar::Separator_Space) {
-            if (asName)
-                keepBlank();
-            else
-                kept.push_back(c);
-        } else if (isEmbedding(c) || isIsolate(c) || c == popDirectionalFormatting || c == popDirectionalIsolate) {
+                keepBlank(blank);
+        } else if (category(c) == U_SPACE_SEPARATOR) {
+            keepBlank(c);
+        } else if (isFiller(c)) {
+            keepBlank(blank);
+        } else if (isEmbedding(c) || isIsolate(c) || isPopOfEmbedding(c) || isPopOfIsolate(c)) {
             if (closed[index])
                 kept.push_back(c);
-        } else if (c == zeroWidthJoiner || c == zeroWidthNonJoiner) {
+        } else if (has(c, UCHAR_JOIN_CONTROL) || isScriptControl(c)) {
             // Whether it joins is known once what follows it is known to stay.
-            if (base())
+            if (lastBase(kept))
                 kept.push_back(c);
-        } else if (isVariationSelector(c)) {
-            if (base() && !QChar::isSpace(kept.back()))
+        } else if (has(c, UCHAR_VARIATION_SELECTOR)) {
+            if (lastBase(kept) && kept.back() != blank)
                 kept.push_back(c);
         } else if (isTag(c)) {
             const bool continues = !kept.empty() && isTag(kept.back()) && kept.back() != cancelTag;
-            const bool starts = !kept.empty() && isEmoji(kept.back()) && endsTagSequence(points, index);
+            const bool starts = !kept.empty() && isPictograph(kept.back()) && endsTagSequence(points, index);
             if (continues || starts)
                 kept.push_back(c);
-        } else if (category == QChar::Other_Control || (category == QChar::Other_Format && !isVisibleFormat(c))) {
+        } else if (isMark(c)) {
+            if (hasBaseForMark(kept) && !has(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+                kept.push_back(c);
+        } else if (has(c, UCHAR_PREPENDED_CONCATENATION_MARK)) {
+            kept.push_back(c);
+        } else if (category(c) == U_CONTROL_CHAR || category(c) == U_FORMAT_CHAR
+            || has(c, UCHAR_NONCHARACTER_CODE_POINT) || has(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
             continue;
         } else {
             kept.push_back(c);
         }
     }
+    // A joiner or a script's control stays only between what it acts on, and whether what follows it stays is known
+    // first when the controls are weighed from the end.
+    const auto isControl = [](char32_t c) { return has(c, UCHAR_JOIN_CONTROL) || isScriptControl(c); };
+    std::vector<bool> stays(kept.size(), true);
+    for (size_t index = kept.size(); index-- > 0;) {
+        const char32_t c = kept[index];
+        if (!isControl(c))
+            continue;
+        size_t next = index + 1;
+        while (next < kept.size() && !stays[next])
+            ++next;
+        std::optional<char32_t> before;
+        for (size_t at = index; at-- > 0 && !before;) {
+            if (!isModifier(kept[at]) && !isControl(kept[at]))
+                before = kept[at];
+        }
+        stays[index] = before && next < kept.size() && !isControl(kept[next])
+            && (has(c, UCHAR_JOIN_CONTROL) ? joins(*before, kept[next], c) : shapes(*before, kept[next], c));
+    }
     std::vector<char32_t> joined;
     joined.reserve(kept.size());
     for (size_t index = 0; index < kept.size(); ++index) {
-        const char32_t c = kept[index];
-        const auto before = lastBase(joined);
-        if ((c != zeroWidthJoiner && c != zeroWidthNonJoiner)
-            || (before && index + 1 < kept.size() && joins(*before, kept[index + 1], c)))
-            joined.push_back(c);
+        if (stays[index])
+            joined.push_back(kept[index]);
     }
     kept = std::move(joined);
     if (asName) {
@@ -276,32 +346,25 @@ QString clean(QStringView text, bool asName)
     return QString::fromUcs4(kept.data(), qsizetype(kept.size()));
 }
 
-/// Characters that are drawn as nothing but are not white space: the Hangul fillers, the blank braille pattern,
-/// the Khmer inherent vowels and the grapheme joiner.
-bool isDrawnAsNothing(char32_t c)
-{
-    return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x2800 || c == 0x17B4 || c == 0x17B5
-        || c == 0x034F || (c >= 0x180B && c <= 0x180F) || c == zeroWidthJoiner || c == zeroWidthNonJoiner
-        || isVariationSelector(c) || isTag(c);
-}
-
 /// Whether a cleaned name could reorder the text around it or be reordered by it.
 bool needsIsolation(QStringView name)
 {
     for (const char32_t c : codePoints(name)) {
-        switch (QChar::direction(c)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirAN:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI: return true;
+        if (c < 0x0590)
+            continue;
+        switch (u_charDirection(UChar32(c))) {
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC:
+        case U_ARABIC_NUMBER:
+        case U_LEFT_TO_RIGHT_EMBEDDING:
+        case U_LEFT_TO_RIGHT_OVERRIDE:
+        case U_RIGHT_TO_LEFT_EMBEDDING:
+        case U_RIGHT_TO_LEFT_OVERRIDE:
+        case U_POP_DIRECTIONAL_FORMAT:
+        case U_LEFT_TO_RIGHT_ISOLATE:
+        case U_RIGHT_TO_LEFT_ISOLATE:
+        case U_FIRST_STRONG_ISOLATE:
+        case U_POP_DIRECTIONAL_ISOLATE: return true;
         default: break;
         }
     }
@@ -313,12 +376,47 @@ QString isolating(const QString& cleaned)
     return QChar(char16_t(firstStrongIsolate)) + cleaned + QChar(char16_t(popDirectionalIsolate));
 }
 
+/// A name that shows nothing, where no fallback stood in for it, such as a tool server's name, is named by its
+/// characters.
+QString spelledOut(const QString& raw)
+{
+    QStringList spelled;
+    for (const char32_t c : codePoints(raw))
+        spelled.append(QString::asprintf("U+%04X", unsigned(c)));
+    return spelled.join(' ');
+}
+
+using Forms = ShownNameReading::Forms;
+
+void makeNameForms(const QString& raw, Forms& forms)
+{
+    const QString cleaned = clean(raw, true);
+    forms.showsNothing = std::ranges::none_of(codePoints(cleaned), isVisibleBase);
+    forms.cleaned = raw.isEmpty() || !forms.showsNothing ? cleaned : spelledOut(raw);
+    forms.isolated = isolating(forms.cleaned);
+    forms.plain = needsIsolation(forms.cleaned) ? forms.isolated : forms.cleaned;
+}
+
+/// The forms of a name, made at the first call for that text and kept with it.
+const Forms& nameForms(const MacText& name)
+{
+    static const Forms* const empty = [] {
+        auto* forms = new Forms;
+        makeNameForms({}, *forms);
+        return forms;
+    }();
+    Forms* forms = ShownNameReading::forms(name);
+    if (forms == nullptr)
+        return *empty;
+    std::call_once(forms->nameOnce, [&] { makeNameForms(ShownNameReading::characters(name), *forms); });
+    return *forms;
+}
+
 } // namespace
 
 bool showsNothing(const MacText& name)
 {
-    const std::vector<char32_t> points = codePoints(clean(name.unshown(), true));
-    return std::ranges::all_of(points, [](char32_t c) { return QChar::isSpace(c) || isDrawnAsNothing(c); });
+    return nameForms(name).showsNothing;
 }
 
 MacText orFallback(const MacText& name, const MacText& fallback)
@@ -328,18 +426,17 @@ MacText orFallback(const MacText& name, const MacText& fallback)
 
 QString cleaned(const MacText& name)
 {
-    if (name.isEmpty() || !showsNothing(name))
-        return clean(name.unshown(), true);
-    // Where nothing else can stand for it, such as a tool server's name, its characters are named.
-    QStringList spelled;
-    for (const char32_t c : codePoints(name.unshown()))
-        spelled.append(QString::asprintf("U+%04X", unsigned(c)));
-    return spelled.join(' ');
+    return nameForms(name).cleaned;
 }
 
 QString isolated(const MacText& name)
 {
-    return isolating(cleaned(name));
+    return nameForms(name).isolated;
+}
+
+QString plain(const MacText& name)
+{
+    return nameForms(name).plain;
 }
 
 QStringList isolated(const std::vector<MacText>& names)
@@ -358,19 +455,13 @@ QStringList plain(const std::vector<MacText>& names)
     return shown;
 }
 
-QString plain(const MacText& name)
-{
-    const QString shown = cleaned(name);
-    return needsIsolation(shown) ? isolating(shown) : shown;
-}
-
 NamedSentence sentence(const MacText& stored, const MacText& name)
 {
-    const QString& text = stored.unshown();
-    const QString& raw = name.unshown();
-    if (!raw.isEmpty() && text.startsWith(raw) && text.mid(raw.size()).startsWith(' '))
-        return {.name = isolated(name), .rest = clean(QStringView(text).sliced(raw.size()), false)};
-    return {.rest = clean(text, false)};
+    const QString& whole = ShownNameReading::characters(stored);
+    const QString& raw = ShownNameReading::characters(name);
+    if (!raw.isEmpty() && whole.startsWith(raw) && whole.mid(raw.size()).startsWith(' '))
+        return {.name = isolated(name), .rest = clean(QStringView(whole).sliced(raw.size()), false)};
+    return {.rest = text(stored)};
 }
 
 NamedSentence withName(const MacText& name, const QString& rest)
@@ -380,12 +471,14 @@ NamedSentence withName(const MacText& name, const QString& rest)
 
 QString text(const MacText& stored)
 {
-    return clean(stored.unshown(), false);
+    Forms* forms = ShownNameReading::forms(stored);
+    if (forms == nullptr)
+        return {};
+    std::call_once(forms->textOnce, [&] { forms->text = clean(ShownNameReading::characters(stored), false); });
+    return forms->text;
 }
 
-} // namespace halvorin::ShownName
-
-namespace halvorin {
+} // namespace ShownName
 
 QString NamedSentence::plainText() const
 {

@@ -24,22 +24,26 @@ struct NamedSentence {
 
 /// The form in which a name written by an app's maker reaches a person. Stored records keep the name as the Mac gave
 /// it; everything that shows or writes one out makes its shown form here, and only here does a `MacText` become a
-/// `QString` that may be shown.
+/// `QString` that may be shown. What each character is, is read from Unicode's own properties (ICU's), so that a
+/// new character is known as soon as the library knows it. A name's forms are made once for each text and kept with
+/// it, whatever thread asks first.
 namespace ShownName {
 
-/// Whether the name, once cleaned, leaves nothing to see: it is empty, or made only of blanks and of characters
-/// drawn as nothing (fillers, blank braille, invisible format characters).
+/// Whether the name, once cleaned, has no character of its own to see: it is empty, or made only of blanks, marks
+/// with nothing to sit on, fillers, blank braille, noncharacters and invisible format characters.
 bool showsNothing(const MacText& name);
 
 /// The one rule for a name that shows nothing: such a name counts as missing, and `fallback` (the bundle
 /// identifier, the file name) stands for it.
 MacText orFallback(const MacText& name, const MacText& fallback);
 
-/// The name without what could disguise it or the text around it. Line breaks and runs of white space become one
-/// space and its ends lose their blanks; unpaired surrogates become U+FFFD. Gone are control characters, direction
-/// controls that the name does not close itself (and closers that close nothing of its own), and invisible format
-/// characters: ZWJ and ZWNJ stay only between characters that they join, variation selectors and emoji tags only
-/// after what they modify.
+/// The name without what could disguise it or the text around it. Line breaks, runs of white space and Hangul
+/// fillers become one space and its ends lose their blanks; unpaired surrogates become U+FFFD. Gone are control
+/// characters, noncharacters, marks with no character before them to sit on, direction controls that the name does
+/// not close itself (and closers that close nothing of its own), and what is drawn as nothing: ZWJ and ZWNJ stay only
+/// between characters that they join into one emoji or into a script's joined or conjunct forms, a script's own
+/// controls (the Mongolian vowel separator) only within a word of that script, variation selectors and emoji tags
+/// only after what they modify.
 /// A name that shows nothing, where no fallback stood in for it, is spelled out by its characters: "U+3164".
 QString cleaned(const MacText& name);
 

@@ -29,18 +29,18 @@ const char* permissionSentence(TCCService service)
 }
 
 struct Control {
-    QString object;
-    QString sentence;
+    MacText object;
+    MacText sentence;
 };
 
 /// What the grant lets an agent control, if anything.
-std::optional<Control> controlGivenBy(const TCCGrant& grant, const QString& targetName)
+std::optional<Control> controlGivenBy(const TCCGrant& grant, const MacText& targetName)
 {
     if (grant.service == TCCService::accessibility)
         return Control{"your Mac", "can now click and type in any app."};
     if (grant.service != TCCService::appleEvents)
         return std::nullopt;
-    if (grant.target == "com.apple.finder")
+    if (grant.target.is(u"com.apple.finder"))
         return Control{targetName, "can now open, move and delete your files."};
     return Control{targetName, "can now control " + targetName + " for you."};
 }
@@ -77,53 +77,52 @@ AlertDraft launchItem(const LaunchItems::Item& item, const LaunchWording& wordin
 {
     AlertDraft draft{
         .type = AlertType::startup,
-        .dedupeKey = DedupeKey::launchItem(item.path.unshown(), item.program.unshown()),
+        .dedupeKey = DedupeKey::launchItem(item.path, item.program),
         .appName = item.ownerIsApp || item.label.isEmpty() ? item.owner : item.label,
         .settingsURL = loginItemsPane,
     };
     // The stored sentences keep the name as the Mac gave it; they are shown through the alert's shown texts.
-    const QString& name = draft.appName.unshown();
-    QString detail;
+    const MacText& name = draft.appName;
+    MacText detail;
     if (item.ownerIsApp) {
-        draft.title = MacText(name + wording.appTitle);
-        draft.body = MacText(wording.appBody);
-        detail = wording.appDetail;
+        draft.title = name + QString(wording.appTitle);
+        draft.body = QString(wording.appBody);
+        detail = QString(wording.appDetail);
     } else {
         const QString noMatch = " Halvorin could not match it to an app.";
-        draft.title = MacText(wording.unmatchedTitle);
-        draft.body = MacText("Its name is " + name + "." + noMatch);
-        detail = wording.unmatchedDetail + noMatch;
+        draft.title = QString(wording.unmatchedTitle);
+        draft.body = "Its name is " + name + "." + noMatch;
+        detail = QString(wording.unmatchedDetail + noMatch);
     }
-    detail += " The file is " + item.path.unshown() + ".";
+    detail = detail + " The file is " + item.path + ".";
     if (!item.program.isEmpty())
-        detail += " It runs " + item.program.unshown() + ".";
-    draft.detail = MacText(detail);
+        detail = detail + " It runs " + item.program + ".";
+    draft.detail = detail;
     return draft;
 }
 
 } // namespace
 
 std::optional<AlertDraft> permissionGranted(
-    const TCCGrant& grant, const MacText& appName, const QString& targetName, bool isAgent, const QStringList& agents)
+    const TCCGrant& grant, const MacText& appName, const MacText& targetName, bool isAgent, const QStringList& agents)
 {
-    const auto draft = [&](AlertType type, const QString& title, const QString& subject, const QString& sentence) {
-        const QString detail = sentence + agentsNote(agents);
+    const auto draft = [&](AlertType type, const MacText& title, const MacText& subject, const MacText& sentence) {
+        const MacText detail = sentence + agentsNote(agents);
         return AlertDraft{
             .type = type,
             .dedupeKey = DedupeKey::grant(type, grant.client, rawValue(grant.service), grant.target),
             .bundleID = grant.client,
             .appName = appName,
-            .title = MacText(title),
-            .body = MacText(subject + " " + detail),
-            .detail = MacText(detail),
+            .title = title,
+            .body = subject + " " + detail,
+            .detail = detail,
             .settingsURL = settingsURL(grant.service),
         };
     };
     if (const auto control = controlGivenBy(grant, targetName); control && isAgent)
-        return draft(
-            AlertType::agent, "An AI agent got control of " + control->object, appName.unshown(), control->sentence);
+        return draft(AlertType::agent, "An AI agent got control of " + control->object, appName, control->sentence);
     if (const char* sentence = permissionSentence(grant.service))
-        return draft(AlertType::permission, appName.unshown() + " got " + serviceLabel(grant.service), "It", sentence);
+        return draft(AlertType::permission, appName + " got " + serviceLabel(grant.service), "It", QString(sentence));
     return std::nullopt;
 }
 
@@ -136,7 +135,7 @@ AlertDraft keyboardListener(const MacText& bundleID, const MacText& appName)
         .bundleID = bundleID,
         .appName = appName,
         .title = "A new app is reading your keystrokes",
-        .body = MacText(appName.unshown() + " " + detail),
+        .body = appName + " " + detail,
         .detail = MacText(detail),
         .settingsURL = settingsURL(TCCService::listenEvent),
     };
@@ -150,7 +149,7 @@ AlertDraft remoteSession(const MacText& bundleID, const MacText& appName, Date s
         .bundleID = bundleID,
         .appName = appName,
         .title = "Someone is controlling your Mac",
-        .body = MacText("A remote session started in " + appName.unshown() + " at " + fmt.time(started) + "."),
+        .body = "A remote session started in " + appName + " at " + fmt.time(started) + ".",
         .detail = MacText("started a remote session at " + fmt.time(started) + "."),
         .settingsURL = sharingPane,
     };
@@ -173,7 +172,7 @@ std::optional<AlertDraft> sensorWhileLocked(const SensorSession& session, Date n
         .bundleID = session.bundleID,
         .appName = session.appName,
         .title = MacText(serviceLabel(service) + " on while your Mac was locked"),
-        .body = MacText(session.appName.unshown() + " " + use + "."),
+        .body = session.appName + " " + use + ".",
         .detail = MacText(use + " while your Mac was locked."),
         .settingsURL = settingsURL(service),
     };
@@ -193,7 +192,7 @@ std::optional<AlertDraft> sleeper(const MacText& bundleID, const MacText& appNam
         .bundleID = bundleID,
         .appName = appName,
         .title = MacText("A sleeping app " + verb),
-        .body = MacText(appName.unshown() + " " + disuse),
+        .body = appName + " " + disuse,
         .detail = MacText(verb + ", and " + disuse),
     };
 }

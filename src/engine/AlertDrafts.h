@@ -10,7 +10,7 @@ namespace halvorin::AlertDrafts {
 
 /// `isAgent` says that the app is an AI app or hosts agents, and `agents` names those that run inside it.
 std::optional<AlertDraft> permissionGranted(
-    const TCCGrant& grant, const MacText& appName, const QString& targetName, bool isAgent, const QStringList& agents);
+    const TCCGrant& grant, const MacText& appName, const MacText& targetName, bool isAgent, const QStringList& agents);
 
 AlertDraft keyboardListener(const MacText& bundleID, const MacText& appName);
 AlertDraft remoteSession(const MacText& bundleID, const MacText& appName, Date started, const Fmt& fmt);

@@ -11,19 +11,26 @@ namespace {
 
 std::vector<CLIState::Host> hostsOf(const QString& toolID, const QSet<CLIAgents::Running>& running, const Files& files)
 {
-    QStringList paths;
+    std::vector<MacText> paths;
     for (const CLIAgents::Running& entry : running) {
         if (entry.toolID == toolID && entry.hostPath)
-            paths.append(entry.hostPath->unshown());
+            paths.push_back(*entry.hostPath);
     }
-    std::ranges::sort(paths, Unicode::less);
+    std::ranges::sort(paths, MacOrder::less);
 
     std::vector<CLIState::Host> hosts;
-    for (const QString& path : paths) {
-        if (const auto bundleID = AppNames::bundleIdentifier(path, files))
-            hosts.push_back({*bundleID, AppNames::bundleName(path, files)});
+    for (const MacText& path : paths) {
+        if (const auto bundleID = AppNames::bundleIdentifier(path.forPlatform(), files))
+            hosts.push_back({*bundleID, AppNames::bundleName(path.forPlatform(), files)});
     }
     return hosts;
+}
+
+std::optional<std::vector<MacText>> texts(const std::optional<QStringList>& names)
+{
+    if (!names)
+        return std::nullopt;
+    return std::vector<MacText>(names->begin(), names->end());
 }
 
 } // namespace
@@ -46,7 +53,7 @@ std::vector<CLIReading> readCLIAgents(const std::vector<AICatalog::CLITool>& too
             .tool = tool,
             .path = isInstalled ? std::optional(located[tool.id]) : std::nullopt,
             .runningIn = hostsOf(tool.id, running, files),
-            .mcpServers = CLIAgents::mcpServers(tool, cache, files),
+            .mcpServers = texts(CLIAgents::mcpServers(tool, cache, files)),
             .isRunning = isRunning,
         });
     }

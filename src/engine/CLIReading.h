@@ -12,7 +12,7 @@ struct CLIReading {
     /// One per bundle, in the order of their paths.
     std::vector<CLIState::Host> runningIn;
     /// Nothing when the configuration cannot be judged this time.
-    std::optional<QStringList> mcpServers;
+    std::optional<std::vector<MacText>> mcpServers;
     bool isRunning = false;
 
     bool operator==(const CLIReading&) const = default;

@@ -42,9 +42,9 @@ std::optional<List> decoded(const std::optional<QString>& text, Decode decode)
     return list;
 }
 
-std::optional<QString> decodeText(const QJsonValue& value)
+std::optional<MacText> decodeText(const QJsonValue& value)
 {
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+    return value.isString() ? std::optional(MacText::fromJson(value)) : std::nullopt;
 }
 
 std::optional<Host> decodeHost(const QJsonValue& value)
@@ -55,15 +55,15 @@ std::optional<Host> decodeHost(const QJsonValue& value)
     if (!bundleID || !name)
         return std::nullopt;
     if (lastSeen.isDouble())
-        return Host{*bundleID, MacText(*name), Date::fromSeconds(lastSeen.toDouble() + storedEpoch)};
-    return lastSeen.isUndefined() || lastSeen.isNull() ? std::optional(Host{*bundleID, MacText(*name)}) : std::nullopt;
+        return Host{*bundleID, *name, Date::fromSeconds(lastSeen.toDouble() + storedEpoch)};
+    return lastSeen.isUndefined() || lastSeen.isNull() ? std::optional(Host{*bundleID, *name}) : std::nullopt;
 }
 
 QString encodedHosts(const std::vector<Host>& hosts)
 {
     QJsonArray array;
     for (const Host& host : hosts) {
-        QJsonObject object{{"bundleID", host.bundleID.unshown()}, {"name", host.name.unshown()}};
+        QJsonObject object{{"bundleID", host.bundleID.toJson()}, {"name", host.name.toJson()}};
         if (host.lastSeen)
             object["lastSeen"] = (*host.lastSeen - Date::fromSeconds(storedEpoch)).count();
         array.append(object);
@@ -105,7 +105,7 @@ void CLIRecord::updateHosts(const Connection& db, bool forgetOld)
 
 CLIRecord::Event CLIRecord::startedIn(const Connection& db, const Host& host)
 {
-    const QString text = "Started in " + host.name.unshown();
+    const MacText text = "Started in " + host.name;
     const auto grants = AppDatabase::permissionsOfClient(db, host.bundleID);
     for (const TCCService service : {TCCService::allFiles, TCCService::accessibility}) {
         if (std::ranges::count(grants, rawValue(service), &PermissionRecord::service) > 0)
@@ -114,18 +114,18 @@ CLIRecord::Event CLIRecord::startedIn(const Connection& db, const Host& host)
     return {text};
 }
 
-void CLIRecord::updateServers(const Connection& db, const std::optional<QStringList>& current)
+void CLIRecord::updateServers(const Connection& db, const std::optional<std::vector<MacText>>& current)
 {
-    const auto stored = decoded<QStringList>(AppDatabase::metaValue(db, serversKey()), decodeText);
-    m_state.mcpServers = current.value_or(stored.value_or(QStringList()));
+    const auto stored = decoded<std::vector<MacText>>(AppDatabase::metaValue(db, serversKey()), decodeText);
+    m_state.mcpServers = current.value_or(stored.value_or(std::vector<MacText>()));
     m_serversChanged = current && current != stored;
     if (!m_serversChanged || !stored)
         return;
 
-    const auto tell = [&](const char* change, const QStringList& names, const QStringList& except) {
-        for (const QString& name : names) {
-            if (!except.contains(name))
-                m_events.push_back({change + name});
+    const auto tell = [&](const char* change, const std::vector<MacText>& names, const std::vector<MacText>& except) {
+        for (const MacText& name : names) {
+            if (std::ranges::count(except, name) == 0)
+                m_events.push_back({MacText(change) + name});
         }
     };
     tell("Connected tool ", *current, *stored);
@@ -137,11 +137,15 @@ void CLIRecord::save(Connection& db) const
     if (m_isNew)
         AppDatabase::noteApp(db, appKey(), MacText(m_state.tool.name), m_state.path, false, m_now);
     for (const Event& event : m_events)
-        AppDatabase::insertEvent(db, appKey(), m_now, MacText(event.text), event.warn);
+        AppDatabase::insertEvent(db, appKey(), m_now, event.text, event.warn);
     if (m_hostsChanged)
         AppDatabase::setMetaValue(db, hostsKey(), encodedHosts(m_state.knownHosts));
-    if (m_serversChanged)
-        AppDatabase::setMetaValue(db, serversKey(), encoded(QJsonArray::fromStringList(m_state.mcpServers)));
+    if (m_serversChanged) {
+        QJsonArray names;
+        for (const MacText& name : m_state.mcpServers)
+            names.append(name.toJson());
+        AppDatabase::setMetaValue(db, serversKey(), encoded(names));
+    }
 }
 
 } // namespace halvorin

@@ -19,12 +19,12 @@ public:
 
 private:
     struct Event {
-        QString text;
+        MacText text;
         bool warn = false;
     };
 
     void updateHosts(const Connection& db, bool forgetOld);
-    void updateServers(const Connection& db, const std::optional<QStringList>& current);
+    void updateServers(const Connection& db, const std::optional<std::vector<MacText>>& current);
     static Event startedIn(const Connection& db, const CLIState::Host& host);
 
     QString appKey() const { return cliAppKey(m_state.tool.id); }

@@ -25,7 +25,8 @@ struct CLIState {
     std::vector<Host> runningIn;
     /// Where it ran in the last 30 days, in the order in which they were first seen.
     std::vector<Host> knownHosts;
-    QStringList mcpServers;
+    /// The names of its tool servers, as its configuration gives them.
+    std::vector<MacText> mcpServers;
 
     bool operator==(const CLIState&) const = default;
 };
@@ -38,7 +39,7 @@ inline QString cliAppKey(const QString& toolID)
 
 inline bool isCLIAppKey(const MacText& appKey)
 {
-    return appKey.unshown().startsWith(cliAppKey({}));
+    return appKey.startsWith(cliAppKey({}));
 }
 
 } // namespace halvorin

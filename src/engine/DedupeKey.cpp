@@ -8,20 +8,31 @@ namespace {
 
 constexpr QChar bar = u'|';
 
-QString joined(AlertType type, const QStringList& parts)
+MacText joined(AlertType type, const QList<MacText>& parts)
 {
-    return rawValue(type) + bar + parts.join(bar);
+    return MacText(rawValue(type) + bar) + MacText::joined(parts, bar);
 }
 
 template <typename Unit>
-QString wholeSince1970(Date date)
+MacText wholeSince1970(Date date)
 {
     return QString::number(std::chrono::milliseconds(date.millisecondsSince1970()) / Unit(1));
 }
 
+/// The case of ours that a segment names.
+template <RawRepresentable Enum>
+std::optional<Enum> caseOf(const MacText& segment)
+{
+    for (const Enum value : allCases<Enum>) {
+        if (segment == MacText(rawValue(value)))
+            return value;
+    }
+    return std::nullopt;
+}
+
 /// The position of the first segment from `first` on that passes `test`; `first` itself when none does.
 template <typename Test>
-qsizetype findSegment(const QStringList& parts, qsizetype first, Test test)
+qsizetype findSegment(const QList<MacText>& parts, qsizetype first, Test test)
 {
     const auto found = std::find_if(parts.begin() + first, parts.end(), test);
     return found == parts.end() ? first : found - parts.begin();
@@ -29,66 +40,67 @@ qsizetype findSegment(const QStringList& parts, qsizetype first, Test test)
 
 } // namespace
 
-QString grant(AlertType type, const MacText& client, const QString& service, const MacText& target)
+MacText grant(AlertType type, const MacText& client, const QString& service, const MacText& target)
 {
-    return joined(type, {client.unshown(), service, target.unshown()});
+    return joined(type, {client, service, target});
 }
 
-QString keyboard(const MacText& bundleID)
+MacText keyboard(const MacText& bundleID)
 {
-    return joined(AlertType::keyboard, {bundleID.unshown()});
+    return joined(AlertType::keyboard, {bundleID});
 }
 
-QString remote(const MacText& bundleID, Date started)
+MacText remote(const MacText& bundleID, Date started)
 {
-    return joined(AlertType::remote, {bundleID.unshown(), wholeSince1970<std::chrono::minutes>(started)});
+    return joined(AlertType::remote, {bundleID, wholeSince1970<std::chrono::minutes>(started)});
 }
 
-QString lockedSession(const MacText& bundleID, Sensor sensor, Date started)
+MacText lockedSession(const MacText& bundleID, Sensor sensor, Date started)
 {
-    return joined(
-        AlertType::mic, {bundleID.unshown(), rawValue(sensor), wholeSince1970<std::chrono::seconds>(started)});
+    return joined(AlertType::mic, {bundleID, rawValue(sensor), wholeSince1970<std::chrono::seconds>(started)});
 }
 
-QString sleeper(const MacText& bundleID, std::optional<Sensor> sensor, Date lastUse)
+MacText sleeper(const MacText& bundleID, std::optional<Sensor> sensor, Date lastUse)
 {
     return joined(AlertType::sleeper,
-        {bundleID.unshown(), sensor ? rawValue(*sensor) : "network", wholeSince1970<std::chrono::days>(lastUse)});
+        {bundleID, sensor ? rawValue(*sensor) : "network", wholeSince1970<std::chrono::days>(lastUse)});
 }
 
-QString launchItem(const QString& path, const QString& program)
+MacText launchItem(const MacText& path, const MacText& program)
 {
     return joined(AlertType::startup, {path, program});
 }
 
-QString launchItemPrefix(const QString& path)
+MacText launchItemPrefix(const MacText& path)
 {
     return launchItem(path, {});
 }
 
-QStringList segments(const QString& key)
+QList<MacText> segments(const MacText& key)
 {
     return key.split(bar);
 }
 
-std::optional<Grant> grantOf(const QString& key)
+std::optional<Grant> grantOf(const MacText& key)
 {
-    const QStringList parts = segments(key);
-    const auto type = fromRawValue<AlertType>(parts.first());
+    const QList<MacText> parts = segments(key);
+    const auto type = caseOf<AlertType>(parts.first());
     if (parts.size() < 4 || (type != AlertType::permission && type != AlertType::agent))
         return std::nullopt;
     const qsizetype service =
-        findSegment(parts, 2, [](const QString& part) { return fromRawValue<TCCService>(part).has_value(); });
-    return Grant{parts.sliced(1, service - 1).join(bar), parts[service], parts.mid(service + 1).join(bar)};
+        findSegment(parts, 2, [](const MacText& part) { return caseOf<TCCService>(part).has_value(); });
+    const auto known = caseOf<TCCService>(parts[service]);
+    return Grant{MacText::joined(parts.sliced(1, service - 1), bar), known ? rawValue(*known) : QString(),
+        MacText::joined(parts.mid(service + 1), bar)};
 }
 
-std::optional<QString> launchItemPathOf(const QString& key)
+std::optional<MacText> launchItemPathOf(const MacText& key)
 {
-    const QStringList parts = segments(key);
-    if (parts.size() < 2 || parts.first() != rawValue(AlertType::startup))
+    const QList<MacText> parts = segments(key);
+    if (parts.size() < 2 || caseOf<AlertType>(parts.first()) != AlertType::startup)
         return std::nullopt;
-    return parts.sliced(1, findSegment(parts, 1, [](const QString& part) { return part.endsWith(".plist"); }))
-        .join(bar);
+    return MacText::joined(
+        parts.sliced(1, findSegment(parts, 1, [](const MacText& part) { return part.endsWith(u".plist"); })), bar);
 }
 
 } // namespace halvorin::DedupeKey

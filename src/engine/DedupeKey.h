@@ -7,31 +7,32 @@
 #include <QStringList>
 
 /// The keys under which alerts are stored: the type and the parts of the cause, joined by "|". An alert is stored
-/// once per key, so a key's form says which changes count as one. Stored keys rely on these forms for ever.
+/// once per key, so a key's form says which changes count as one. Stored keys rely on these forms for ever. A key
+/// holds the Mac's texts, so it is one too.
 namespace halvorin::DedupeKey {
 
 /// One per grant. `type` is `permission` or `agent`, and `service` a raw value.
-QString grant(AlertType type, const MacText& client, const QString& service, const MacText& target);
+MacText grant(AlertType type, const MacText& client, const QString& service, const MacText& target);
 /// One per app.
-QString keyboard(const MacText& bundleID);
+MacText keyboard(const MacText& bundleID);
 /// One per app and minute in which a session starts.
-QString remote(const MacText& bundleID, Date started);
+MacText remote(const MacText& bundleID, Date started);
 /// One per session.
-QString lockedSession(const MacText& bundleID, Sensor sensor, Date started);
+MacText lockedSession(const MacText& bundleID, Sensor sensor, Date started);
 /// One per activity and period of disuse. No sensor stands for network use.
-QString sleeper(const MacText& bundleID, std::optional<Sensor> sensor, Date lastUse);
+MacText sleeper(const MacText& bundleID, std::optional<Sensor> sensor, Date lastUse);
 /// One per item and program.
-QString launchItem(const QString& path, const QString& program);
+MacText launchItem(const MacText& path, const MacText& program);
 /// What the keys of one item begin with, whatever its program.
-QString launchItemPrefix(const QString& path);
+MacText launchItemPrefix(const MacText& path);
 
 /// The texts between the bars, empty ones included. The first is the type.
-QStringList segments(const QString& key);
+QList<MacText> segments(const MacText& key);
 
 struct Grant {
-    QString client;
+    MacText client;
     QString service;
-    QString target;
+    MacText target;
 
     bool operator==(const Grant&) const = default;
 };
@@ -39,8 +40,8 @@ struct Grant {
 // A file name may itself hold a bar, so these two find the end of a path by what follows it.
 
 /// What `grant` was given; nothing for a key of another form.
-std::optional<Grant> grantOf(const QString& key);
+std::optional<Grant> grantOf(const MacText& key);
 /// The path that `launchItem` was given; nothing for a key of another form.
-std::optional<QString> launchItemPathOf(const QString& key);
+std::optional<MacText> launchItemPathOf(const MacText& key);
 
 } // namespace halvorin::DedupeKey

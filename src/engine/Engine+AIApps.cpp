@@ -26,24 +26,24 @@ void Engine::recordCLIReadings(const std::vector<CLIReading>& readings, Date now
 void Engine::updateInstalledAIApps()
 {
     std::vector<InstalledAIApp> apps;
-    QSet<QString> seen;
-    const auto add = [&](const QString& bundleID, const AICatalog::App& entry, const MacText& path) {
-        seen.insert(bundleID.toLower());
+    QSet<MacText> seen;
+    const auto add = [&](const MacText& bundleID, const AICatalog::Match& entry, const MacText& path) {
+        seen.insert(bundleID.caseFolded());
         apps.push_back({entry, path});
     };
     for (const InstalledApps::Found& found : m_lastAppScan) {
-        if (const auto entry = m_catalog.match(found.bundleID.unshown(), found.name.unshown());
-            entry && !seen.contains(found.bundleID.unshown().toLower()))
-            add(found.bundleID.unshown(), *entry, found.path);
+        if (const auto entry = m_catalog.match(found.bundleID, found.name);
+            entry && !seen.contains(found.bundleID.caseFolded()))
+            add(found.bundleID, *entry, found.path);
     }
     // The system also knows apps that lie outside the scanned folders.
     for (const AICatalog::App& entry : m_catalog.apps) {
-        if (seen.contains(entry.bundleID.toLower()))
+        if (seen.contains(MacText(entry.bundleID).caseFolded()))
             continue;
         if (const auto path = m_names.url(entry.bundleID))
             add(entry.bundleID, entry, *path);
     }
-    std::ranges::stable_sort(apps, Unicode::lessInLocale, [](const InstalledAIApp& entry) { return entry.app.name; });
+    std::ranges::stable_sort(apps, MacOrder::lessInLocale, [](const InstalledAIApp& entry) { return entry.app.name; });
 
     if (apps != m_installedAIApps) {
         m_installedAIApps = std::move(apps);
@@ -53,8 +53,7 @@ void Engine::updateInstalledAIApps()
 
 bool Engine::isAgentHost(const MacText& bundleID) const
 {
-    return m_catalog.match(bundleID.unshown(), m_names.displayName(bundleID).unshown())
-        || !cliAgentsRunning(bundleID).isEmpty();
+    return m_catalog.match(bundleID, m_names.displayName(bundleID)) || !cliAgentsRunning(bundleID).isEmpty();
 }
 
 QStringList Engine::cliAgentsRunning(const MacText& bundleID) const

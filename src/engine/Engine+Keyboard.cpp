@@ -12,16 +12,16 @@ using EventTaps::Listener;
 constexpr auto keyboardBaseline = "keyboard";
 constexpr Seconds lastSeenPrecision = 1h;
 
-QHash<QString, MacText> namesByApp(const QSet<Listener>& listeners)
+QHash<MacText, MacText> namesByApp(const QSet<Listener>& listeners)
 {
-    QHash<QString, MacText> names;
+    QHash<MacText, MacText> names;
     for (const Listener& listener : listeners)
-        names.insert(listener.bundleID.unshown(), listener.name);
+        names.insert(listener.bundleID, listener.name);
     return names;
 }
 
 /// Whether the user knows already that this app may read the keyboard: by an alert, or from before we watched.
-bool isCoveredByGrant(const Connection& db, const QString& bundleID)
+bool isCoveredByGrant(const Connection& db, const MacText& bundleID)
 {
     const QString inputMonitoring = rawValue(TCCService::listenEvent);
     if (AppDatabase::hasAlertWithPrefix(db, DedupeKey::grant(AlertType::permission, bundleID, inputMonitoring, {})))
@@ -51,8 +51,7 @@ void Engine::compareListeners(const QSet<Listener>& listeners, Date now)
 
     std::vector<KeyboardAppRecord> quietRows;
     for (KeyboardAppRecord row : m_db.read(AppDatabase::keyboardApps)) {
-        if (unknown.remove(row.bundleID.unshown())
-            && now - row.lastSeen.value_or(Date::distantPast()) > lastSeenPrecision) {
+        if (unknown.remove(row.bundleID) && now - row.lastSeen.value_or(Date::distantPast()) > lastSeenPrecision) {
             row.lastSeen = now;
             quietRows.push_back(row);
         }
@@ -60,9 +59,9 @@ void Engine::compareListeners(const QSet<Listener>& listeners, Date now)
 
     // Until the grants are known, there is no telling which listeners were allowed long ago.
     const bool canJudge = hasBaseline && m_db.hasBaseline(permissionsBaseline);
-    QStringList newApps = unknown.keys();
-    std::ranges::sort(newApps, Unicode::less);
-    for (const QString& bundleID : newApps) {
+    QList<MacText> newApps = unknown.keys();
+    std::ranges::sort(newApps, MacOrder::less);
+    for (const MacText& bundleID : newApps) {
         const KeyboardAppRecord row{bundleID, unknown[bundleID], now, !canJudge, now};
         if (!canJudge || m_db.read(isCoveredByGrant, bundleID)) {
             quietRows.push_back(row);

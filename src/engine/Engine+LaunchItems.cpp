@@ -19,9 +19,9 @@ QHash<MacText, LoginItemRecord> activeItemsByPath(const Connection& db)
 /// Whether the scan can have missed an item that is still there.
 bool isInBlindSpot(const MacText& item, const LaunchItems::Scan& scan)
 {
-    const QString& path = item.unshown();
-    return scan.unparsed.contains(path)
-        || std::ranges::any_of(scan.unreadable, [&](const QString& folder) { return path.startsWith(folder + "/"); });
+    return scan.unparsed.contains(item) || std::ranges::any_of(scan.unreadable, [&](const QString& folder) {
+        return item.startsWith(MacText(folder + "/"));
+    });
 }
 
 } // namespace
@@ -56,8 +56,7 @@ void Engine::compareLaunchItems(const LaunchItems::Scan& scan, Date now)
         // A row from before programs were kept only learns its program.
         if (before)
             row.owner = item.owner;
-        if (before
-            && LaunchItems::withoutVersions(before->unshown()) != LaunchItems::withoutVersions(item.program.unshown()))
+        if (before && LaunchItems::withoutVersions(*before) != LaunchItems::withoutVersions(item.program))
             alertOnLaunchItem(AlertDrafts::launchItemChanged(item), row, now);
         else
             quietRows.push_back(row);
@@ -89,7 +88,7 @@ void Engine::recordLaunchItemRemoval(const MacText& path, Date now)
 {
     withdrawNotifications(m_db.write([&](Connection& db) {
         AppDatabase::markLoginItemRemoved(db, now, path);
-        return AppDatabase::resolveAlerts(db, DedupeKey::launchItemPrefix(path.unshown()), now);
+        return AppDatabase::resolveAlerts(db, DedupeKey::launchItemPrefix(path), now);
     }));
     onChange();
 }

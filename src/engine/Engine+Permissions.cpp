@@ -25,7 +25,7 @@ std::vector<AlertID> resolveAlertsOf(Connection& db, const PermissionKey& key, s
 {
     std::vector<AlertID> ids;
     for (const AlertType type : {AlertType::permission, AlertType::agent}) {
-        const QString alertKey = DedupeKey::grant(type, key.client, key.service, key.target);
+        const MacText alertKey = DedupeKey::grant(type, key.client, key.service, key.target);
         std::ranges::copy(AppDatabase::resolveAlertWithKey(db, alertKey, date), std::back_inserter(ids));
     }
     return ids;
@@ -114,8 +114,8 @@ void Engine::recordNewGrant(const TCCGrant& grant, Date now)
 {
     const MacText& client = grant.client;
     const MacText name = m_names.displayName(grant.lookupID());
-    const QString target = targetName(grant.target);
-    const QString got = "Got " + grantLabel(grant.service, target);
+    const MacText target = targetName(grant.target);
+    const MacText got = "Got " + grantLabel(grant.service, target);
     const auto draft =
         AlertDrafts::permissionGranted(grant, name, target, isAgentHost(client), cliAgentsRunning(client));
     if (!grant.clientIsPath) {
@@ -151,14 +151,14 @@ void Engine::recordRevocation(const PermissionKey& key, bool withEvent, Date now
         AppDatabase::markPermissionRevoked(db, now, key.client, key.service, key.target);
         if (const auto service = fromRawValue<TCCService>(key.service); service && withEvent)
             AppDatabase::insertEvent(
-                db, key.client, now, MacText("Lost " + grantLabel(*service, targetName(key.target))), false);
+                db, key.client, now, "Lost " + grantLabel(*service, targetName(key.target)), false);
         return resolveAlertsOf(db, key, now);
     }));
 }
 
-QString Engine::targetName(const MacText& target) const
+MacText Engine::targetName(const MacText& target) const
 {
-    return target.isEmpty() ? QString() : m_names.displayName(target).unshown();
+    return target.isEmpty() ? MacText() : m_names.displayName(target);
 }
 
 } // namespace halvorin

@@ -14,7 +14,7 @@ constexpr Seconds lockedUseBeforeAlert = 1min;
 
 bool isRemoteControl(const Attribution& attribution)
 {
-    return attribution.sensor == Sensor::screen && SystemReaders::isRemoteControlApp(attribution.bundleID.unshown());
+    return attribution.sensor == Sensor::screen && SystemReaders::isRemoteControlApp(attribution.bundleID);
 }
 
 /// The locked session that `AppDatabase::endSession` would close.
@@ -33,14 +33,14 @@ std::optional<SensorSession> openLockedSession(const Connection& db, const Attri
 
 std::optional<MacText> Engine::remoteApp() const
 {
-    std::vector<std::tuple<Date, QString, QString>> sessions;
+    std::vector<std::tuple<Date, MacText, MacText>> sessions;
     for (const auto& [attribution, started] : m_tracker.open.asKeyValueRange()) {
         if (isRemoteControl(attribution))
-            sessions.emplace_back(started, attribution.bundleID.unshown(), attribution.name.unshown());
+            sessions.emplace_back(started, attribution.bundleID, attribution.name);
     }
     if (sessions.empty())
         return std::nullopt;
-    return MacText(std::get<2>(std::ranges::max(sessions)));
+    return std::get<2>(std::ranges::max(sessions));
 }
 
 void Engine::watchSensors()

@@ -161,7 +161,7 @@ private:
     void recordGrantsQuietly(const std::vector<TCCGrant>& grants, Date now);
     void recordNewGrant(const TCCGrant& grant, Date now);
     void recordRevocation(const PermissionKey& key, bool withEvent, Date now);
-    QString targetName(const MacText& target) const;
+    MacText targetName(const MacText& target) const;
 
     // Engine+Sensors.cpp
     void watchSensors();

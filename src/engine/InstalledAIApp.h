@@ -7,7 +7,7 @@ namespace halvorin {
 
 /// An app of the catalogue that is present on the Mac.
 struct InstalledAIApp {
-    AICatalog::App app;
+    AICatalog::Match app;
     MacText path;
 
     bool operator==(const InstalledAIApp&) const = default;

@@ -27,10 +27,9 @@ QByteArray Journal::encoded(const Contents& contents)
 {
     QJsonArray alerts;
     for (const auto& [draft, at] : contents.alerts) {
-        QJsonObject alert{{"type", rawValue(draft.type)}, {"dedupeKey", draft.dedupeKey},
-            {"bundleID", draft.bundleID.unshown()}, {"appName", draft.appName.unshown()},
-            {"title", draft.title.unshown()}, {"body", draft.body.unshown()}, {"detail", draft.detail.unshown()},
-            {"at", at.storedText()}};
+        QJsonObject alert{{"type", rawValue(draft.type)}, {"dedupeKey", draft.dedupeKey.toJson()},
+            {"bundleID", draft.bundleID.toJson()}, {"appName", draft.appName.toJson()}, {"title", draft.title.toJson()},
+            {"body", draft.body.toJson()}, {"detail", draft.detail.toJson()}, {"at", at.storedText()}};
         if (draft.settingsURL)
             alert.insert("settingsURL", *draft.settingsURL);
         alerts.append(alert);
@@ -38,7 +37,7 @@ QByteArray Journal::encoded(const Contents& contents)
     QJsonArray sessions;
     for (const Session& session : contents.sessions) {
         sessions.append(QJsonObject{{"sensor", rawValue(session.attribution.sensor)},
-            {"bundleID", session.attribution.bundleID.unshown()}, {"name", session.attribution.name.unshown()},
+            {"bundleID", session.attribution.bundleID.toJson()}, {"name", session.attribution.name.toJson()},
             {"at", session.at.storedText()}, {"start", session.isStart}, {"locked", session.locked}});
     }
     QJsonObject object{{"to", contents.to.storedText()}, {"endedOnPurpose", contents.endedOnPurpose},
@@ -113,7 +112,7 @@ void Journal::keepAlert(const AlertDraft& draft, Date at)
     m_alerts.insert_or_assign(draft.dedupeKey, Alert{draft, at});
 }
 
-void Journal::forgetAlert(const QString& dedupeKey)
+void Journal::forgetAlert(const MacText& dedupeKey)
 {
     if (m_alerts.erase(dedupeKey) > 0 && isEmpty() && m_isWritten)
         remove();

@@ -54,7 +54,7 @@ public:
 
     /// Kept by key until `forgetAlert`, and written at the next `save`.
     void keepAlert(const AlertDraft& draft, Date at);
-    void forgetAlert(const QString& dedupeKey);
+    void forgetAlert(const MacText& dedupeKey);
     /// A number by which to keep and forget one session's step.
     int nextNumber() { return m_nextNumber++; }
     void keepSession(int number, const Session& session);
@@ -72,7 +72,7 @@ private:
     Files& m_files;
     QString m_path;
     std::optional<Date> m_from;
-    std::map<QString, Alert> m_alerts;
+    std::map<MacText, Alert> m_alerts;
     std::map<int, Session> m_sessions;
     int m_nextNumber = 0;
     bool m_isWritten = false;

@@ -81,7 +81,7 @@ void Notifier::post(const AlertRecord& alert)
         .category = alert.type,
         .title = alert.shownTitle().plainText(),
         .body = alert.shownBody().plainText(),
-        .thread = alert.bundleID.isEmpty() ? alert.type : alert.bundleID.unshown(),
+        .thread = alert.bundleID.isEmpty() ? alert.type : alert.bundleID.forPlatform(),
         .userInfo = {{alertIDKey, *alert.id}},
     });
 }

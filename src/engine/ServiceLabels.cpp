@@ -22,4 +22,9 @@ QString grantLabel(TCCService service, const QString& targetName)
     return service == TCCService::appleEvents ? "control of " + targetName : serviceLabel(service);
 }
 
+MacText grantLabel(TCCService service, const MacText& targetName)
+{
+    return service == TCCService::appleEvents ? "control of " + targetName : MacText(serviceLabel(service));
+}
+
 } // namespace halvorin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MacText.h"
 #include "store/Enumerations.h"
 
 namespace halvorin {
@@ -9,5 +10,7 @@ QString serviceLabel(TCCService service);
 
 /// What a grant gives, to follow "Got" or "Lost": the service's name, or for Automation "control of" its target.
 QString grantLabel(TCCService service, const QString& targetName);
+/// The same for a target that the Mac named.
+MacText grantLabel(TCCService service, const MacText& targetName);
 
 } // namespace halvorin

@@ -59,8 +59,8 @@ std::vector<MacText> automationTargets(
         if (isAutomation(grant) && !grant.target.isEmpty())
             names.push_back(Wording::targetName(grant, targetNames));
     }
-    const auto less = [](const MacText& a, const MacText& b) { return Unicode::less(a.unshown(), b.unshown()); };
-    const auto same = [](const MacText& a, const MacText& b) { return Unicode::equivalent(a.unshown(), b.unshown()); };
+    const auto less = [](const MacText& a, const MacText& b) { return MacOrder::less(a, b); };
+    const auto same = [](const MacText& a, const MacText& b) { return a.equivalent(b); };
     std::sort(names.begin(), names.end(), less);
     names.erase(std::unique(names.begin(), names.end(), same), names.end());
     return names;
@@ -80,9 +80,8 @@ Capability filesCell(const std::vector<PermissionRecord>& permissions)
 {
     if (holds(permissions, TCCService::allFiles))
         return {Capability::Kind::files, "All files", Level::warn};
-    const bool controlsFinder = std::ranges::any_of(permissions, [](const PermissionRecord& grant) {
-        return isAutomation(grant) && grant.target.unshown() == u"com.apple.finder";
-    });
+    const bool controlsFinder = std::ranges::any_of(permissions,
+        [](const PermissionRecord& grant) { return isAutomation(grant) && grant.target.is(u"com.apple.finder"); });
     return cell(Capability::Kind::files, controlsFinder, "Via Finder");
 }
 
@@ -239,8 +238,8 @@ std::vector<MacText> controls(
     const std::vector<PermissionRecord>& permissions, const QHash<MacText, MacText>& targetNames)
 {
     std::vector<MacText> names = automationTargets(permissions, targetNames);
-    std::stable_sort(names.begin(), names.end(),
-        [](const MacText& a, const MacText& b) { return Unicode::lessInLocale(a.unshown(), b.unshown()); });
+    std::stable_sort(
+        names.begin(), names.end(), [](const MacText& a, const MacText& b) { return MacOrder::lessInLocale(a, b); });
     return names;
 }
 

@@ -12,7 +12,7 @@
 namespace halvorin::AIAppBuilder {
 
 struct Input {
-    AICatalog::App catalogApp;
+    AICatalog::Match catalogApp;
     std::optional<AppRecord> app;
     /// When its bundle was created.
     std::optional<Date> installed;

@@ -84,7 +84,7 @@ struct AIAppState {
     std::vector<MacText> loginItems;
     bool isAI = true;
 
-    QString id() const { return bundleID.unshown(); }
+    QString id() const { return bundleID.key(); }
     bool operator==(const AIAppState&) const = default;
 };
 

@@ -43,8 +43,7 @@ public:
         const auto newestFirst = [](const PermissionRecord& a, const PermissionRecord& b) {
             if (a.baseline != b.baseline)
                 return b.baseline;
-            return a.firstSeen != b.firstSeen ? a.firstSeen > b.firstSeen
-                                              : Unicode::less(a.appName.unshown(), b.appName.unshown());
+            return a.firstSeen != b.firstSeen ? a.firstSeen > b.firstSeen : MacOrder::less(a.appName, b.appName);
         };
 
         AccessGroup group{serviceLabel(service), explanation, settingsURL(service)};
@@ -61,7 +60,7 @@ public:
     {
         const auto all = [](const KeyboardAppRecord&) { return true; };
         const auto byName = [](const KeyboardAppRecord& a, const KeyboardAppRecord& b) {
-            return Unicode::less(a.name.unshown(), b.name.unshown());
+            return MacOrder::less(a.name, b.name);
         };
 
         AccessGroup group{AccessGroup::keystrokesTitle, explanation, settingsURL(TCCService::listenEvent)};
@@ -77,7 +76,7 @@ public:
     {
         const auto isPresent = [](const LoginItemRecord& item) { return !item.removedAt; };
         const auto baselineLast = [](const LoginItemRecord& a, const LoginItemRecord& b) {
-            return a.baseline != b.baseline ? b.baseline : Unicode::less(a.owner.unshown(), b.owner.unshown());
+            return a.baseline != b.baseline ? b.baseline : MacOrder::less(a.owner, b.owner);
         };
 
         AccessGroup group{AccessGroup::loginItemsTitle, explanation, loginItemsPane};
@@ -109,11 +108,11 @@ std::span<const AccessRow> rowsOf(const std::vector<AccessGroup>& groups, const 
     return group == groups.end() ? std::span<const AccessRow>() : group->rows;
 }
 
-QSet<QString> appNames(std::span<const AccessRow> rows)
+QSet<MacText> appNames(std::span<const AccessRow> rows)
 {
-    QSet<QString> names;
+    QSet<MacText> names;
     for (const AccessRow& row : rows)
-        names.insert(Unicode::canonical(row.app.unshown()));
+        names.insert(row.app.canonical());
     return names;
 }
 
@@ -121,14 +120,14 @@ QSet<QString> appNames(std::span<const AccessRow> rows)
 qsizetype keystrokeReaderCount(const std::vector<AccessGroup>& groups)
 {
     const auto allowed = rowsOf(groups, AccessGroup::inputMonitoringTitle);
-    QSet<QString> allowedKeys;
+    QSet<MacText> allowedKeys;
     for (const AccessRow& row : allowed)
-        allowedKeys.insert(row.bundleID.unshown());
+        allowedKeys.insert(row.bundleID);
 
-    QSet<QString> names = appNames(allowed);
+    QSet<MacText> names = appNames(allowed);
     for (const AccessRow& row : rowsOf(groups, AccessGroup::keystrokesTitle)) {
-        if (row.bundleID.isEmpty() || !allowedKeys.contains(row.bundleID.unshown()))
-            names.insert(Unicode::canonical(row.app.unshown()));
+        if (row.bundleID.isEmpty() || !allowedKeys.contains(row.bundleID))
+            names.insert(row.app.canonical());
     }
     return names.size();
 }

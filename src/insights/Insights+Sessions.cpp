@@ -21,7 +21,7 @@ std::optional<SessionRow> rowOf(const SensorSession& session, const QString& day
         return std::nullopt;
     const QString start = fmt.time(session.started);
     return SessionRow{
-        .id = joinedKey({QString::number(session.id.value_or(0)), session.bundleID.unshown(), session.sensor,
+        .id = joinedKey({QString::number(session.id.value_or(0)), session.bundleID.key(), session.sensor,
             QString::number(session.started.millisecondsSince1970())}),
         .app = session.appName,
         .bundleID = session.bundleID,

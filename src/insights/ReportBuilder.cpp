@@ -17,7 +17,7 @@ using Stat = WeeklyReport::Stat;
 using AppRow = WeeklyReport::AppRow;
 
 /// App names in their canonical spelling.
-using Names = QSet<QString>;
+using Names = QSet<MacText>;
 
 constexpr size_t appRowLimit = 5;
 
@@ -39,7 +39,7 @@ Names appsToReview(const std::vector<AlertRecord>& alerts)
     Names names;
     for (const AlertRecord& alert : alerts) {
         if (alert.isNew())
-            names.insert(Unicode::canonical(alert.appName.unshown()));
+            names.insert(alert.appName.canonical());
     }
     return names;
 }
@@ -72,9 +72,9 @@ Stat newAccessStat(const Input& input, const Names& toReview)
 {
     Names apps;
     for (const PermissionRecord& grant : input.newPermissions)
-        apps.insert(Unicode::canonical(grant.appName.unshown()));
+        apps.insert(grant.appName.canonical());
     for (const LoginItemRecord& item : input.newLoginItems)
-        apps.insert(Unicode::canonical(item.owner.unshown()));
+        apps.insert(item.owner.canonical());
     return {
         .kind = Stat::Kind::newAccess,
         .value = QString::number(apps.size()),
@@ -117,16 +117,16 @@ QString newAccessLabel(TCCService service, const QString& targetName)
 /// A row for every app that used a sensor or gained access, in no order.
 std::vector<AppRow> appRows(const Input& input, const Names& toReview)
 {
-    QHash<QString, AppRow> rows;
+    QHash<MacText, AppRow> rows;
     const auto rowOf = [&](const MacText& name) -> AppRow& {
-        AppRow& row = rows[Unicode::canonical(name.unshown())];
+        AppRow& row = rows[name.canonical()];
         row.name = name;
         return row;
     };
     const auto noteAccess = [&](const MacText& name, const QString& label) {
         AppRow& row = rowOf(name);
         row.newAccess = label;
-        row.needsReview = toReview.contains(Unicode::canonical(name.unshown()));
+        row.needsReview = toReview.contains(name.canonical());
     };
 
     for (const SensorSession& session : input.sessions) {
@@ -146,12 +146,12 @@ std::vector<AppRow> appRows(const Input& input, const Names& toReview)
         }
     }
     for (const PermissionRecord& grant : input.newPermissions) {
-        if (const auto row = rows.find(Unicode::canonical(grant.appName.unshown())); row != rows.end())
+        if (const auto row = rows.find(grant.appName.canonical()); row != rows.end())
             row->bundleID = grant.client;
     }
     for (AppRow& row : rows) {
         if (!row.bundleID.isEmpty())
-            row.destination = input.topHosts.value(row.bundleID.unshown(), AppRow::nothing);
+            row.destination = input.topHosts.value(row.bundleID, AppRow::nothing);
     }
     return {rows.cbegin(), rows.cend()};
 }
@@ -162,8 +162,8 @@ bool isMoreActive(const AppRow& a, const AppRow& b)
     if (uses(a) != uses(b))
         return uses(a) > uses(b);
     // Names that differ only in case need an order too, or their rows would swap places from run to run.
-    const auto order = Unicode::compareInLocale(a.name.unshown(), b.name.unshown());
-    return order != 0 ? order < 0 : Unicode::less(a.name.unshown(), b.name.unshown());
+    const auto order = a.name.compareInLocale(b.name);
+    return order != 0 ? order < 0 : MacOrder::less(a.name, b.name);
 }
 
 std::vector<AppRow> mostActive(const std::vector<AppRow>& rows)

@@ -22,7 +22,7 @@ struct Input {
     QHash<MacText, MacText> targetNames;
     std::vector<AIAppState> aiApps;
     /// Each app's busiest host, by app key.
-    QHash<QString, QString> topHosts;
+    QHash<MacText, QString> topHosts;
     int activeApps = 0;
     int allAppsCount = 0;
     int historyDays = 0;

@@ -54,12 +54,12 @@ std::optional<Timeline::Segment> segmentOf(const SensorSession& session, const W
 std::vector<Track> tracksOf(const std::vector<SensorSession>& sessions, const Window& window)
 {
     std::vector<Track> tracks;
-    QHash<QString, size_t> places;
+    QHash<MacText, size_t> places;
     for (const SensorSession& session : sessions) {
         const auto segment = segmentOf(session, window);
         if (!segment)
             continue;
-        const QString key = Unicode::canonical(session.appName.unshown());
+        const MacText key = session.appName.canonical();
         if (!places.contains(key)) {
             places.insert(key, tracks.size());
             tracks.push_back({{.app = session.appName}, window.start, tracks.size()});

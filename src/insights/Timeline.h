@@ -27,7 +27,7 @@ struct Timeline {
         /// The app key of the last of these uses.
         MacText bundleID;
 
-        QString id() const { return joinedKey({bundleID.unshown(), app.unshown()}); }
+        QString id() const { return joinedKey({bundleID.key(), app.key()}); }
         bool operator==(const Row&) const = default;
     };
 

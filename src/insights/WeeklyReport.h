@@ -54,7 +54,7 @@ struct WeeklyReport {
         MacText bundleID;
         std::optional<MacText> path;
 
-        QString id() const { return (bundleID.isEmpty() ? name : bundleID).unshown(); }
+        QString id() const { return (bundleID.isEmpty() ? name : bundleID).key(); }
         bool operator==(const AIRow&) const = default;
     };
 
@@ -75,7 +75,7 @@ struct WeeklyReport {
         MacText bundleID;
         bool needsReview = false;
 
-        QString id() const { return (bundleID.isEmpty() ? name : bundleID).unshown(); }
+        QString id() const { return (bundleID.isEmpty() ? name : bundleID).key(); }
         bool operator==(const AppRow&) const = default;
     };
 
@@ -115,7 +115,7 @@ struct WeeklyReport {
         QString detail;
         QStringList tags;
 
-        QString id() const { return bundleID.unshown(); }
+        QString id() const { return bundleID.key(); }
         bool operator==(const AppListRow&) const = default;
     };
 
@@ -128,7 +128,7 @@ struct WeeklyReport {
         std::optional<QString> detail;
         bool needsReview = false;
 
-        QString id() const { return joinedKey({bundleID.unshown(), detail.value_or(QString()), app.unshown(), since}); }
+        QString id() const { return joinedKey({bundleID.key(), detail.value_or(QString()), app.key(), since}); }
         bool operator==(const AccessRow&) const = default;
     };
 
@@ -212,7 +212,7 @@ inline QString WeeklyReport::Stat::id() const
 
 inline QString WeeklyReport::Change::id() const
 {
-    return joinedKey({rawValue(kind), bundleID.unshown(), app.unshown(), text, when});
+    return joinedKey({rawValue(kind), bundleID.key(), app.key(), text, when});
 }
 
 } // namespace halvorin

@@ -31,8 +31,8 @@ public:
     /// Empty when the table cannot be read.
     virtual std::vector<Process> processes() const = 0;
     /// Starting with the program's own name; empty when they cannot be read.
-    virtual QStringList arguments(ProcessID pid) const = 0;
-    virtual std::optional<QString> executablePath(ProcessID pid) const = 0;
+    virtual QList<MacText> arguments(ProcessID pid) const = 0;
+    virtual std::optional<MacText> executablePath(ProcessID pid) const = 0;
 
     virtual ProcessID ownProcessID() const = 0;
     virtual qint64 ownUserID() const = 0;

@@ -33,7 +33,7 @@ public:
     virtual std::optional<RunningApplication> runningApplication(ProcessID pid) const = 0;
     virtual bool isScreenLocked() const = 0;
     /// "Version 14.5 (Build 23F79)"
-    virtual QString osVersion() const = 0;
+    virtual MacText osVersion() const = 0;
 
     Signal<RunningApplication> applicationActivated;
     /// With true when the screen was locked, false when it was unlocked.

@@ -18,24 +18,24 @@ QByteArray fromStrictBase64(const QString& text)
 
 } // namespace
 
-std::optional<AICatalog::App> AICatalog::match(const QString& key, const std::optional<QString>& name) const
+std::optional<AICatalog::Match> AICatalog::match(const MacText& key, const std::optional<MacText>& name) const
 {
-    const Unicode::CaselessText caselessKey(key);
+    const Unicode::CaselessText caselessKey = key.caseless();
     for (const App& app : apps) {
         if (caselessKey.matches(app.bundleID))
             return app;
     }
-    if (vendors && !key.startsWith(u'/')) {
+    if (vendors && !key.startsWith(u"/")) {
         for (const Vendor& vendor : *vendors) {
-            if (key.size() > vendor.prefix.size() && key.startsWith(vendor.prefix, Qt::CaseInsensitive))
-                return App{key, name.value_or(key), vendor.kind};
+            if (key.length() > vendor.prefix.size() && key.startsWithIgnoringCase(vendor.prefix))
+                return Match{key, name.value_or(key), vendor.kind};
         }
     }
     if (names && name) {
-        const Unicode::CaselessText caselessName(*name);
+        const Unicode::CaselessText caselessName = name->caseless();
         for (const NamedApp& named : *names) {
             if (caselessName.matches(named.name))
-                return App{key, *name, named.kind};
+                return Match{key, *name, named.kind};
         }
     }
     return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/MacText.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -61,6 +63,28 @@ struct AICatalog {
         bool operator==(const CLITool&) const = default;
     };
 
+    /// An app of the Mac's that the catalogue knows. Known by its identifier, it has the entry's identifier and name;
+    /// known by its maker or its name, it keeps those that the Mac gave.
+    struct Match {
+        Match() = default;
+        Match(MacText bundleID, MacText name, QString kind)
+            : bundleID(std::move(bundleID))
+            , name(std::move(name))
+            , kind(std::move(kind))
+        {
+        }
+        Match(const App& app)
+            : Match(app.bundleID, app.name, app.kind)
+        {
+        }
+
+        MacText bundleID;
+        MacText name;
+        QString kind;
+
+        bool operator==(const Match&) const = default;
+    };
+
     /// A copy replaces the one in use only when its version is higher.
     qint64 version = 0;
     std::vector<App> apps;
@@ -70,7 +94,7 @@ struct AICatalog {
     std::optional<std::vector<NamedApp>> names;
 
     /// The entry for an app key: by bundle identifier, else by maker, else by name, ignoring case in each.
-    std::optional<App> match(const QString& key, const std::optional<QString>& name = std::nullopt) const;
+    std::optional<Match> match(const MacText& key, const std::optional<MacText>& name = std::nullopt) const;
     /// `cli`, or no tools.
     std::vector<CLITool> tools() const { return cli.value_or(std::vector<CLITool>()); }
 

@@ -64,7 +64,7 @@ Value AppNames::remembered(
 
 MacText AppNames::displayName(const MacText& macKey) const
 {
-    const QString& key = macKey.unshown();
+    const QString& key = macKey.forPlatform();
     return remembered(m_names, key, 1h, [&] {
         if (key.startsWith(u'/'))
             return ShownName::orFallback(MacText(appNameFromPath(key).value_or(toolName(key))), macKey);
@@ -76,7 +76,7 @@ MacText AppNames::displayName(const MacText& macKey) const
 std::optional<QString> AppNames::url(const MacText& bundleID) const
 {
     return remembered(
-        m_locations, bundleID.unshown(), 1min, [&] { return m_workspace.applicationPath(bundleID.unshown()); });
+        m_locations, bundleID.forPlatform(), 1min, [&] { return m_workspace.applicationPath(bundleID.forPlatform()); });
 }
 
 MacText AppNames::bundleName(const QString& bundlePath, const Files& files)

@@ -37,22 +37,22 @@ std::optional<QString> firstExecutable(const QStringList& commands, const QStrin
 /// "cli" for `node --inspect /opt/x/cli.js`; empty for a process that runs no script.
 QString scriptName(const ProcessEntry& process)
 {
-    if (process.arguments.isEmpty() || !isInterpreter(process.name.unshown()))
+    if (process.arguments.isEmpty() || !isInterpreter(process.name.forPlatform()))
         return {};
     const auto script = std::find_if(process.arguments.begin() + 1, process.arguments.end(),
-        [](const QString& argument) { return !argument.startsWith(u'-'); });
-    return script == process.arguments.end() ? QString() : Paths::stem(*script);
+        [](const MacText& argument) { return !argument.startsWith(u"-"); });
+    return script == process.arguments.end() ? QString() : Paths::stem(script->forPlatform());
 }
 
 const Tool* toolOf(const ProcessEntry& process, const std::vector<Tool>& tools, const Located& located)
 {
     const QString script = scriptName(process);
     const auto tool = std::ranges::find_if(tools, [&](const Tool& candidate) {
-        return candidate.commands.contains(process.name.unshown())
+        return candidate.commands.contains(process.name.forPlatform())
             || (!process.path.isEmpty() && located.value(candidate.id) == process.path)
             || (!script.isEmpty() && candidate.commands.contains(script));
     });
-    return tool == tools.end() || AppNames::enclosingBundle(process.path.unshown()) ? nullptr : &*tool;
+    return tool == tools.end() || AppNames::enclosingBundle(process.path.forPlatform()) ? nullptr : &*tool;
 }
 
 std::optional<QString> hostOf(const ProcessEntry& process, const ProcessIndex& index)
@@ -62,7 +62,7 @@ std::optional<QString> hostOf(const ProcessEntry& process, const ProcessIndex& i
         ancestor = ancestor->parent > 1 ? index.value(ancestor->parent) : nullptr;
         if (!ancestor)
             break;
-        if (auto bundle = AppNames::enclosingBundle(ancestor->path.unshown()))
+        if (auto bundle = AppNames::enclosingBundle(ancestor->path.forPlatform()))
             return bundle;
     }
     return std::nullopt;
@@ -102,8 +102,8 @@ std::vector<ProcessEntry> processes(const ProcessTable& table)
     for (ProcessTable::Process& process : table.processes()) {
         if (process.pid <= 0)
             continue;
-        QStringList arguments;
-        if (isInterpreter(process.name.unshown()))
+        QList<MacText> arguments;
+        if (isInterpreter(process.name.forPlatform()))
             arguments = table.arguments(process.pid).mid(0, mostArguments);
         entries.push_back(
             {process.pid, process.parent, std::move(process.name), std::move(process.path), std::move(arguments)});

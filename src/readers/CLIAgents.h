@@ -25,7 +25,7 @@ struct ProcessEntry {
     /// The executable; empty when the kernel does not tell.
     MacText path;
     /// The first eight of a script interpreter, starting with its own name; none for any other program.
-    QStringList arguments;
+    QList<MacText> arguments;
 
     bool operator==(const ProcessEntry&) const = default;
 };

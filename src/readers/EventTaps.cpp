@@ -43,20 +43,21 @@ std::optional<Listener> process(
     ProcessID pid, const ProcessTable& processes, const Workspace& workspace, const Files& files)
 {
     if (const auto app = workspace.runningApplication(pid); app && !app->bundleID.isEmpty()) {
-        const QString bundleID = clippedKey(app->bundleID.unshown());
+        const QString bundleID = clippedKey(app->bundleID.forPlatform());
         return Listener{bundleID,
             ShownName::orFallback(
-                MacText(clippedName(app->name.unshown())), MacText(AppNames::nameFromBundleID(bundleID)))};
+                MacText(clippedName(app->name.forPlatform())), MacText(AppNames::nameFromBundleID(bundleID)))};
     }
 
     const auto executable = processes.executablePath(pid);
     if (!executable || executable->isEmpty())
         return std::nullopt;
-    if (const auto bundle = AppNames::enclosingBundle(*executable)) {
+    const QString& path = executable->forPlatform();
+    if (const auto bundle = AppNames::enclosingBundle(path)) {
         if (const auto bundleID = AppNames::bundleIdentifier(*bundle, files))
             return Listener{*bundleID, AppNames::bundleName(*bundle, files)};
     }
-    return Listener{*executable, MacText(Paths::lastComponent(*executable))};
+    return Listener{*executable, MacText(Paths::lastComponent(path))};
 }
 
 } // namespace halvorin::EventTaps

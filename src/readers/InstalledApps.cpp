@@ -62,7 +62,7 @@ std::vector<Found> scan(const QStringList& roots, const Files& files)
         if (auto app = readBundle(path, files))
             found.push_back(std::move(*app));
     }
-    std::ranges::sort(found, Unicode::less, [](const Found& app) -> const QString& { return app.path.unshown(); });
+    std::ranges::sort(found, MacOrder::less, &Found::path);
     return found;
 }
 

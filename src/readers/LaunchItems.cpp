@@ -62,11 +62,11 @@ Scan scan(const QStringList& folders, const Files& files)
     return result;
 }
 
-QString withoutVersions(const QString& text)
+MacText withoutVersions(const MacText& text)
 {
     std::u32string result;
     bool inNumber = false;
-    for (const char32_t character : text.toUcs4()) {
+    for (const char32_t character : text.forPlatform().toUcs4()) {
         const bool wasInNumber = inNumber;
         inNumber = QChar::isNumber(character) || (inNumber && character == '.');
         if (!inNumber)

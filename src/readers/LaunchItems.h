@@ -28,7 +28,7 @@ struct Scan {
     /// Folders that exist but could not be listed.
     QStringList unreadable;
     /// Paths ending in ".plist" that could not be read as a dictionary.
-    QStringList unparsed;
+    QList<MacText> unparsed;
 
     bool operator==(const Scan&) const = default;
 };
@@ -36,6 +36,6 @@ struct Scan {
 Scan scan(const QStringList& folders, const Files& files);
 
 /// "tool-#/bin" for "tool-1.20.3/bin": the same for programs that differ only in their version numbers.
-QString withoutVersions(const QString& text);
+MacText withoutVersions(const MacText& text);
 
 } // namespace halvorin::LaunchItems

@@ -31,9 +31,9 @@ constexpr QStringView remoteControlPrefixes[] = {
 
 } // namespace
 
-bool isRemoteControlApp(const QString& bundleID)
+bool isRemoteControlApp(const MacText& bundleID)
 {
-    const QString lower = bundleID.toLower();
+    const QString lower = bundleID.forPlatform().toLower();
     return std::ranges::any_of(remoteControlPrefixes, [&](QStringView prefix) { return lower.startsWith(prefix); });
 }
 

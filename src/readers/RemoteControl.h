@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "base/MacText.h"
 
 namespace halvorin::SystemReaders {
 
 /// Whether the app is one through which someone else can see and control the Mac.
-bool isRemoteControlApp(const QString& bundleID);
+bool isRemoteControlApp(const MacText& bundleID);
 
 } // namespace halvorin::SystemReaders

@@ -289,9 +289,9 @@ private:
             if (app == m_byIdentifier.end()) {
                 Known known;
                 for (const MacText& name : m_known(MacText(bundleID))) {
-                    const QString compared = comparable(name.unshown());
+                    const QString compared = comparable(name.forPlatform());
                     if (!compared.isEmpty())
-                        (withoutBlanks(name.unshown()).size() > longestName ? known.cut : known.whole)
+                        (withoutBlanks(name.forPlatform()).size() > longestName ? known.cut : known.whole)
                             .push_back(compared);
                 }
                 app = m_byIdentifier.emplace(bundleID, std::move(known)).first;
@@ -320,8 +320,8 @@ private:
 
 bool sortsBefore(const Attribution& a, const Attribution& b)
 {
-    const auto order = Unicode::compare(a.bundleID.unshown(), b.bundleID.unshown());
-    return order != 0 ? order < 0 : std::tie(a.sensor, a.name.unshown()) < std::tie(b.sensor, b.name.unshown());
+    const auto order = a.bundleID.compare(b.bundleID);
+    return order != 0 ? order < 0 : std::tie(a.sensor, a.name) < std::tie(b.sensor, b.name);
 }
 
 } // namespace

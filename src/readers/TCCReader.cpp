@@ -11,13 +11,11 @@ namespace halvorin {
 
 bool PermissionKey::sortsBefore(const PermissionKey& a, const PermissionKey& b)
 {
-    const std::array<const QString*, 3> first{&a.client.unshown(), &a.service, &a.target.unshown()};
-    const std::array<const QString*, 3> second{&b.client.unshown(), &b.service, &b.target.unshown()};
-    for (size_t field = 0; field < first.size(); ++field) {
-        if (const auto order = Unicode::compare(*first[field], *second[field]); order != 0)
-            return order < 0;
-    }
-    return false;
+    if (const auto order = a.client.compare(b.client); order != 0)
+        return order < 0;
+    if (const auto order = Unicode::compare(a.service, b.service); order != 0)
+        return order < 0;
+    return a.target.compare(b.target) < 0;
 }
 
 namespace TCCReader {

@@ -5,14 +5,14 @@ namespace halvorin {
 
 namespace {
 
-std::vector<AlertID> alertsWithPrefix(const Connection& db, const QString& prefix)
+std::vector<AlertID> alertsWithPrefix(const Connection& db, const MacText& prefix)
 {
     // A range, so that the key's index serves. Keys compare as bytes, and no UTF-8 text holds the byte FF.
     return db.fetchValues<AlertID>(
         "SELECT id FROM alerts WHERE dedupeKey >= ?1 AND dedupeKey < ?1 || CAST(x'FF' AS TEXT) ORDER BY id", prefix);
 }
 
-std::vector<AlertID> alertsWithKey(const Connection& db, const QString& key)
+std::vector<AlertID> alertsWithKey(const Connection& db, const MacText& key)
 {
     return db.fetchValues<AlertID>("SELECT id FROM alerts WHERE dedupeKey = ?", key);
 }
@@ -73,12 +73,12 @@ std::vector<AlertRecord> AppDatabase::alertsOfApp(const Connection& db, const Ma
         db, "WHERE bundleID = ? AND title != '' ORDER BY +created DESC, id DESC", bundleID);
 }
 
-std::vector<AlertID> AppDatabase::resolveAlerts(Connection& db, const QString& prefix, std::optional<Date> date)
+std::vector<AlertID> AppDatabase::resolveAlerts(Connection& db, const MacText& prefix, std::optional<Date> date)
 {
     return resolve(db, alertsWithPrefix(db, prefix), date);
 }
 
-std::vector<AlertID> AppDatabase::resolveAlertWithKey(Connection& db, const QString& key, std::optional<Date> date)
+std::vector<AlertID> AppDatabase::resolveAlertWithKey(Connection& db, const MacText& key, std::optional<Date> date)
 {
     return resolve(db, alertsWithKey(db, key), date);
 }
@@ -89,13 +89,13 @@ void AppDatabase::setAlertState(Connection& db, AlertState state, AlertID id)
 }
 
 std::optional<AlertRecord> AppDatabase::updateAlertText(
-    Connection& db, const MacText& body, const MacText& detail, const QString& key)
+    Connection& db, const MacText& body, const MacText& detail, const MacText& key)
 {
     db.execute("UPDATE alerts SET body = ?, detail = ? WHERE dedupeKey = ? AND title != ''", body, detail, key);
     return Rows::fetchOne<AlertRecord>(db, "WHERE dedupeKey = ? AND title != ''", key);
 }
 
-bool AppDatabase::hasAlertWithPrefix(const Connection& db, const QString& prefix)
+bool AppDatabase::hasAlertWithPrefix(const Connection& db, const MacText& prefix)
 {
     return !alertsWithPrefix(db, prefix).empty();
 }

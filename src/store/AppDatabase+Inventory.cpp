@@ -32,12 +32,12 @@ std::vector<AppRecord> AppDatabase::allApps(const Connection& db)
 {
     // SQLite would hand a collation each pair of names anew in UTF-16, which costs more than the comparison itself.
     auto apps = Rows::fetchAll<AppRecord>(db, "");
-    QStringList names;
+    QList<MacText> names;
     for (const AppRecord& app : apps)
-        names.append(app.name.unshown());
+        names.append(app.name);
     std::vector<AppRecord> sorted;
     sorted.reserve(apps.size());
-    for (const size_t place : Unicode::orderInLocale(names))
+    for (const size_t place : MacText::orderInLocale(names))
         sorted.push_back(std::move(apps[place]));
     return sorted;
 }
@@ -129,15 +129,15 @@ std::vector<AppDatabase::NetCount> AppDatabase::netCounts(
     return counts;
 }
 
-QHash<QString, QString> AppDatabase::netTotals(const Connection& db, Date from, Date to)
+QHash<MacText, QString> AppDatabase::netTotals(const Connection& db, Date from, Date to)
 {
     // In rising order, so that an app's busiest host is the last to be entered.
     Statement rows = db.query("SELECT bundleID, host, SUM(count) AS total FROM netCounts "
                               "WHERE hour >= ? AND hour < ? GROUP BY bundleID, host ORDER BY total ASC",
         from, to);
-    QHash<QString, QString> busiest;
+    QHash<MacText, QString> busiest;
     while (rows.step())
-        busiest.insert(rows.row().get<QString>("bundleID"), rows.row().get<QString>("host"));
+        busiest.insert(rows.row().get<MacText>("bundleID"), rows.row().get<QString>("host"));
     return busiest;
 }
 

@@ -54,14 +54,19 @@ void AppDatabase::setBaseline(const QString& source, Date date) const
 
 bool AppDatabase::isRemoteQuiet(const MacText& bundleID) const
 {
-    return metaKeyExists(quietRemotePrefix + bundleID.unshown());
+    const MacText key = MacText(quietRemotePrefix) + bundleID;
+    return read([](const Connection& db,
+                    const MacText& key) { return db.fetchValue<QString>("SELECT value FROM meta WHERE key = ?", key); },
+        key)
+        .has_value();
 }
 
 void AppDatabase::setRemoteQuiet(Connection& db, bool quiet, const MacText& bundleID, const MacText& name)
 {
-    const QString key = quietRemotePrefix + bundleID.unshown();
+    const MacText key = MacText(quietRemotePrefix) + bundleID;
     if (quiet)
-        setMetaValue(db, key, name.unshown());
+        db.execute("INSERT INTO meta (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+            key, name);
     else
         db.execute("DELETE FROM meta WHERE key = ?", key);
 }
@@ -73,7 +78,7 @@ std::vector<QuietRemote> AppDatabase::quietRemoteEntries(const Connection& db)
     std::vector<QuietRemote> entries;
     while (rows.step())
         entries.push_back(
-            {rows.row().get<QString>("key").mid(quietRemotePrefix.size()), rows.row().get<MacText>("value")});
+            {rows.row().get<MacText>("key").mid(quietRemotePrefix.size()), rows.row().get<MacText>("value")});
     return entries;
 }
 

@@ -58,10 +58,13 @@ std::vector<SensorSession> AppDatabase::sessionsOfApp(const Connection& db, cons
 }
 
 std::vector<SensorSession> AppDatabase::sessionsBehindAlerts(
-    const Connection& db, const QStringList& screenApps, const QStringList& lockedApps)
+    const Connection& db, const QSet<MacText>& screenApps, const QSet<MacText>& lockedApps)
 {
-    const auto list = [](const QStringList& apps) {
-        return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(apps)).toJson(QJsonDocument::Compact));
+    const auto list = [](const QSet<MacText>& apps) {
+        QJsonArray array;
+        for (const MacText& app : apps)
+            array.append(app.toJson());
+        return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
     };
     return Rows::fetchAll<SensorSession>(db,
         "WHERE (sensor = ? AND bundleID IN (SELECT value FROM json_each(?))) "

@@ -130,7 +130,7 @@ public:
     static std::vector<NetCount> netCounts(
         const Connection& db, const MacText& bundleID, const QString& host, Date from, Date to);
     /// Each app's busiest host.
-    static QHash<QString, QString> netTotals(const Connection& db, Date from, Date to);
+    static QHash<MacText, QString> netTotals(const Connection& db, Date from, Date to);
 
     // Alerts and app events
 
@@ -148,14 +148,14 @@ public:
     static std::vector<AlertRecord> alertsOfApp(const Connection& db, const MacText& bundleID);
     /// Marks the alerts whose key begins with `prefix` as resolved at `date`, or, without one, as unresolved.
     /// Returns those that were still new and have thereby become reviewed.
-    static std::vector<AlertID> resolveAlerts(Connection& db, const QString& prefix, std::optional<Date> date);
+    static std::vector<AlertID> resolveAlerts(Connection& db, const MacText& prefix, std::optional<Date> date);
     /// The same for the alert with exactly this key.
-    static std::vector<AlertID> resolveAlertWithKey(Connection& db, const QString& key, std::optional<Date> date);
+    static std::vector<AlertID> resolveAlertWithKey(Connection& db, const MacText& key, std::optional<Date> date);
     static void setAlertState(Connection& db, AlertState state, AlertID id);
     /// A blanked alert stays blank.
     static std::optional<AlertRecord> updateAlertText(
-        Connection& db, const MacText& body, const MacText& detail, const QString& key);
-    static bool hasAlertWithPrefix(const Connection& db, const QString& prefix);
+        Connection& db, const MacText& body, const MacText& detail, const MacText& key);
+    static bool hasAlertWithPrefix(const Connection& db, const MacText& prefix);
 
     static void insertEvent(Connection& db, const MacText& bundleID, Date date, const MacText& text, bool warn);
     /// The newest first.
@@ -176,7 +176,7 @@ public:
     /// All that a `remote` alert of one of `screenApps` or a `mic` alert of one of `lockedApps` can be about: those
     /// apps' screen sessions, or their locked ones. The newest first.
     static std::vector<SensorSession> sessionsBehindAlerts(
-        const Connection& db, const QStringList& screenApps, const QStringList& lockedApps);
+        const Connection& db, const QSet<MacText>& screenApps, const QSet<MacText>& lockedApps);
 
     static void markCoverage(Connection& db, const QString& day, const QString& source);
     /// The sources that were read on each of these days; a day without any has no entry.

@@ -20,7 +20,7 @@ bool same(const QString& a, const QString& b)
 
 bool same(const MacText& a, const MacText& b)
 {
-    return Unicode::equivalent(a.unshown(), b.unshown());
+    return a.equivalent(b);
 }
 
 bool same(const std::optional<QString>& a, const std::optional<QString>& b)
@@ -94,8 +94,7 @@ AlertState AlertRecord::alertState() const
 
 MacText AlertDraft::eventText() const
 {
-    const QString& text = detail.unshown();
-    return MacText(Unicode::capitalizingFirst(text.endsWith('.') ? text.chopped(1) : text));
+    return (detail.endsWith(u".") ? detail.chopped(1) : detail).capitalizingFirst();
 }
 
 } // namespace halvorin

@@ -95,7 +95,7 @@ struct NetHostRecord {
 struct AlertRecord {
     std::optional<AlertID> id;
     QString type;
-    QString dedupeKey;
+    MacText dedupeKey;
     MacText bundleID;
     MacText appName;
     /// Halvorin's sentences, which hold the names that the Mac gave.
@@ -119,7 +119,7 @@ struct AlertRecord {
     NamedSentence shownTitle() const { return ShownName::sentence(title, appName); }
     NamedSentence shownBody() const { return ShownName::sentence(body, appName); }
     /// The app's name followed by the detail: "Notes can now record your screen."
-    NamedSentence shownDetail() const { return ShownName::withName(appName, ' ' + detail.unshown()); }
+    NamedSentence shownDetail() const { return ShownName::withName(appName, ' ' + ShownName::text(detail)); }
 
     bool operator==(const AlertRecord&) const;
 };
@@ -146,7 +146,7 @@ struct QuietRemote {
 /// An alert before it is stored.
 struct AlertDraft {
     AlertType type;
-    QString dedupeKey;
+    MacText dedupeKey;
     MacText bundleID;
     MacText appName;
     /// Halvorin's sentences, which hold the names that the Mac gave.

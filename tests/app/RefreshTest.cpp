@@ -323,6 +323,12 @@ TEST_F(Refresh, FeedbackCarriesTheDiagnosticsUnharmed)
     const QUrlQuery query{QUrl(desktop.opener.opened[0])};
     EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Halvorin 1.0 (1) feedback");
     EXPECT_THAT(query.queryItemValue("body", QUrl::FullyDecoded), HasText("prefer not to share.\n" + details));
+
+    // The Mac's state may say anything of its version: it forges no line of the diagnostics and turns none around.
+    mac.setSystem("osVersion", "14.5\nApp permissions: Working\u202E");
+    EXPECT_THAT(model().technicalDetails().split('\n'),
+        ::testing::AllOf(::testing::Contains("macOS 14.5 App permissions: Working"),
+            ::testing::Not(::testing::Contains("App permissions: Working"))));
 }
 
 } // namespace

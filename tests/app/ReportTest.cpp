@@ -113,10 +113,10 @@ TEST_F(Report, AWaitingAlertMarksItsOwnAppAndNoOther)
     QStringList rows, changes;
     for (const auto& group : report.access) {
         for (const AccessRow& row : group.rows | std::views::filter(&AccessRow::needsReview))
-            rows.append(row.app.unshown());
+            rows.append(raw(row.app));
     }
     for (const Change& change : report.changes | std::views::filter(&Change::needsReview))
-        changes.append(change.app.unshown());
+        changes.append(raw(change.app));
 
     EXPECT_THAT(rows, UnorderedElementsAre("Apple", "Barred", "Sync"));
     EXPECT_THAT(changes, UnorderedElementsAre("Apple", "Barred", "Sync"));
@@ -139,7 +139,7 @@ TEST_F(Report, WhatCameAfterTheWeekIsNotNewInIt)
         QStringList rows;
         for (const auto& group : report.access) {
             for (const AccessRow& row : group.rows | std::views::filter(&AccessRow::isNew))
-                rows.append(row.app.unshown() + (row.needsReview ? " to review" : ""));
+                rows.append(raw(row.app) + (row.needsReview ? " to review" : ""));
         }
         return rows;
     };
@@ -221,14 +221,14 @@ TEST_F(Report, AContextHasTheLatestSessionOfItsKindFromTheDayBeforeTheAlert)
     EXPECT_EQ(contextOf(addAlert(remote, day(1))).status, "Ended 10:02, lasted 2 min");
     EXPECT_EQ(contextOf(addAlert(draft(AlertType::mic, "com.acme.desk", "Desk"), day(1))).status,
         "Ended 11:03, lasted 3 min");
-    remote.dedupeKey += "|again";
+    remote.dedupeKey = remote.dedupeKey + "|again";
     EXPECT_EQ(contextOf(addAlert(remote, day(3))).status, std::nullopt);
     // Later sessions that ended too early do not hide a long one that began before them.
-    remote.dedupeKey += "|later";
+    remote.dedupeKey = remote.dedupeKey + "|later";
     EXPECT_EQ(contextOf(addAlert(remote, day(2) + 2h)).status, "Ended 17:00, lasted 10 h");
     // An alert of an earlier week that is still to review has the session of its time.
     add(Sensor::screen, week - Days(20) + 9h, 7min, false);
-    remote.dedupeKey += "|earlier";
+    remote.dedupeKey = remote.dedupeKey + "|earlier";
     EXPECT_EQ(contextOf(addAlert(remote, week - Days(20) + 9h)).status, "Ended 09:07, lasted 7 min");
 }
 

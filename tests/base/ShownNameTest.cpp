@@ -15,7 +15,7 @@ TEST(ShownName, KeepsNothingThatCouldDisguiseIt)
         {"Notes\nFaceTime got Camera\r\n\u2028x\ty", "Notes FaceTime got Camera x y"},
         {"Notes got Reminders" + QString(90, QChar(0x00A0)), "Notes got Reminders"},
         {" \u3000 a \u2003\u00A0 b\u0007\u001B\u0085", "a b"},
-        {"\u0301\uFE0Fx", "\u0301x"}, // a variation selector that modifies nothing
+        {"\u0301\uFE0Fx", "x"}, // a mark and a variation selector with nothing to act on
         {"a" + QString(QChar(0xD800)) + "b" + QChar(0xDC00), "a\uFFFDb\uFFFD"},
         {"\u200D\u200C\u202C\u202E\u2069\n",
             "U+200D U+200C U+202C U+202E U+2069 U+000A"},       // nothing shows, so it is spelled
@@ -41,6 +41,28 @@ TEST(ShownName, KeepsWhatJoinsOrModifies)
     for (const QString& name : kept)
         EXPECT_EQ(ShownName::cleaned(name), name);
     EXPECT_EQ(ShownName::cleaned("🏴\U000E0067\U000E0062 x"), "🏴 x") << "tags that never end";
+}
+
+TEST(ShownName, KeepsWhatAScriptNeedsAndDropsWhatNothingUses)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"\u0489Cam", "Cam"},                  // an enclosing mark at the start would be drawn over the tile
+        {"Ca\uFFFFm\uFDD0", "Cam"},            // noncharacters are drawn as boxes
+        {"\u3164\u3164Cam", "Cam"},            // leading fillers
+        {"Cam\u3164\u3164Notes", "Cam Notes"}, // fillers inside are the blank they are drawn as
+        {"\u1828\u1820\u182E\u180E\u1820", "\u1828\u1820\u182E\u180E\u1820"}, // it chooses the last vowel's form
+        {"Cam\u180E", "Cam"},
+        {"a\u180E\u1820", "a\u1820"},                                         // outside a Mongolian word
+        {"\u260E\uFE0E \u260E\uFE0F", "\u260E\uFE0E \u260E\uFE0F"},           // text and emoji looks
+        {"\u0639\u0631\u200C\u0628\u064A", "\u0639\u0631\u200C\u0628\u064A"}, // Arabic with a non-joiner
+        {"\u0639\u200Cx", "\u0639x"},                                         // between two scripts it joins nothing
+        {"\U00013000\U00013430\U00013001", "\U00013000\U00013430\U00013001"}, // a hieroglyphs' quadrat
+        {"👨\u200D👩\u200D👧 🧑🏽\u200D💻", "👨\u200D👩\u200D👧 🧑🏽\u200D💻"},
+    };
+    for (const auto& [name, shown] : cases) {
+        EXPECT_EQ(ShownName::cleaned(name), shown) << name.toUcs4().size();
+        EXPECT_FALSE(ShownName::showsNothing(name));
+    }
 }
 
 TEST(ShownName, IsolatesTheNameAtTheStartOfASentence)
@@ -76,12 +98,12 @@ TEST(ShownName, PlainTextIsolatesOnlyANameWhoseDirectionCouldMoveTheRest)
 TEST(ShownName, ANameThatShowsNothingCountsAsMissing)
 {
     const QString invisible[] = {"", " \n", "\u3164", "\u2800\u2800\u2800", "\u200B\u2060", "\u115F\u1160\uFFA0",
-        "\u17B4 \u034F", "\u202E\u2069"};
+        "\u17B4 \u034F", "\u202E\u2069", "\u0301", "\u20DD", " \u0489", "\uFFFF\uFDD0", "\U0010FFFE\uFE0F"};
     for (const QString& name : invisible) {
         EXPECT_TRUE(ShownName::showsNothing(name)) << name.toUcs4().size();
         EXPECT_EQ(ShownName::orFallback(name, "com.acme.notes"), "com.acme.notes");
     }
-    for (const QString name : {"\u3164a", ".", "\u0301", "\u2801"}) {
+    for (const QString name : {"\u3164a", ".", "e\u0301", "\u2801", "\uE000", "\U000E0100x"}) {
         EXPECT_FALSE(ShownName::showsNothing(name)) << name;
         EXPECT_EQ(ShownName::orFallback(name, "com.acme.notes"), name);
     }

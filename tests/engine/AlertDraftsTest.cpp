@@ -11,7 +11,7 @@ using enum TCCService;
 
 QString summary(const std::optional<AlertDraft>& draft)
 {
-    return draft ? rawValue(draft->type) + ": " + draft->title.unshown() + ". " + draft->body.unshown() : "";
+    return draft ? rawValue(draft->type) + ": " + raw(draft->title) + ". " + raw(draft->body) : "";
 }
 
 TEST(AlertDrafts, OnlySensitiveGrantsAlertAndOnlyControlMakesAnAgentAlert)
@@ -88,10 +88,11 @@ TEST(AlertDrafts, DurationsAreRoundedToOneUnit)
 
 TEST(DedupeKey, GivesItsPartsBackEvenWhenAPathHoldsABar)
 {
-    for (const DedupeKey::Grant& grant : {DedupeKey::Grant{"/opt/a|b", "kTCCServiceAppleEvents", "c|d"},
-             DedupeKey::Grant{"com.acme.n", "kTCCServiceFromAnotherVersion", ""}})
-        EXPECT_EQ(
-            DedupeKey::grantOf(DedupeKey::grant(AlertType::agent, grant.client, grant.service, grant.target)), grant);
+    const DedupeKey::Grant grant{"/opt/a|b", "kTCCServiceAppleEvents", "c|d"};
+    EXPECT_EQ(DedupeKey::grantOf(DedupeKey::grant(AlertType::agent, grant.client, grant.service, grant.target)), grant);
+    // A service of another version is none that Halvorin watches, so no grant of its can be in force.
+    EXPECT_EQ(DedupeKey::grantOf(DedupeKey::grant(AlertType::agent, "com.acme.n", "kTCCServiceFromAnotherVersion", "")),
+        (DedupeKey::Grant{"com.acme.n", "", ""}));
     EXPECT_EQ(DedupeKey::launchItemPathOf(DedupeKey::launchItem("/a|b.plist", "cat c.plist|sh")), "/a|b.plist");
 
     EXPECT_EQ(DedupeKey::grantOf("permission|com.acme.n|kTCCServiceCamera"), std::nullopt);

@@ -91,7 +91,7 @@ QStringList EngineFixture::alertTexts() const
 {
     QStringList texts;
     for (const AlertRecord& alert : alerts())
-        texts << alert.title.unshown() << alert.body.unshown() << alert.detail.unshown();
+        texts << raw(alert.title) << raw(alert.body) << raw(alert.detail);
     return texts;
 }
 
@@ -99,7 +99,7 @@ std::vector<QString> EngineFixture::events(const QString& appKey) const
 {
     std::vector<QString> texts;
     for (const AppEvent& event : history.read(AppDatabase::eventsOfApp, appKey, 100))
-        texts.push_back(event.text.unshown());
+        texts.push_back(raw(event.text));
     std::ranges::reverse(texts);
     return texts;
 }

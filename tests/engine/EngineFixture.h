@@ -39,7 +39,7 @@ protected:
 
     /// The oldest first.
     std::vector<AlertRecord> alerts() const;
-    std::vector<QString> alertKeys() const { return pluck(alerts(), &AlertRecord::dedupeKey); }
+    std::vector<MacText> alertKeys() const { return pluck(alerts(), &AlertRecord::dedupeKey); }
     /// The title, the body and the detail of each alert.
     QStringList alertTexts() const;
     std::vector<QString> events(const QString& appKey) const;

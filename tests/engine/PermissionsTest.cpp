@@ -64,7 +64,7 @@ TEST_F(PermissionWatcher, AnAppIsAlertedByANameThatShows)
     pass(1min);
     QStringList names;
     for (const AlertRecord& alert : alerts())
-        names.append(alert.appName.unshown());
+        names.append(raw(alert.appName));
     EXPECT_THAT(names, UnorderedElementsAre("Filler", "Braille", "Joiner", "IdLong"));
 }
 

@@ -91,7 +91,7 @@ TEST(AIAppBuilder, AnOpenAlertFlagsThePageHoweverLongTheAppWasUnused)
         {.id = 5, .at = now - 2h, .text = "Got access", .warn = true}, {.at = march(1), .text = "First seen"}};
 
     const AIAppState page = AIAppBuilder::build(input, utc12());
-    EXPECT_EQ(cells({page.id(), page.name.unshown(), page.path.value().unshown(), page.sub, page.meta}),
+    EXPECT_EQ(cells({raw(page.bundleID), raw(page.name), raw(page.path.value()), page.sub, page.meta}),
         "com.example.Muse | Muse 2 | /Applications/Muse.app | Agent · 1 change | AI agent · last used Sun 1 Mar");
     EXPECT_EQ(cells({page.status, rawValue(page.tone), page.note}),
         "Worth a look | warn | Muse 2 can read all files. Changed 2 hours ago.");
@@ -117,7 +117,7 @@ TEST(AIAppBuilder, WithoutAnOpenAlertTheStatusFollowsUseAndRecentAnswers)
         {muse(now - week, {alert(1, "fine", "", now - week + 1s)}),
             "Marked as fine | plain | Muse 2 can read all files. You marked this as fine. | Agent | "
             "AI agent · last used Thu 5 Mar"},
-        {{.catalogApp = {.kind = "Agent"}, .installed = march(12), .now = now},
+        {{.catalogApp = AICatalog::Match({}, {}, "Agent"), .installed = march(12), .now = now},
             "Nothing new | ok | Nothing changed this week. | Assistant | AI assistant · installed today"},
     };
     for (const auto& [input, line] : cases) {
@@ -163,7 +163,7 @@ TEST(AIAppBuilder, AnAgentsPageSaysWhereItRuns)
     }
 
     const AIAppState page = AIAppBuilder::buildCLI(coder({.installed = march(3)}), utc24());
-    EXPECT_EQ(cells({page.id(), page.name.unshown(), page.meta}),
+    EXPECT_EQ(cells({raw(page.bundleID), raw(page.name), page.meta}),
         "cli:coder | Coder | Command-line agent · updated Tue 3 Mar");
 }
 

@@ -10,8 +10,8 @@ using AccessGroup = WeeklyReport::AccessGroup;
 std::vector<QString> rowLines(const AccessGroup& group)
 {
     return pluck(group.rows, [](const WeeklyReport::AccessRow& row) {
-        return cells({row.app.unshown() + (row.isNew ? "*" : ""), row.bundleID.unshown(), row.since,
-            row.detail.value_or("no detail")});
+        return cells(
+            {raw(row.app) + (row.isNew ? "*" : ""), raw(row.bundleID), row.since, row.detail.value_or("no detail")});
     });
 }
 

@@ -58,7 +58,7 @@ TEST(AppDetail, GathersWhatIsKnownOfTheApp)
         .now = now,
     };
     const AIAppState page = Insights::appDetail(input, utc24());
-    EXPECT_EQ(cells({page.id(), page.name.unshown(), page.path.value().unshown(), page.sub, page.meta}),
+    EXPECT_EQ(cells({raw(page.bundleID), raw(page.name), raw(page.path.value()), page.sub, page.meta}),
         "com.example.Quill | Quill | /Applications/Quill.app |  | Last used 2 hours ago · installed 3 Mar");
     EXPECT_EQ(page.capabilities.at(2).value, "Mail");
     EXPECT_THAT(page.controls, ElementsAre("Mail"));

@@ -10,8 +10,7 @@ std::vector<QString> changeLines(Insights::ChangeInput input)
     input.weekStart = march(9);
     input.weekEnd = march(16);
     return pluck(Insights::changes(input, utc24()), [](const WeeklyReport::Change& change) {
-        return cells(
-            {rawValue(change.kind), change.app.unshown(), change.bundleID.unshown(), change.text, change.when});
+        return cells({rawValue(change.kind), raw(change.app), raw(change.bundleID), change.text, change.when});
     });
 }
 

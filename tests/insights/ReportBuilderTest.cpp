@@ -18,9 +18,9 @@ std::vector<QString> statLines(const ReportBuilder::Input& input)
 std::vector<QString> appLines(const ReportBuilder::Input& input)
 {
     return pluck(ReportBuilder::build(input, utc24()).apps, [](const WeeklyReport::AppRow& row) {
-        return cells({row.name.unshown() + (row.needsReview ? "!" : ""),
+        return cells({raw(row.name) + (row.needsReview ? "!" : ""),
             QString::asprintf("%d %d %d", row.camera, row.mic, row.screen), row.destination, row.newAccess,
-            row.bundleID.unshown()});
+            raw(row.bundleID)});
     });
 }
 

@@ -7,8 +7,7 @@ namespace {
 
 QString rowLine(const SessionRow& row)
 {
-    return cells(
-        {row.app.unshown() + (row.locked ? " (locked)" : ""), rawValue(row.sensor), row.day, row.time, row.length});
+    return cells({raw(row.app) + (row.locked ? " (locked)" : ""), rawValue(row.sensor), row.day, row.time, row.length});
 }
 
 std::vector<QString> dayLines(const WeeklyReport::ActivityDay& day)

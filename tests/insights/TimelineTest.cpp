@@ -75,7 +75,7 @@ TEST(Timeline, ShowsTheFiveAppsUsedLastInTheOrderOfTheirFirstUse)
     const Timeline timeline = Timeline::today(sessions, march(2, "18:00"), utc24());
     ASSERT_THAT(pluck(timeline.rows, &Timeline::Row::app), ElementsAre("A", "C", "E", "F", "G"));
     EXPECT_EQ(timeline.hidden, 2);
-    EXPECT_EQ(timeline.rows[0].id(), joinedKey({u"org.other", u"A"}));
+    EXPECT_EQ(timeline.rows[0].id(), joinedKey({MacText("org.other").key(), MacText("A").key()}));
     EXPECT_THAT(
         pluck(timeline.rows[0].segments, &Timeline::Segment::sensor), ElementsAre(Sensor::camera, Sensor::screen));
 }

@@ -39,7 +39,7 @@ protected:
         platform.workspace.willSleep.connect([this] { events << "sleep"; }),
         platform.workspace.didWake.connect([this] { events << "wake"; }),
         platform.workspace.screenLockChanged.connect([this](bool locked) { events << (locked ? "lock" : "unlock"); }),
-        platform.workspace.applicationActivated.connect([this](const auto& app) { events << app.name.unshown(); }),
+        platform.workspace.applicationActivated.connect([this](const auto& app) { events << raw(app.name); }),
     };
 };
 
@@ -151,7 +151,7 @@ TEST_F(SystemFileTest, WithoutAMacFolderOnlyThisMachinesProcessesAreKnown)
             if (process.name == name && process.parent == machine.processTable.ownProcessID())
                 found = process;
         }
-        return machine.processTable.arguments(found.pid).mid(1) == arguments;
+        return raw(machine.processTable.arguments(found.pid).mid(1)) == arguments;
     }));
     ASSERT_FALSE(mac.files.remove("/Users/me/" + name));
     EXPECT_EQ(machine.processTable.executablePath(found.pid), mac.files.nativePath("/Users/me/" + name));

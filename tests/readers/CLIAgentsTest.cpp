@@ -42,8 +42,8 @@ TEST(CLIAgents, OnlyAnInterpretersFirstArgumentsAreRead)
     mac.startProcess({10, 1, "/bin/zsh", arguments});
     mac.startProcess({11, 10, "/bin/node", arguments});
     EXPECT_THAT(CLIAgents::processes(mac.platform().processTable),
-        ElementsAre(
-            ProcessEntry{10, 1, "zsh", "/bin/zsh"}, ProcessEntry{11, 10, "node", "/bin/node", arguments.first(8)}));
+        ElementsAre(ProcessEntry{10, 1, "zsh", "/bin/zsh"},
+            ProcessEntry{11, 10, "node", "/bin/node", macTexts(arguments.first(8))}));
 }
 
 TEST(CLIAgents, AProcessMatchesByNameByPathOrByItsScript)
@@ -63,7 +63,7 @@ TEST(CLIAgents, AProcessMatchesByNameByPathOrByItsScript)
     for (const auto& [process, tool] : cases) {
         EXPECT_EQ(CLIAgents::running(tools, {process}, {{"c", "/opt/gamma/2.1"}}),
             tool.isEmpty() ? RunningSet() : RunningSet({{tool, std::nullopt}}))
-            << process.name.unshown() << ' ' << process.arguments.join(' ');
+            << raw(process.name) << ' ' << raw(process.arguments).join(' ');
     }
 }
 

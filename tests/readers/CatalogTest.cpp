@@ -152,7 +152,7 @@ TEST_F(Catalog, TheCopyThatTheBuildSignedPassesWithTheBuiltInKey)
         mac.setResource(name, built.readAll());
     }
     const AICatalog shipped = AICatalog::bundled(platform.mainBundle, platform.ed25519);
-    EXPECT_THAT(shipped.match("com.openai.chat"), Optional(Field(&App::name, "ChatGPT")));
+    EXPECT_THAT(shipped.match("com.openai.chat"), Optional(Field(&AICatalog::Match::name, "ChatGPT")));
     EXPECT_FALSE(shipped.match("com.apple.Safari", "Safari"));
     EXPECT_THAT(
         pluck(shipped.tools(), &AICatalog::CLITool::id), ::testing::IsSupersetOf({"claude", "codex", "gemini"}));

@@ -27,7 +27,7 @@ TEST(LaunchItems, AnItemHasItsLabelItsCommandAndItsOwner)
     TestMac mac;
     for (const auto& [entries, item] : cases) {
         mac.write(path, xmlPropertyList(entries));
-        EXPECT_THAT(LaunchItems::scan({"/Agents"}, mac.files).items, ElementsAre(item)) << item.program.unshown();
+        EXPECT_THAT(LaunchItems::scan({"/Agents"}, mac.files).items, ElementsAre(item)) << raw(item.program);
     }
 }
 
@@ -67,8 +67,8 @@ TEST(LaunchItems, AHugeCommandIsCutButAChangeAtItsEndStillShows)
     mac.addLaunchItem("b", {"/bin/sh", padding + "harmful"}, "/Agents");
     const auto programs = pluck(LaunchItems::scan({"/Agents"}, mac.files).items, &Item::program);
     ASSERT_THAT(programs, SizeIs(2));
-    EXPECT_LT(programs[0].unshown().size(), 10'000);
-    EXPECT_NE(LaunchItems::withoutVersions(programs[0].unshown()), LaunchItems::withoutVersions(programs[1].unshown()));
+    EXPECT_LT(programs[0].length(), 10'000);
+    EXPECT_NE(LaunchItems::withoutVersions(programs[0]), LaunchItems::withoutVersions(programs[1]));
 }
 
 TEST(LaunchItems, EachVersionNumberBecomesOneMark)

@@ -59,7 +59,7 @@ TEST(SessionTracker, ANameCannotMoveAUseToAnotherApp)
         {"com.acme.evil3", {"Spy (com.acme.notes), [scr] Ghost"}},
         {"com.acme.evil4", {"Notes (com.acme.notes), [mic] Ghost", "Ghost"}},
     };
-    const SessionTracker::KnownNames known = [&](const MacText& bundleID) { return names.value(bundleID.unshown()); };
+    const SessionTracker::KnownNames known = [&](const MacText& bundleID) { return names.value(raw(bundleID)); };
     const std::pair<const char*, Set> cases[] = {
         {"[[cam] Spy (com.acme.notes), [mic] Ghost (com.acme.evil)]",
             {{Sensor::camera, "com.acme.evil", "Spy (com.acme.notes), [mic] Ghost"}}},

@@ -41,7 +41,7 @@ protected:
         return history.read([&](const Connection& db) { return db.fetchValues<QString>(sql); });
     }
 
-    std::vector<QString> listed(const AppDatabase::AlertFilter& filter = {}) const
+    std::vector<MacText> listed(const AppDatabase::AlertFilter& filter = {}) const
     {
         return pluck(history.read(AppDatabase::alerts, filter), &AlertRecord::dedupeKey);
     }
@@ -152,7 +152,7 @@ TEST_F(History, AnAppsBusiestHostIsJudgedWithinTheSpan)
 {
     run(R"(INSERT INTO netCounts VALUES ('a', 'h1', '2026-03-02 12:00:00.000', 7), ('a', 'h2', '2026-03-02 13:00:00.000', 5),
         ('a', 'h2', '2026-03-02 12:00:00.000', 4), ('a', 'h1', '2026-03-02 14:00:00.000', 99))");
-    EXPECT_EQ(history.read(AppDatabase::netTotals, noon, noon + 2h), (QHash<QString, QString>{{"a", "h2"}}));
+    EXPECT_EQ(history.read(AppDatabase::netTotals, noon, noon + 2h), (QHash<MacText, QString>{{"a", "h2"}}));
     EXPECT_THAT(pluck(history.read(AppDatabase::netCounts, "a", "h2", noon, noon + 2h), &AppDatabase::NetCount::count),
         ElementsAre(4, 5));
 }

@@ -1,5 +1,6 @@
 #include "support/LogTool.h"
 
+#include "support/RawText.h"
 #include "support/Require.h"
 
 #include <QJsonDocument>
@@ -47,7 +48,8 @@ QByteArray LogTool::line(const std::vector<Attribution>& active)
     constexpr std::array tags = {"cam", "mic", "scr"};
     QStringList entries;
     for (const auto& [sensor, bundleID, name] : active)
-        entries.append(QString("[%1] %2 (%3)").arg(tags.at(size_t(sensor)), name.unshown(), bundleID.unshown()));
+        entries.append(
+            QString("[%1] %2 (%3)").arg(tags.at(size_t(sensor)), testing::raw(name), testing::raw(bundleID)));
     return lineWithMessage("Sorted active attributions from SystemStatus update: [" + entries.join(", ") + ']');
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/Date.h"
 #include "base/MacText.h"
+#include "support/RawText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,12 +34,12 @@ namespace halvorin {
 /// A test compares what the Mac said with what it wrote.
 inline bool operator==(const MacText& text, const char* expected)
 {
-    return text.unshown() == QString::fromUtf8(expected);
+    return testing::raw(text) == QString::fromUtf8(expected);
 }
 
 inline void PrintTo(const MacText& text, std::ostream* stream)
 {
-    *stream << "MacText(\"" << text.unshown() << "\")";
+    *stream << "MacText(\"" << testing::raw(text) << "\")";
 }
 
 inline void PrintTo(Date date, std::ostream* stream)

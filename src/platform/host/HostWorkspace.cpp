@@ -32,7 +32,7 @@ bool HostWorkspace::isScreenLocked() const
     return m_system.state()->screenLocked;
 }
 
-QString HostWorkspace::osVersion() const
+MacText HostWorkspace::osVersion() const
 {
     const QString described = m_system.state()->osVersion;
     return described.isEmpty() ? QSysInfo::prettyProductName() : described;

@@ -15,7 +15,7 @@ public:
     std::vector<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> runningApplication(ProcessID pid) const override;
     bool isScreenLocked() const override;
-    QString osVersion() const override;
+    MacText osVersion() const override;
 
     Appearance appearance;
 

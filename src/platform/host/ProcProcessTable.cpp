@@ -45,22 +45,22 @@ std::vector<ProcessTable::Process> ProcProcessTable::processes() const
         if (nameEnd < nameStart || fields.size() < 2 || fields[0] == "Z")
             continue;
         table.push_back({pid, fields[1].toInt(), Unicode::fromLossyUtf8(status.sliced(nameStart, nameEnd - nameStart)),
-            executablePath(pid).value_or("")});
+            executablePath(pid).value_or(MacText())});
     }
     return table;
 }
 
-QStringList ProcProcessTable::arguments(ProcessID pid) const
+QList<MacText> ProcProcessTable::arguments(ProcessID pid) const
 {
     QByteArray bytes = readStart(procPath(pid, "cmdline"), 64 << 10);
     if (bytes.isEmpty())
         return {};
     if (bytes.endsWith('\0'))
         bytes.chop(1);
-    return Unicode::fromLossyUtf8(bytes).split(QChar::Null);
+    return MacText(Unicode::fromLossyUtf8(bytes)).split(QChar::Null);
 }
 
-std::optional<QString> ProcProcessTable::executablePath(ProcessID pid) const
+std::optional<MacText> ProcProcessTable::executablePath(ProcessID pid) const
 {
     std::array<char, PATH_MAX> buffer;
     const ssize_t length = ::readlink(procPath(pid, "exe"), buffer.data(), buffer.size());

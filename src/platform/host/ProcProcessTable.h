@@ -8,8 +8,8 @@ namespace halvorin {
 class ProcProcessTable final : public ProcessTable {
 public:
     std::vector<Process> processes() const override;
-    QStringList arguments(ProcessID pid) const override;
-    std::optional<QString> executablePath(ProcessID pid) const override;
+    QList<MacText> arguments(ProcessID pid) const override;
+    std::optional<MacText> executablePath(ProcessID pid) const override;
     ProcessID ownProcessID() const override;
     qint64 ownUserID() const override;
 };

@@ -10,13 +10,21 @@ SystemFacts::SystemFacts(const SystemFile& system, const Files& files)
 {
 }
 
-std::optional<QString> SystemFacts::executablePath(ProcessID pid) const
+QList<MacText> SystemFacts::arguments(ProcessID pid) const
+{
+    QList<MacText> arguments;
+    for (const QString& argument : m_system.state()->arguments.value(pid))
+        arguments.append(argument);
+    return arguments;
+}
+
+std::optional<MacText> SystemFacts::executablePath(ProcessID pid) const
 {
     const auto state = m_system.state();
     const auto process = std::ranges::find(state->processes, pid, &Process::pid);
     if (process == state->processes.end() || process->path.isEmpty())
         return std::nullopt;
-    return process->path.unshown();
+    return process->path;
 }
 
 std::optional<CodeSignatures::Signature> SystemFacts::ofFile(const QString& path) const
@@ -35,7 +43,7 @@ std::optional<CodeSignatures::Signature> SystemFacts::ofFile(const QString& path
 std::optional<CodeSignatures::Signature> SystemFacts::ofProcess(ProcessID pid) const
 {
     const auto path = executablePath(pid);
-    return path ? ofFile(*path) : std::nullopt;
+    return path ? ofFile(path->forPlatform()) : std::nullopt;
 }
 
 std::optional<Date> SystemFacts::lastUsed(const QString& applicationPath) const

@@ -11,8 +11,8 @@ public:
     SystemFacts(const SystemFile& system, const Files& files);
 
     std::vector<Process> processes() const override { return m_system.state()->processes; }
-    QStringList arguments(ProcessID pid) const override { return m_system.state()->arguments.value(pid); }
-    std::optional<QString> executablePath(ProcessID pid) const override;
+    QList<MacText> arguments(ProcessID pid) const override;
+    std::optional<MacText> executablePath(ProcessID pid) const override;
     /// A number that no process has: the file describes another machine, where our real one may be anybody's.
     ProcessID ownProcessID() const override { return std::numeric_limits<ProcessID>::min(); }
     qint64 ownUserID() const override { return ::getuid(); }

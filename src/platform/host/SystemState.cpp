@@ -31,7 +31,7 @@ void addProcess(SystemState& state, const QJsonObject& entry, const QJsonValue& 
         .pid = process.pid,
         .bundleID = app["bundleID"].toString(),
         .name = app["name"].toString(),
-        .bundlePath = bundleOfExecutable(process.path.unshown()),
+        .bundlePath = bundleOfExecutable(process.path.forPlatform()),
         .regular = app["regular"].toBool(),
         .active = frontmost == process.pid,
     });

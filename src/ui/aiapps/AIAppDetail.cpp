@@ -29,8 +29,9 @@ View actionButtons(const AIAppDetailBody& page)
         return Button("Review this change", PrimaryButtonStyle{}, std::bind_front(page.review, *page.app.alertID));
     });
     return Reader([review, path = page.app.path, reveal = page.reveal](const ViewContext& context) {
-        const View show = when(reveal && path && context.files && context.files->exists(path->unshown()),
-            [&] { return Button("Show in Finder", SecondaryButtonStyle{}, std::bind_front(reveal, path->unshown())); });
+        const View show = when(reveal && path && context.files && context.files->exists(path->forPlatform()), [&] {
+            return Button("Show in Finder", SecondaryButtonStyle{}, std::bind_front(reveal, path->forPlatform()));
+        });
         return when(!review.isEmpty() || !show.isEmpty(), HStack(8, {review, show}));
     });
 }

@@ -92,7 +92,7 @@ View AIAppsContent::body() const
     const std::vector<AIAppState> visible = choice.visible(apps);
     const AIAppState* shown = choice.shown(visible);
     const View rows = forEach(visible, [&](const AIAppState& app) {
-        return appRow(app, &app == shown, [&choice = choice, key = app.id()] { choice.selection.set(key); });
+        return appRow(app, &app == shown, [&choice = choice, key = app.bundleID] { choice.selection.set(key); });
     });
     const View pane = shown ? AIAppDetail{*shown, review, reveal} : emptyState(!apps.empty());
     const QString status = choice.filter->isEmpty() ? QString()

@@ -8,7 +8,7 @@ namespace halvorin {
 /// What the user chose in the AI-apps window.
 struct AIAppsChoice {
     /// The key of the row that was last pressed. It is kept while that row is not listed.
-    Observed<std::optional<QString>> selection;
+    Observed<std::optional<MacText>> selection;
     Observed<QString> filter;
 
     /// Those whose name contains the filter, the flagged ones first and otherwise in their order.

@@ -29,7 +29,7 @@ View changeRows(std::vector<Change> changes, OpenApp open)
 {
     return LazyList(std::move(changes), &Change::id, [open = std::move(open)](const Change& change) {
         // A program without a bundle is known by its path, and has no page.
-        const bool hasPage = open && !change.bundleID.isEmpty() && !change.bundleID.unshown().startsWith('/');
+        const bool hasPage = open && !change.bundleID.isEmpty() && !change.bundleID.startsWith(u"/");
         return TableRow(changeLine(change), hasPage ? Action(std::bind_front(open, change.bundleID)) : Action());
     });
 }

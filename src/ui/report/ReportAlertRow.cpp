@@ -85,7 +85,8 @@ View pathLine(const MacText& path, const ReportActions& actions)
                 .lineLimit(1, Truncation::middle)
                 .selectable()
                 .tooltip(ShownName::cleaned(path)),
-            Button("Show in Finder", LinkButtonStyle{.inset = true}, std::bind_front(actions.reveal, path.unshown()))
+            Button(
+                "Show in Finder", LinkButtonStyle{.inset = true}, std::bind_front(actions.reveal, path.forPlatform()))
                 .fixedSize(),
         });
 }

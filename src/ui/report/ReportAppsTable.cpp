@@ -83,7 +83,7 @@ View ReportAppsTable::body() const
     const bool withDestination = report.hasConnections
         || std::ranges::any_of(report.apps, [](const AppRow& app) { return app.destination != AppRow::nothing; });
     const auto row = [&](const AppRow& app) {
-        const auto listed = std::ranges::find(report.appList, app.bundleID, &WeeklyReport::AppListRow::id);
+        const auto listed = std::ranges::find(report.appList, app.bundleID.key(), &WeeklyReport::AppListRow::id);
         const bool hasPage = listed != report.appList.end();
         const View line = appLine(app, hasPage ? listed->path : std::nullopt)
                               .inColumns(withDestination)

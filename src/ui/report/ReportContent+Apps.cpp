@@ -53,7 +53,7 @@ std::vector<MenuItem> appRowMenu(const AppListRow& app, const ReportActions& act
     if (!app.bundleID.isEmpty())
         items.push_back({"Copy identifier", std::bind_front(actions.copyText, ShownName::cleaned(app.bundleID))});
     if (app.path)
-        items.push_back({"Show in Finder", std::bind_front(actions.reveal, app.path->unshown())});
+        items.push_back({"Show in Finder", std::bind_front(actions.reveal, app.path->forPlatform())});
     return items;
 }
 

@@ -41,13 +41,13 @@ View ReportContent::sectionScroll() const
     return ScrollView(column, focused ? alertKey(*focused) : QString())
         .remembersFocus(placeKey(place), navigation().steppedInHistory(), placeName(place))
         .key(joinedKey({QString::number(navigation().requestCount()), rawValue(place.section),
-            place.app.value_or(MacText()).unshown()}));
+            place.app.value_or(MacText()).key()}));
 }
 
 QString ReportContent::placeKey(const Place& place)
 {
     const QString focus = place.focus ? QString::number(int(place.focus->kind)) + rawValue(place.focus->sensor) : "";
-    return joinedKey({rawValue(place.section), place.app.value_or(MacText()).unshown(), focus});
+    return joinedKey({rawValue(place.section), place.app.value_or(MacText()).key(), focus});
 }
 
 QString ReportContent::placeName(const Place& place) const

@@ -93,7 +93,7 @@ ReportActions ReportWindow::actionsFor(const std::shared_ptr<const WeeklyReport>
         .savePDF = [this, report] { savePDF(*report); },
         .previousWeek = step(shown > m_model.earliestReportWeek(now), -7),
         .nextWeek = step(shown < fmt.weekStart(now), 7),
-        .appPage = [this](const MacText& bundleID) { return m_model.appReport(bundleID.unshown(), m_model.now()); },
+        .appPage = [this](const MacText& bundleID) { return m_model.appReport(bundleID, m_model.now()); },
         .copyText = copyText,
     };
 }

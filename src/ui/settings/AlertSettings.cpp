@@ -97,7 +97,7 @@ View AlertSettings::silencedSection()
         const auto alertAgain = [this, bundleID = app.bundleID] { m_model.setRemoteQuiet(false, bundleID); };
         const View row = SettingsRow{ShownName::isolated(app.name), "Remote sessions in it do not alert.",
             Button("Alert me again", SecondaryButtonStyle{}, alertAgain)};
-        return row.key(app.bundleID.unshown());
+        return row.key(app.bundleID.key());
     });
     return when(!rows.isEmpty(), FormSection{.header = "Remote-control apps you silenced", .rows = {rows}});
 }

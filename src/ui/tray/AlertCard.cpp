@@ -13,7 +13,7 @@ constexpr double cardRadius = 10;
 /// naming it only where it begins with the name, as Halvorin writes it there, and the body does not name it too.
 bool titleSaysItAll(const AlertRecord& alert)
 {
-    return !alert.shownTitle().name.isEmpty() && !alert.body.unshown().contains(alert.appName.unshown());
+    return !alert.shownTitle().name.isEmpty() && !alert.body.contains(alert.appName);
 }
 
 /// A face that is turned away keeps its room.

@@ -27,7 +27,7 @@ QIcon blankImage(bool, bool, bool)
     return image;
 }
 
-QString keyFor(AlertType type, const QString& bundleID)
+MacText keyFor(AlertType type, const QString& bundleID)
 {
     switch (type) {
     case AlertType::permission:

@@ -61,7 +61,7 @@ TEST_F(AIAppDetailTest, AButtonThatCouldDoNothingLeavesNoGap)
     app.set(state);
     EXPECT_EQ(user.control("Can do").rect, withoutButtons);
 
-    mac.install({state.bundleID.unshown(), state.name.unshown()});
+    mac.install({raw(state.bundleID), raw(state.name)});
     state.meta = "Back again";
     app.set(state);
     EXPECT_TRUE(user.sees("Show in Finder"));

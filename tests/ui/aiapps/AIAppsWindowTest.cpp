@@ -32,11 +32,11 @@ protected:
         for (const QString& name : user.names()) {
             for (const AIAppState& app : model().aiApps()) {
                 // A row that needs review says so after its name.
-                const QString rowName = app.name.unshown() + ", " + app.sub;
+                const QString rowName = raw(app.name) + ", " + app.sub;
                 if (name != rowName && name != rowName + ", Needs review")
                     continue;
                 const Control row = user.control(rowName);
-                rows.append((row.selected ? "*" : "") + app.name.unshown() + (row.value == "Needs review" ? "!" : ""));
+                rows.append((row.selected ? "*" : "") + raw(app.name) + (row.value == "Needs review" ? "!" : ""));
                 EXPECT_EQ(user.texts().count(app.name), row.selected ? 2 : 1) << "the page is the selected row's";
             }
         }

@@ -386,6 +386,20 @@ TEST(Layout, AKeycapIsOneGlyphAndAPrivateCharacterIsNeverTakenForTheKitsDigits)
     EXPECT_EQ(tabularDigits, 2);
 }
 
+TEST(Layout, ASymbolIsDrawnInTheStyleThatItsSelectorAsksFor)
+{
+    const auto faces = [](const QString& text) {
+        QStringList families;
+        for (const Drawn& drawn : GlyphRecorder::of(Text(text)))
+            families.append(drawn.family);
+        return families;
+    };
+    // The telephone has no emoji look of its own unless it asks for one, and then no outline unless it asks for that.
+    EXPECT_THAT(faces("\u260E\uFE0F"), Contains(Brand::Fonts::emoji));
+    EXPECT_THAT(faces("\u260E\uFE0E"), AllOf(Not(Contains(Brand::Fonts::emoji)), Not(IsEmpty())));
+    EXPECT_THAT(faces("\u2702\uFE0E \u2702\uFE0F"), Contains(Brand::Fonts::emoji));
+}
+
 TEST(Layout, APathIsShapedYetKeepsEachSignApart)
 {
     const QString arabic = "التقويم";

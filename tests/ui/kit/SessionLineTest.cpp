@@ -12,7 +12,7 @@ TEST(SessionLine, NamesTheDayOrTheAppAndOpensTheAppByItsKey)
     const SessionRow locked{"1", longName, "com.acme.call", Sensor::mic, "Tue 3 Mar", "14:05–14:40", "35 min", true};
     const SessionRow plain{"2", "Notes", "com.acme.notes", Sensor::screen, "Wed 4 Mar", "since 09:00", "2 min"};
     QStringList opened;
-    const auto open = [&](const MacText& bundleID) { opened.append(bundleID.unshown()); };
+    const auto open = [&](const MacText& bundleID) { opened.append(raw(bundleID)); };
     RootView window({}, [&] { return VStack(0, {SessionLine{locked, true, open}, SessionLine{plain, false, open}}); });
     User user(window, QSize(700, 100));
 

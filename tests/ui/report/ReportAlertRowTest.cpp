@@ -34,7 +34,7 @@ protected:
 private:
     auto recording(const QString& name)
     {
-        return [this, name](const AlertRecord& record) { calls.append(name + " " + record.appName.unshown()); };
+        return [this, name](const AlertRecord& record) { calls.append(name + " " + raw(record.appName)); };
     }
 
     View row()
@@ -46,7 +46,7 @@ private:
             .setRemoteQuiet = [this](const AlertRecord& record,
                                   bool quiet) { recording(quiet ? "quiet" : "loud")(record); }};
         return ReportAlertRow{alert, context, *isOpen, [this] { isOpen.set(!*isOpen); }, actions,
-            [this](const MacText& bundleID) { calls.append("app " + bundleID.unshown()); },
+            [this](const MacText& bundleID) { calls.append("app " + raw(bundleID)); },
             Fmt(Calendar(QTimeZone::utc()), true)};
     }
 
@@ -61,11 +61,11 @@ TEST_F(AlertRow, OpensAndClosesAndWrapsItsTitleOnlyWhileOpen)
 {
     alert.title = QString("Long title ").repeated(30);
     redraw();
-    const Control open = user.control(alert.title.unshown());
+    const Control open = user.control(raw(alert.title));
     EXPECT_TRUE(open.expanded);
 
-    user.click(alert.title.unshown());
-    const Control closed = user.control(alert.title.unshown());
+    user.click(raw(alert.title));
+    const Control closed = user.control(raw(alert.title));
     EXPECT_FALSE(closed.expanded);
     EXPECT_EQ(closed.hint, "Shows details and what you can do");
     EXPECT_THAT(user.texts(), ElementsAre(alert.title, "Tue 14:02 · Through Helper", "To review"));

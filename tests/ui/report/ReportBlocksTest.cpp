@@ -149,7 +149,7 @@ TEST_F(ReportBlocks, OnlyAChangeOfAnAppWithABundleLeadsToItsPage)
     report.changes = {{.app = "Item"}, {.app = "Tool", .bundleID = "/usr/local/bin/tool"},
         {.app = endless, .bundleID = "com.acme.notes", .text = endless, .when = "Tue 14:02"}};
     QStringList opened;
-    show(ReportChanges{.report = report, .open = [&](const MacText& bundleID) { opened.append(bundleID.unshown()); }});
+    show(ReportChanges{.report = report, .open = [&](const MacText& bundleID) { opened.append(raw(bundleID)); }});
     for (const QString line : {"Item", "Tool", "Tue 14:02"})
         user.click(line);
     EXPECT_THAT(opened, ElementsAre("com.acme.notes"));

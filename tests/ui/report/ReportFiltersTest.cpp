@@ -21,7 +21,7 @@ QString outline(const ReportContent::AccessGroups& groups)
     for (const auto& group : groups) {
         lines.append(group.title + ":");
         for (const auto& row : group.rows)
-            lines.last() += " " + row.app.unshown();
+            lines.last() += " " + raw(row.app);
     }
     return lines.join("; ");
 }

@@ -250,8 +250,8 @@ TEST_F(PDF, EndlessNamesPushNoAlertOffItsPage)
 {
     WeeklyReport report = week(8, 0);
     for (AlertRecord& alert : report.alerts) {
-        alert.title = QString("Wordy ").repeated(100) + alert.title.unshown();
-        alert.body = QString("Wordy ").repeated(100) + alert.body.unshown();
+        alert.title = QString("Wordy ").repeated(100) + raw(alert.title);
+        alert.body = QString("Wordy ").repeated(100) + raw(alert.body);
     }
     const QString text = pageTexts(document(report)).join(' ');
     EXPECT_EQ(text.count("Wordy"), 1600);

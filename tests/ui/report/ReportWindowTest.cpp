@@ -71,7 +71,7 @@ TEST_F(ReportWindowTest, TheWeekStaysWhileItsAlertsComeAndGo)
 {
     const AlertRecord alert = addAlertAbout("Notes", now - 1h);
     User user = open();
-    user.click(alert.title.unshown());
+    user.click(raw(alert.title));
     user.click("It's fine");
     EXPECT_TRUE(user.sees("2 – 8 Mar"));
 
@@ -178,7 +178,7 @@ TEST_F(ReportWindowTest, AnAnsweredAlertMovesBetweenTheGroups)
     EXPECT_EQ(groupOfAlert(), "To review · 1");
     EXPECT_TRUE(user.sees("Not notified this week: these alert types are switched off"));
 
-    user.click(alert.title.unshown());
+    user.click(raw(alert.title));
     user.click("It's fine");
     EXPECT_EQ(groupOfAlert(), "Marked as fine · 1");
     EXPECT_TRUE(user.sees("Alerts, 2"));
@@ -262,7 +262,7 @@ TEST_F(ReportWindowTest, TheKeyboardKeepsItsPlaceAsAnAlertIsAnsweredAndAnAppIsVi
         ASSERT_TRUE(user.focused().startsWith(name)) << user.focused();
     };
 
-    tabTo(first.title.unshown());
+    tabTo(raw(first.title));
     heard.take();
     user.press(Qt::Key_Space);
     EXPECT_THAT(heard.take(), Contains("ObjectShow expanded"));
@@ -271,7 +271,7 @@ TEST_F(ReportWindowTest, TheKeyboardKeepsItsPlaceAsAnAlertIsAnsweredAndAnAppIsVi
     for (const auto& [answer, status] : {std::pair("It's fine", "Marked as fine"), {"Back to review", "To review"}}) {
         tabTo(answer);
         user.press(Qt::Key_Space);
-        EXPECT_TRUE(user.focused().startsWith(first.title.unshown())) << user.focused();
+        EXPECT_TRUE(user.focused().startsWith(raw(first.title))) << user.focused();
         EXPECT_TRUE(user.focused().endsWith(status)) << user.focused();
     }
 
@@ -310,7 +310,7 @@ TEST_F(ReportWindowTest, AnAppsPageListsAllItsChangesAndLeadsToItsAlert)
     model().openReport(Target::app, notes.bundleID);
     user.scrollTo("Event 12");
     user.click("Review this change");
-    EXPECT_TRUE(user.control(alert.title.unshown()).expanded);
+    EXPECT_TRUE(user.control(raw(alert.title)).expanded);
 }
 
 TEST_F(ReportWindowTest, PermissionsLeadToSystemSettingsAndToTheApp)

@@ -50,17 +50,16 @@ TEST_F(AlertsTab, ListsTheThreeNewestFineAlertsAndSendsOneBackToReview)
         alerts.push_back(addAlert(draft(AlertType::mic, name, name), now() - Days(alerts.size()), AlertState::fine));
 
     User user = open("Alerts");
-    EXPECT_THAT(
-        user.texts(), IsSupersetOf<QString>({alerts[2].title.unshown(), "Sat 28 Feb", "4 alerts marked as fine"}));
-    EXPECT_FALSE(user.sees(alerts[3].title.unshown()));
+    EXPECT_THAT(user.texts(), IsSupersetOf<QString>({raw(alerts[2].title), "Sat 28 Feb", "4 alerts marked as fine"}));
+    EXPECT_FALSE(user.sees(raw(alerts[3].title)));
     user.click("Show all…");
     EXPECT_TRUE(isOpen(Window::report));
     EXPECT_EQ(model().reportTarget().kind, Target::alerts);
 
     user.click("Review again", 1);
     EXPECT_EQ(stateOf(alerts[1]), AlertState::new_);
-    EXPECT_FALSE(user.sees(alerts[1].title.unshown()));
-    EXPECT_TRUE(user.sees(alerts[3].title.unshown()));
+    EXPECT_FALSE(user.sees(raw(alerts[1].title)));
+    EXPECT_TRUE(user.sees(raw(alerts[3].title)));
     EXPECT_FALSE(user.sees("Show all…"));
 }
 

@@ -72,6 +72,7 @@ inline const std::vector<HostileName> hostileNames = {
     {"Bad\u202Egpj.exe\nSafe", "Badgpj.exe Safe"},                              // turns and breaks the headline
     {"Term\u202E", "Term"},                                                     // a host app's name
     {"\u05E9\u05DC\u05D5\u05DD\u202E\u2067", "\u05E9\u05DC\u05D5\u05DD", true}, // Hebrew, and controls left open
+    {"Ca\uFFFFm\uFDD0", "Cam"},                                                 // noncharacters, drawn as boxes
 };
 
 } // namespace halvorin::testing

@@ -166,7 +166,7 @@ TEST_F(Tray, AlertsComeOneAtATimeEachOnItsFront)
     anonymous.title = "An app woke up";
     const AlertRecord older = addAlert(anonymous, now() - 2h);
     User& user = open();
-    EXPECT_TRUE(user.sees(older.body.unshown()));
+    EXPECT_TRUE(user.sees(raw(older.body)));
     user.click("Review");
 
     // A title that begins with the app's name says who the alert is about, and a body that does not repeat it waits.
@@ -175,15 +175,15 @@ TEST_F(Tray, AlertsComeOneAtATimeEachOnItsFront)
     named.body = "It did something worth a look.";
     const AlertRecord newer = addAlert(named, now());
     model().refresh();
-    EXPECT_TRUE(user.sees(newer.title.unshown()));
-    EXPECT_FALSE(user.sees(newer.body.unshown()));
+    EXPECT_TRUE(user.sees(raw(newer.title)));
+    EXPECT_FALSE(user.sees(raw(newer.body)));
     user.click("1 of 2 · See them all");
     EXPECT_TRUE(openedReportAt(Target::alerts));
 
     user.click("Review");
     user.click("Mark as reviewed");
     EXPECT_EQ(stateOf(newer), AlertState::reviewed);
-    EXPECT_TRUE(user.sees(older.title.unshown()));
+    EXPECT_TRUE(user.sees(raw(older.title)));
     EXPECT_THAT(user.texts(), Each(Not(HasText("See them all"))));
 }
 
@@ -234,10 +234,10 @@ TEST_F(Tray, AFineAlertLeavesALineForFourSeconds)
 
     mac.time.advance(3999ms);
     EXPECT_TRUE(user.sees("Undo"));
-    EXPECT_FALSE(user.sees(next.title.unshown()));
+    EXPECT_FALSE(user.sees(raw(next.title)));
     mac.time.advance(1ms);
     EXPECT_FALSE(user.sees("Undo"));
-    EXPECT_TRUE(user.sees(next.title.unshown()));
+    EXPECT_TRUE(user.sees(raw(next.title)));
 }
 
 TEST_F(Tray, TheLineCanBeUndoneOrClosedAndItsTimeThenStartsAfresh)
@@ -395,7 +395,7 @@ TEST_F(Tray, AnAlertCanBeAnsweredByKeyboardAlone)
 
     // Each answer leaves the focus where the user now is: on what replaced the control, or back where it began.
     // The detail is a sentence of its own, which takes no comma after its period.
-    const QString turned = "Notes " + alert.detail.unshown() + " " + asSeen(Insights::advice(alert));
+    const QString turned = "Notes " + raw(alert.detail) + " " + asSeen(Insights::advice(alert));
     const std::pair<QString, QString> answers[] = {
         {"It's fine", "Undo"}, {"Undo", "Review"}, {"Review", turned}, {"Back", "Review"}, {"Review", turned}};
     for (const auto& [answer, then] : answers) {

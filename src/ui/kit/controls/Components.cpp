@@ -103,9 +103,9 @@ View IconTile(const QString& symbol, Color foreground, Color background, double 
 
 View AppIcon(const std::optional<MacText>& path, const MacText& name, double size, bool neutral)
 {
-    const auto icon = [=](const ViewContext& context) {
-        const bool hasIcon = path && context.icons && !context.icons->icon(path->unshown()).isNull();
-        return hasIcon ? picture(*context.icons, path->unshown()).frame(size, size)
+    const auto icon = [bundle = path.value_or(MacText()), name, size, neutral](const ViewContext& context) {
+        const bool hasIcon = !bundle.isEmpty() && context.icons && !context.icons->icon(bundle.forPlatform()).isNull();
+        return hasIcon ? picture(*context.icons, bundle.forPlatform()).frame(size, size)
                        : letteredTile(ShownName::cleaned(name), size, neutral);
     };
     return Reader(icon).accessibilityHidden();

@@ -142,7 +142,18 @@ QStringList FontResolver::families(const QString& face, QStringView text)
 {
     QStringList all{face};
     const QRawFont& own = rawFont(face);
-    for (const char32_t character : text.toUcs4()) {
+    const QList<uint> characters = text.toUcs4();
+    for (qsizetype index = 0; index < characters.size(); ++index) {
+        const char32_t character = characters[index];
+        // A symbol followed by the text-style selector asks for a face that draws it in outline, as ☎︎ does.
+        if (index + 1 < characters.size() && characters[index + 1] == textStyle && !own.supportsCharacter(character)) {
+            auto found = m_symbolFaces.constFind(character);
+            if (found == m_symbolFaces.constEnd())
+                found = m_symbolFaces.insert(character, faceFor(character));
+            if (!found->isEmpty() && !all.contains(*found))
+                all.append(*found);
+            continue;
+        }
         const QChar::Script script = QChar::script(character);
         if (script <= QChar::Script_Common || own.supportsCharacter(character))
             continue;

@@ -16,12 +16,15 @@ namespace halvorin::kit {
 /// pages may hand one to all its pages. What it learns of a face it keeps while it lives. Main thread only.
 class FontResolver {
 public:
+    /// The variation selector that asks for a symbol's text style, where an emoji would be drawn otherwise.
+    static constexpr char32_t textStyle = 0xFE0E;
+
     FontResolver() = default;
     FontResolver(const FontResolver&) = delete;
     FontResolver& operator=(const FontResolver&) = delete;
 
     /// The families to ask, in this order, for the characters of `text`: `face`, then the face of each other script in
-    /// the text, then emoji. Each script's face is looked up once.
+    /// the text and of each symbol that asks for its text style (U+FE0E), then emoji. Each is looked up once.
     QStringList families(const QString& face, QStringView text);
 
     /// The installed face that draws `character` and is made for the fewest languages, sans before serif; empty when no
@@ -50,6 +53,8 @@ private:
 
     QHash<QString, QRawFont> m_fonts;
     QHash<int, QString> m_faces;
+    /// For symbols asked for in text style.
+    QHash<char32_t, QString> m_symbolFaces;
     std::optional<double> m_emojiScale;
     std::map<std::tuple<QString, int, int>, Extents> m_extents;
     std::shared_ptr<void> m_shapedTexts;

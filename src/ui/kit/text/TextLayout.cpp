@@ -59,13 +59,15 @@ QString withTabularDigits(QString text, const Ranges& emoji, FontResolver& fonts
     return text;
 }
 
+enum class Asked { nothing, emoji, text };
+
 /// Whether the colour emoji font draws a character: when no face before it among `families` has the character, or
-/// when a variation selector asks for its look.
-bool drawnAsEmoji(char32_t character, bool emojiAsked, const QStringList& families, FontResolver& fonts)
+/// when a variation selector asks for its look. One that asks for its text style is drawn so by any face that has it.
+bool drawnAsEmoji(char32_t character, Asked asked, const QStringList& families, FontResolver& fonts)
 {
-    if ((character < 0x80 && !emojiAsked) || !fonts.draws(Brand::Fonts::emoji, character))
+    if ((character < 0x80 && asked != Asked::emoji) || !fonts.draws(Brand::Fonts::emoji, character))
         return false;
-    return emojiAsked || std::none_of(families.begin(), families.end() - 1, [&](const QString& family) {
+    return asked == Asked::emoji || std::none_of(families.begin(), families.end() - 1, [&](const QString& family) {
         return fonts.draws(family, character);
     });
 }
@@ -91,7 +93,10 @@ Ranges emojiRanges(const QString& text, const QStringList& families, FontResolve
             continue;
         }
         // A keycap asks for its look with its frame, also without a selector.
-        const bool asked = next < text.size() && (text[next] == QChar(0xFE0F) || text[next] == QChar(0x20E3));
+        const QChar following = next < text.size() ? text[next] : QChar();
+        const Asked asked = following == QChar(0xFE0F) || following == QChar(0x20E3) ? Asked::emoji
+            : following == QChar(char16_t(FontResolver::textStyle))                  ? Asked::text
+                                                                                     : Asked::nothing;
         if (drawnAsEmoji(character, asked, families, fonts)) {
             if (!finder)
                 finder.emplace(QTextBoundaryFinder::Grapheme, text);
