@@ -6,7 +6,6 @@
 #include <QLineF>
 #include <QPageLayout>
 #include <QRawFont>
-#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 #include <array>
@@ -15,6 +14,79 @@
 #include <limits>
 
 namespace halvorin {
+
+/// Qt's writer names a glyph once for its whole font, by the first of the first 65536 characters that the font draws
+/// with it. Characters are looked up in their order, only as far as the lines drawn so far need: a glyph's name is
+/// the first character found with it, once the characters up to one that the face draws with it are looked up.
+class PDFDocument::Face {
+public:
+    Face(const QRawFont& font, bool hasFace)
+        : cannotPrint(PDFDocument::cannotPrint(font))
+        , m_font(font)
+        , m_hasFace(hasFace)
+    {
+    }
+
+    const bool cannotPrint;
+
+    /// Whether Qt draws the character with that glyph of this face, when the face draws it alone.
+    bool draws(char16_t character, quint32 glyph)
+    {
+        if (!m_hasFace)
+            return false;
+        lookUpTo(character + 1);
+        return m_glyphs[character] == glyph;
+    }
+
+    /// The character by which a PDF names a glyph, 0 for none. `drawnFor` is a character that the face may draw with
+    /// it, so that those after it need no looking up when it does.
+    char16_t name(quint32 glyph, char16_t drawnFor)
+    {
+        if (!m_hasFace)
+            return 0;
+        if (!known(glyph))
+            lookUpTo(drawnFor + 1);
+        if (!known(glyph))
+            lookUpTo(characters);
+        return known(glyph);
+    }
+
+private:
+    static constexpr int characters = 0x10000;
+
+    char16_t known(quint32 glyph) const { return glyph < m_names.size() ? m_names[glyph] : 0; }
+
+    void lookUpTo(int end)
+    {
+        constexpr int step = 0x400;
+        const int from = int(m_glyphs.size());
+        if (end <= from)
+            return;
+        end = std::min(characters, (end + step - 1) / step * step);
+        std::vector<QChar> asked(end - from);
+        for (int code = from; code < end; ++code)
+            asked[code - from] = QChar::isSurrogate(char32_t(code)) ? QChar() : QChar(char16_t(code));
+        m_glyphs.resize(end);
+        int found = end - from;
+        m_font.glyphIndexesForChars(asked.data(), end - from, m_glyphs.data() + from, &found);
+        for (int code = std::max(from, 1); code < end; ++code) {
+            const quint32 glyph = m_glyphs[code];
+            if (asked[code - from].isNull() || glyph == 0)
+                continue;
+            if (m_names.size() <= glyph)
+                m_names.resize(size_t(glyph) + 1);
+            if (m_names[glyph] == 0)
+                m_names[glyph] = char16_t(code);
+        }
+    }
+
+    const QRawFont m_font;
+    const bool m_hasFace;
+    /// The glyph of each character looked up, from the first.
+    std::vector<quint32> m_glyphs;
+    /// By glyph: the first character looked up that the face draws with it.
+    std::vector<char16_t> m_names;
+};
 
 namespace {
 
@@ -30,13 +102,19 @@ std::vector<std::pair<int, int>> userCharacters(const QTextLine& line, const QSt
     return ranges;
 }
 
+bool isDirectionControl(QChar character)
+{
+    const char16_t code = character.unicode();
+    return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E)
+        || (code >= 0x2066 && code <= 0x2069);
+}
+
 /// The characters of some text that a reader should give back: the direction controls around a name only order what
 /// is drawn.
 QString readable(QString written)
 {
-    static const QRegularExpression controls(
-        QStringLiteral("[\\x{061C}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
-    return written.remove(controls);
+    written.removeIf(isDirectionControl);
+    return written;
 }
 
 bool isRightToLeft(QChar character)
@@ -54,42 +132,76 @@ QString fontKey(const QRawFont& font)
     return font.familyName() + '\n' + font.styleName();
 }
 
-/// The glyphs that stand for some characters of a line, with what a PDF would call them and where they stand.
+/// A glyph of a line, where it stands.
+struct Glyph {
+    PDFDocument::Face* face = nullptr;
+    quint32 index = 0;
+    QPointF position;
+    double advance = 0;
+
+    /// The same glyph in the same place, which shaping gives to each of the characters that it joins.
+    bool sameAs(const Glyph& other) const
+    {
+        return face == other.face && index == other.index && qRound(position.x()) == qRound(other.position.x())
+            && qRound(position.y()) == qRound(other.position.y());
+    }
+};
+
+/// The glyphs that stand for some characters of a line, and where they stand.
 struct Cluster {
     int start = 0;
     int end = 0;
-    QSet<QString> glyphs;
-    QString named;
-    bool misnamed = false;
+    /// Each once, in the order of the runs.
+    std::vector<Glyph> glyphs;
     double left = std::numeric_limits<double>::max();
     double right = -std::numeric_limits<double>::max();
 
     bool drawn() const { return left <= right; }
 
-    template <typename Names>
-    void add(const QTextLine& line, int from, int to, Names& pdfNames)
+    void add(const Glyph& glyph)
     {
-        end = to;
-        for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
-            const QString font = fontKey(run.rawFont());
-            const std::vector<char16_t>& names = pdfNames(run.rawFont());
-            const QList<quint32> indexes = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(indexes);
-            for (qsizetype index = 0; index < indexes.size(); ++index) {
-                const quint32 glyph = indexes[index];
-                const QString key = font + '\n' + QString::number(glyph) + '\n'
-                    + QString::number(qRound(positions[index].x())) + '\n'
-                    + QString::number(qRound(positions[index].y()));
-                if (!glyphs.contains(key) && glyph < names.size() && names[glyph] != 0)
-                    named += QChar(names[glyph]);
-                glyphs.insert(key);
-                left = std::min(left, positions[index].x());
-                right = std::max(right, positions[index].x() + advances.value(index).x());
-            }
-        }
+        if (std::ranges::none_of(glyphs, [&](const Glyph& each) { return each.sameAs(glyph); }))
+            glyphs.push_back(glyph);
+        left = std::min(left, glyph.position.x());
+        right = std::max(right, glyph.position.x() + glyph.advance);
     }
+
+    bool shares(const Cluster& other) const
+    {
+        return std::ranges::any_of(glyphs, [&](const Glyph& glyph) {
+            return std::ranges::any_of(other.glyphs, [&](const Glyph& each) { return each.sameAs(glyph); });
+        });
+    }
+
+    void take(const Cluster& next)
+    {
+        end = next.end;
+        for (const Glyph& glyph : next.glyphs)
+            add(glyph);
+    }
+
+    /// Whether a PDF would not name it by its own characters: the glyph that a font draws for several characters,
+    /// the glyphs that shaping makes of several, characters beyond the first 65536, and characters that are not
+    /// drawn at all. `text` is the text of the line's layout.
+    bool misnamed(const QString& text) const;
 };
+
+/// The glyphs of a line, in the order of its runs.
+template <typename Faces>
+std::vector<Glyph> glyphsOf(const QList<QGlyphRun>& runs, Faces& faceOf)
+{
+    std::vector<Glyph> glyphs;
+    for (const QGlyphRun& run : runs) {
+        const QRawFont font = run.rawFont();
+        PDFDocument::Face& face = faceOf(font);
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(indexes);
+        for (qsizetype index = 0; index < indexes.size(); ++index)
+            glyphs.push_back({&face, indexes[index], positions[index], advances.value(index).x()});
+    }
+    return glyphs;
+}
 
 /// What a reader makes of the characters by which a PDF names glyphs. A joined form of a letter, which shaping
 /// chose, reads as the letter; any other compatibility character, such as a radical that a font draws with the
@@ -106,27 +218,68 @@ QString read(const QString& named)
     return letters.normalized(QString::NormalizationForm_C);
 }
 
-/// The clusters of a line in the order of the text, each marked when a PDF would not name it by its own characters:
-/// the glyph that a font draws for several characters, the glyphs that shaping makes of several, characters beyond
-/// the first 65536, and characters that are not drawn at all.
-template <typename Names>
-std::vector<Cluster> clusters(const QTextLine& line, const QString& text, Names& pdfNames)
+bool Cluster::misnamed(const QString& text) const
 {
+    const QString written = readable(text.mid(start, end - start));
+    // Readers see a space in the gap that it leaves, whatever the font calls its glyph.
+    if (written.trimmed().isEmpty())
+        return false;
+    if (glyphs.empty())
+        return true;
+    char16_t highest = 0;
+    for (int position = start; position < end; ++position)
+        highest = text[position].isSurrogate() ? highest : std::max(highest, text[position].unicode());
+    QString named;
+    for (const Glyph& glyph : glyphs) {
+        if (const char16_t name = glyph.face->name(glyph.index, highest))
+            named += QChar(name);
+    }
+    return read(named) != written.normalized(QString::NormalizationForm_C);
+}
+
+/// The glyphs of each of a line's user-perceived characters, found by walking the line's glyphs once, where the line
+/// draws each character with one glyph, its face's own for it: then no glyph stands for several characters. The
+/// direction controls, which shaping hides, may be drawn with any glyph. Nothing where the line draws otherwise.
+std::optional<std::vector<std::vector<Glyph>>> walked(
+    const QString& text, const std::vector<std::pair<int, int>>& ranges, const std::vector<Glyph>& glyphs)
+{
+    std::vector<std::vector<Glyph>> all;
+    size_t next = 0;
+    for (const auto& [start, end] : ranges) {
+        std::vector<Glyph>& own = all.emplace_back();
+        for (int position = start; position < end; ++position) {
+            const QChar character = text[position];
+            if (character.isSurrogate() || next == glyphs.size())
+                return std::nullopt;
+            const Glyph& glyph = glyphs[next++];
+            if (!isDirectionControl(character) && !glyph.face->draws(character.unicode(), glyph.index))
+                return std::nullopt;
+            own.push_back(glyph);
+        }
+    }
+    if (next != glyphs.size())
+        return std::nullopt;
+    return all;
+}
+
+/// The clusters of a line in the order of the text. `runs` are the line's glyph runs.
+template <typename Faces>
+std::vector<Cluster> clusters(const QTextLine& line, const QString& text, const QList<QGlyphRun>& runs, Faces& faceOf)
+{
+    const std::vector<std::pair<int, int>> ranges = userCharacters(line, text);
+    const auto glyphs = walked(text, ranges, glyphsOf(runs, faceOf));
     std::vector<Cluster> all;
-    for (const auto& [start, end] : userCharacters(line, text)) {
-        Cluster next{start, start};
-        next.add(line, start, end, pdfNames);
+    for (size_t index = 0; index < ranges.size(); ++index) {
+        const auto [start, end] = ranges[index];
+        Cluster next{start, end};
+        // Otherwise Qt says which glyphs draw the characters.
+        for (const Glyph& glyph : glyphs ? (*glyphs)[index] : glyphsOf(line.glyphRuns(start, end - start), faceOf))
+            next.add(glyph);
         // Shaping may join characters that are not one to the reader, as a conjunct of Devanagari.
-        if (!all.empty() && all.back().glyphs.intersects(next.glyphs))
-            all.back().add(line, start, end, pdfNames);
+        if (!all.empty() && all.back().shares(next))
+            all.back().take(next);
         else
             all.push_back(std::move(next));
-    }
-    for (Cluster& cluster : all) {
-        const QString written = readable(text.mid(cluster.start, cluster.end - cluster.start));
-        // Readers see a space in the gap that it leaves, whatever the font calls its glyph.
-        cluster.misnamed = !written.trimmed().isEmpty()
-            && (cluster.glyphs.isEmpty() || read(cluster.named) != written.normalized(QString::NormalizationForm_C));
     }
     return all;
 }
@@ -202,44 +355,32 @@ bool PDFDocument::cannotPrint(const QRawFont& font)
     return !font.fontTable("CBLC").isEmpty() || !font.fontTable("sbix").isEmpty();
 }
 
-const std::vector<char16_t>& PDFDocument::pdfNames(const QRawFont& font)
+PDFDocument::~PDFDocument() = default;
+
+PDFDocument::Face& PDFDocument::face(const QRawFont& font)
 {
-    // The first of the first 65536 characters that the font draws with each glyph, since the writer names a glyph
-    // once for the whole font.
+    if (Face* known = m_fonts.value(font))
+        return *known;
     const QString key = fontKey(font);
-    if (const auto found = m_pdfNames.constFind(key); found != m_pdfNames.constEnd())
-        return *found;
-    if (key.isEmpty())
-        return *m_pdfNames.insert(key, {});
-    constexpr int count = 0x10000;
-    std::vector<QChar> characters(count);
-    for (int code = 0; code < count; ++code)
-        characters[code] = QChar::isSurrogate(char32_t(code)) ? QChar() : QChar(char16_t(code));
-    std::vector<quint32> glyphs(count);
-    int found = count;
-    font.glyphIndexesForChars(characters.data(), count, glyphs.data(), &found);
-    std::vector<char16_t> names;
-    for (int code = count - 1; code > 0; --code) {
-        if (!characters[code].isNull() && glyphs[code] != 0) {
-            names.resize(std::max(names.size(), size_t(glyphs[code]) + 1));
-            names[glyphs[code]] = char16_t(code);
-        }
-    }
-    return *m_pdfNames.insert(key, std::move(names));
+    std::unique_ptr<Face>& face = m_faces[key];
+    if (!face)
+        face = std::make_unique<Face>(font, !key.isEmpty());
+    m_fonts.insert(font, face.get());
+    return *face;
 }
 
-bool PDFDocument::misnames(const QTextLine& line, const QString& text)
+bool PDFDocument::misnames(const QTextLine& line, const QString& text, const QList<QGlyphRun>& runs)
 {
-    const QList<QGlyphRun> runs = line.glyphRuns();
-    if (std::ranges::any_of(runs, [](const QGlyphRun& run) { return cannotPrint(run.rawFont()); }))
+    if (std::ranges::any_of(runs, [this](const QGlyphRun& run) { return face(run.rawFont()).cannotPrint; }))
         return true;
     // Readers give a mark with the letter that it stands nearest to on the page, which may be another than its own,
     // and pdftotext gives a line of both directions in the order of the page.
     const QString written = text.mid(line.textStart(), line.textLength());
     if (std::ranges::any_of(written, [](QChar character) { return character.isMark() || isRightToLeft(character); }))
         return true;
-    const auto names = [this](const QRawFont& font) -> const std::vector<char16_t>& { return pdfNames(font); };
-    return std::ranges::any_of(clusters(line, text, names), &Cluster::misnamed);
+    const auto faceOf = [this](const QRawFont& font) -> Face& { return face(font); };
+    return std::ranges::any_of(
+        clusters(line, text, runs, faceOf), [&](const Cluster& cluster) { return cluster.misnamed(text); });
 }
 
 void PDFDocument::addText(const QTextLine& line, const QString& layoutText, double size)
@@ -255,10 +396,10 @@ void PDFDocument::addText(const QTextLine& line, const QString& layoutText, doub
         /// Where it comes from left to right: a character that is not drawn comes after the one before it.
         double order = 0;
     };
-    const auto names = [this](const QRawFont& font) -> const std::vector<char16_t>& { return pdfNames(font); };
+    const auto faceOf = [this](const QRawFont& font) -> Face& { return face(font); };
     std::vector<Placed> placed;
     double lastRight = line.x();
-    for (const Cluster& cluster : clusters(line, layoutText, names)) {
+    for (const Cluster& cluster : clusters(line, layoutText, line.glyphRuns(), faceOf)) {
         const QString written = readable(layoutText.mid(cluster.start, cluster.end - cluster.start));
         if (written.isEmpty())
             continue;

@@ -3,6 +3,7 @@
 #include "ui/kit/paper/UnseenText.h"
 
 #include <QBuffer>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -10,7 +11,9 @@
 #include <QRawFont>
 #include <QTextLine>
 
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace halvorin {
 
@@ -29,6 +32,7 @@ class Log;
 class PDFDocument {
 public:
     PDFDocument(QSizeF pageSize, Log& log);
+    ~PDFDocument();
     PDFDocument(const PDFDocument&) = delete;
     PDFDocument& operator=(const PDFDocument&) = delete;
 
@@ -49,12 +53,16 @@ public:
     /// images: Qt 6.4's prints nothing of them, and no later version is known to print them.
     static bool cannotPrint(const QRawFont& font);
     /// Whether a reader would give back other characters than the line's own from what Qt's writer makes of its
-    /// glyphs, or would find none where the writer cannot print them. `text` is the text of the line's layout.
-    bool misnames(const QTextLine& line, const QString& text);
+    /// glyphs, or would find none where the writer cannot print them. `text` is the text of the line's layout, `runs`
+    /// the line's glyph runs.
+    bool misnames(const QTextLine& line, const QString& text, const QList<QGlyphRun>& runs);
 
     /// Lays the text of a line that the document's painter has drawn unseen over it. `text` is the text of the
     /// line's layout; `size` the size in which it is written.
     void addText(const QTextLine& line, const QString& text, double size);
+
+    /// What the document learns of a face, for this document alone.
+    class Face;
 
 private:
     /// Leads from the painter's device to its document.
@@ -69,8 +77,7 @@ private:
         PDFDocument& document;
     };
 
-    /// The character by which a PDF names each glyph of a font, 0 for none.
-    const std::vector<char16_t>& pdfNames(const QRawFont& font);
+    Face& face(const QRawFont& font);
 
     QSizeF m_pageSize;
     Log& m_log;
@@ -80,7 +87,9 @@ private:
     /// Drawn where each line's text goes, so that the text takes its place among what the page draws.
     QImage m_place;
     UnseenText::Pages m_pages{1};
-    QHash<QString, std::vector<char16_t>> m_pdfNames;
+    /// Each face by what tells faces apart, and by each font of it that a line has drawn with.
+    std::unordered_map<QString, std::unique_ptr<Face>> m_faces;
+    QHash<QRawFont, Face*> m_fonts;
     bool m_lacksText = false;
 };
 

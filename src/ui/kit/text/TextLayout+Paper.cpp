@@ -67,12 +67,13 @@ std::vector<std::pair<std::pair<int, int>, QColor>> colouredParts(
 void TextLayout::drawOnPaper(QPainter& painter, const QTextLayout& layout, const QTextLine& line, const QColor& color)
 {
     const QList<QGlyphRun> runs = line.glyphRuns();
-    const bool images =
-        std::ranges::any_of(runs, [](const QGlyphRun& run) { return PDFDocument::cannotPrint(run.rawFont()); });
     PDFDocument* document = PDFDocument::of(painter);
     // Readers of a PDF take the text of a line from the glyphs that Qt's writer names, or else from the unseen text.
-    const bool unseen = document && document->misnames(line, layout.text());
-    if (!unseen && !images)
+    // A document misnames every line that it cannot print.
+    const bool unseen = document && document->misnames(line, layout.text(), runs);
+    if (!unseen && (document || std::ranges::none_of(runs, [](const QGlyphRun& run) {
+            return PDFDocument::cannotPrint(run.rawFont());
+        })))
         return line.draw(&painter, {});
 
     double left = std::numeric_limits<double>::max();
