@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWidget>
 
 namespace halvorin::testing {
 namespace {
