@@ -27,8 +27,12 @@ def end(process):
 def running_from(folder):
     """The ids of the processes whose command line names something inside `folder`."""
     pids = []
-    for file in Path("/proc").glob("[0-9]*/cmdline"):
+    # A process may end between listing /proc and reading its line, so each one is read on its own and one that is
+    # gone is simply not counted.
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
         with suppress(OSError):
-            if bytes(folder) + b"/" in file.read_bytes():
-                pids.append(int(file.parent.name))
+            if bytes(folder) + b"/" in (Path("/proc") / entry / "cmdline").read_bytes():
+                pids.append(int(entry))
     return pids
