@@ -388,16 +388,29 @@ TEST(Layout, AKeycapIsOneGlyphAndAPrivateCharacterIsNeverTakenForTheKitsDigits)
 
 TEST(Layout, ASymbolIsDrawnInTheStyleThatItsSelectorAsksFor)
 {
-    const auto faces = [](const QString& text) {
-        QStringList families;
-        for (const Drawn& drawn : GlyphRecorder::of(Text(text)))
-            families.append(drawn.family);
-        return families;
+    const auto emojiGlyphs = [](const std::vector<Drawn>& drawn) {
+        size_t count = 0;
+        for (const Drawn& run : drawn)
+            count += run.family == Brand::Fonts::emoji ? run.glyphs.size() : 0;
+        return count;
     };
-    // The telephone has no emoji look of its own unless it asks for one, and then no outline unless it asks for that.
-    EXPECT_THAT(faces("\u260E\uFE0F"), Contains(Brand::Fonts::emoji));
-    EXPECT_THAT(faces("\u260E\uFE0E"), AllOf(Not(Contains(Brand::Fonts::emoji)), Not(IsEmpty())));
-    EXPECT_THAT(faces("\u2702\uFE0E \u2702\uFE0F"), Contains(Brand::Fonts::emoji));
+    // Texts in other scripts' faces and emoji leave faces with Qt that a symbol must not be drawn with.
+    for (const QString& name : worldNames + printedNames)
+        GlyphRecorder::of(Text(name));
+    // A telephone, scissors and a recycling sign that faces for other scripts have, a plane and a check mark that a
+    // face for many languages has, a heart in the kit's own face, and a watch and a cup whose look is emoji unless
+    // they ask otherwise.
+    for (const char16_t symbol : {0x260E, 0x2702, 0x267B, 0x2708, 0x2714, 0x2764, 0x231A, 0x2615}) {
+        const QString outline = QChar(symbol) + QString("\uFE0E");
+        const QString emoji = QChar(symbol) + QString("\uFE0F");
+        // Each as often as the other, so that neither is drawn only after the other.
+        for (const QString& text : {outline, emoji, outline + " " + emoji, emoji + " " + outline, outline}) {
+            const std::vector<Drawn> drawn = GlyphRecorder::of(Text("App " + text));
+            EXPECT_EQ(emojiGlyphs(drawn), size_t(text.count(emoji))) << text;
+            for (const Drawn& run : drawn)
+                EXPECT_THAT(run.glyphs, Each(::testing::Ne(0u))) << text << " in " << run.family;
+        }
+    }
 }
 
 TEST(Layout, APathIsShapedYetKeepsEachSignApart)

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cmath>
 #include <list>
@@ -21,13 +23,12 @@ constexpr double capHeight = 0.727;
 constexpr double widestLine = 1e6;
 constexpr QChar ellipsis(0x2026);
 
-using Ranges = std::vector<std::pair<int, int>>;
-
 /// Whether `index` falls in one of `ranges`, which are in order.
-bool within(const Ranges& ranges, int index)
+template <typename Range>
+bool within(const std::vector<Range>& ranges, int index)
 {
-    const auto after = std::ranges::upper_bound(ranges, index, {}, &std::pair<int, int>::first);
-    return after != ranges.begin() && index < std::prev(after)->second;
+    const auto after = std::ranges::upper_bound(ranges, index, {}, &Range::start);
+    return after != ranges.begin() && index < std::prev(after)->end;
 }
 
 /// Inter redraws these by their neighbours: "3x4" as a product, "->" as an arrow, a dash between digits as a glyph
@@ -46,14 +47,15 @@ bool mustStandAlone(const QString& text, qsizetype index, bool monospaced)
 }
 
 /// Qt 6.4 cannot ask a font for its tabular digits (Qt 6.7 can, with QFont::setFeature), but Inter also has them at
-/// these private code points. A digit of an emoji, such as a keycap's, stays.
-QString withTabularDigits(QString text, const Ranges& emoji, FontResolver& fonts)
+/// these private code points. A digit that another face draws, such as a keycap's, stays.
+template <typename Range>
+QString withTabularDigits(QString text, const std::vector<Range>& otherFaces, FontResolver& fonts)
 {
     constexpr char16_t tabularZero = 0xE071;
     const bool available = fonts.draws(Brand::Fonts::text, tabularZero);
     for (int index = 0; available && index < text.size(); ++index) {
         QChar& character = text[index];
-        if (character >= '0' && character <= '9' && !within(emoji, index))
+        if (character >= '0' && character <= '9' && !within(otherFaces, index))
             character = QChar(tabularZero + character.digitValue());
     }
     return text;
@@ -61,15 +63,23 @@ QString withTabularDigits(QString text, const Ranges& emoji, FontResolver& fonts
 
 enum class Asked { nothing, emoji, text };
 
-/// Whether the colour emoji font draws a character: when no face before it among `families` has the character, or
-/// when a variation selector asks for its look. One that asks for its text style is drawn so by any face that has it.
-bool drawnAsEmoji(char32_t character, Asked asked, const QStringList& families, FontResolver& fonts)
+/// The face of `families` (the text's own first, the colour emoji face last) that must draw `character` itself, or
+/// none where the text's own face or Qt may. Only a character with an emoji look is named, since Qt would otherwise
+/// draw it in a face that it kept from another text. The emoji face draws one that asks for its emoji look, one that
+/// Unicode shows so where it asks for neither look, and one that no other face has; the first other face that has it
+/// draws the rest, so that one that asks for its text look is drawn so by any face that has it.
+QString namedFace(char32_t character, Asked asked, const QStringList& families, FontResolver& fonts)
 {
-    if ((character < 0x80 && asked != Asked::emoji) || !fonts.draws(Brand::Fonts::emoji, character))
-        return false;
-    return asked == Asked::emoji || std::none_of(families.begin(), families.end() - 1, [&](const QString& family) {
-        return fonts.draws(family, character);
-    });
+    const QString& emoji = families.constLast();
+    if ((character < 0x80 && asked != Asked::emoji) || !fonts.draws(emoji, character))
+        return {};
+    if (asked == Asked::emoji || (asked == Asked::nothing && u_hasBinaryProperty(character, UCHAR_EMOJI_PRESENTATION)))
+        return emoji;
+    if (fonts.draws(families.constFirst(), character))
+        return {};
+    const auto face = std::find_if(families.begin() + 1, families.end() - 1,
+        [&](const QString& family) { return fonts.draws(family, character); });
+    return face != families.end() - 1 ? *face : emoji;
 }
 
 /// The character that begins at `index`, where a lone surrogate stands for itself.
@@ -80,15 +90,17 @@ char32_t characterAt(const QString& text, int index)
         : text[index].unicode();
 }
 
-/// The ranges of whole user-perceived characters that the colour emoji font draws, as a family with its modifiers.
-Ranges emojiRanges(const QString& text, const QStringList& families, FontResolver& fonts)
+} // namespace
+
+std::vector<TextLayout::NamedFace> TextLayout::namedFaces(
+    const QString& text, const QStringList& families, FontResolver& fonts)
 {
-    Ranges ranges;
+    std::vector<NamedFace> ranges;
     std::optional<QTextBoundaryFinder> finder;
     for (int index = 0; index < text.size();) {
         const char32_t character = characterAt(text, index);
         const int next = index + (character > 0xFFFF ? 2 : 1);
-        if (!ranges.empty() && index < ranges.back().second) {
+        if (!ranges.empty() && index < ranges.back().end) {
             index = next;
             continue;
         }
@@ -97,22 +109,24 @@ Ranges emojiRanges(const QString& text, const QStringList& families, FontResolve
         const Asked asked = following == QChar(0xFE0F) || following == QChar(0x20E3) ? Asked::emoji
             : following == QChar(char16_t(FontResolver::textStyle))                  ? Asked::text
                                                                                      : Asked::nothing;
-        if (drawnAsEmoji(character, asked, families, fonts)) {
+        if (const QString face = namedFace(character, asked, families, fonts); !face.isEmpty()) {
             if (!finder)
                 finder.emplace(QTextBoundaryFinder::Grapheme, text);
             finder->setPosition(index);
             const int start = finder->isAtBoundary() ? index : int(finder->toPreviousBoundary());
             finder->setPosition(index);
             const int end = int(finder->toNextBoundary());
-            if (!ranges.empty() && ranges.back().second == start)
-                ranges.back().second = end;
+            if (!ranges.empty() && ranges.back().end == start && ranges.back().family == face)
+                ranges.back().end = end;
             else
-                ranges.emplace_back(start, end);
+                ranges.push_back({start, end, face});
         }
         index = next;
     }
     return ranges;
 }
+
+namespace {
 
 /// How far above and below its baseline the faces that draw visible glyphs on `line` reach. Qt 6.4 counts every face
 /// of the line, also one that only has an invisible character that the kit's face lacks, such as an isolate around a
@@ -243,7 +257,7 @@ TextLayout::TextLayout(FontResolver& fonts, Source source)
 }
 
 QList<QTextLayout::FormatRange> TextLayout::formats(
-    const QString& shown, Cut cut, const QFont& font, const std::vector<std::pair<int, int>>& emoji) const
+    const QString& shown, Cut cut, const QFont& font, const std::vector<NamedFace>& named) const
 {
     QList<QTextLayout::FormatRange> ranges;
     const auto add = [&ranges](int start, int length) -> QTextCharFormat& {
@@ -275,22 +289,28 @@ QList<QTextLayout::FormatRange> TextLayout::formats(
         index += length;
     }
 
-    // Named outright, since Qt may otherwise take an emoji from a font before the colour font that has it. Qt 6.4
-    // looks for a variation selector in a face of its own, which parts a keycap into a plain digit and an empty
-    // frame: the emoji face alone shapes the whole emoji. No Qt version is known yet that keeps the two together.
-    // Qt 6.4 sizes a colour emoji by the height of its bitmaps, smaller and narrower than its font's own advance,
-    // which makes it seem to run into its neighbours, so it is asked for larger; no Qt version is known yet that
-    // sizes it by its advance.
-    for (const auto& [start, end] : emoji) {
+    // Named outright, since Qt may otherwise take an emoji from a font before the colour font that has it, or a
+    // symbol from the faces of another text: Qt 6.4 keeps the faces that it falls back to by the text's own face
+    // and their number alone, so a text whose faces differ gets those of one shaped before it. No Qt version is
+    // known yet that tells them apart. Qt 6.4 also looks for a variation selector in a face of its own, which parts
+    // a keycap into a plain digit and an empty frame: the named face alone shapes the whole character. No Qt version
+    // is known yet that keeps the two together. Qt 6.4 sizes a colour emoji by the height of its bitmaps, smaller
+    // and narrower than its font's own advance, which makes it seem to run into its neighbours, so it is asked for
+    // larger; no Qt version is known yet that sizes it by its advance.
+    const QString& emoji = font.families().constLast();
+    for (const auto& [start, end, family] : named) {
         QTextCharFormat& format = add(start, end - start);
-        format.setFontFamilies(QStringList{font.families().constLast()});
+        format.setFontFamilies(QStringList{family});
         format.setFontStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
-        format.setProperty(QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * m_fonts->emojiScale())));
+        if (family == emoji)
+            format.setProperty(
+                QTextFormat::FontPixelSize, std::max(1, qRound(font.pixelSize() * m_fonts->emojiScale())));
     }
 
-    // A range with any format of its own is shaped on its own; an emoji is shaped whole, as a keycap's sign must be.
+    // A range with any format of its own is shaped on its own; a named face's character is shaped whole, as a
+    // keycap's sign must be.
     for (int index = 0; index < shown.size(); ++index) {
-        if (!within(emoji, index) && mustStandAlone(shown, index, m_source.style.monospaced))
+        if (!within(named, index) && mustStandAlone(shown, index, m_source.style.monospaced))
             add(index, 1).setFontKerning(false);
     }
     return ranges;
@@ -312,7 +332,8 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     const FontResolver::Extents ownFace = m_fonts->extents(font);
     const QStringList families = m_fonts->families(font.family(), shown);
     font.setFamilies(families);
-    const Ranges emoji = style.monospaced ? Ranges{} : emojiRanges(shown, families, *m_fonts);
+    const std::vector<NamedFace> named =
+        style.monospaced ? std::vector<NamedFace>{} : namedFaces(shown, families, *m_fonts);
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
@@ -324,11 +345,11 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     QTextLayout& layout = lines->layout;
     // On paper digits must stay digits, to be searched and copied.
     layout.setText(
-        style.tabular && !style.monospaced && !m_source.forPaper ? withTabularDigits(shown, emoji, *m_fonts) : shown);
+        style.tabular && !style.monospaced && !m_source.forPaper ? withTabularDigits(shown, named, *m_fonts) : shown);
     layout.setFont(font);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
-    layout.setFormats(formats(shown, cut, font, emoji));
+    layout.setFormats(formats(shown, cut, font, named));
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::min(style.lineLimit == 1 ? unlimited : width * zoom, widestLine));

@@ -70,6 +70,13 @@ private:
         double height = 0;
     };
 
+    /// Whole user-perceived characters that one face draws, without falling back to another.
+    struct NamedFace {
+        int start = 0;
+        int end = 0;
+        QString family;
+    };
+
     struct Lines {
         QTextLayout layout;
         Cut cut;
@@ -81,9 +88,13 @@ private:
     /// the line's own characters, the line is drawn as outlines, and its text is given to the document.
     static void drawOnPaper(QPainter& painter, const QTextLayout& layout, const QTextLine& line, const QColor& color);
 
+    /// The characters of `text` whose face is named outright, in order: emoji, and symbols that the kit's face
+    /// lacks, which Qt would otherwise take from whichever face it has at hand.
+    static std::vector<NamedFace> namedFaces(const QString& text, const QStringList& families, FontResolver& fonts);
+
     std::shared_ptr<Lines> layOut(const TextStyle& style, double width, Cut cut) const;
     QList<QTextLayout::FormatRange> formats(
-        const QString& shown, Cut cut, const QFont& font, const std::vector<std::pair<int, int>>& emoji) const;
+        const QString& shown, Cut cut, const QFont& font, const std::vector<NamedFace>& named) const;
     bool fits(const Lines& lines, double width) const;
     bool fitsUnwrapped(double width) const;
     /// Where the name run's characters are, inside the isolate around them.
