@@ -116,6 +116,12 @@ public:
     /// keys joined with any other character cannot run into one another.
     QString key() const;
 
+    /// Makes room for the shown forms now, before any is made, so that every copy made from here on shares whatever
+    /// any of them makes. A plain copy shares only what was made before it, which keeps copying as cheap as a
+    /// QString's; a text that is copied afresh at each redraw, as a list's rows are, is made to share once where it is
+    /// kept.
+    void shareFormsWithCopies() const { forms(); }
+
     /// As the journal keeps it, and back.
     QJsonValue toJson() const { return m_text; }
     static MacText fromJson(const QJsonValue& value) { return value.toString(); }

@@ -11,22 +11,47 @@ bool AccessFilter::isActive() const
     return kind || newOnly || !Unicode::trimmingBlanks(query).isEmpty();
 }
 
-ReportContent::AccessGroups ReportContent::focusedAccessGroups(AccessGroups groups, std::optional<Focus> focus)
+namespace {
+
+/// The groups that `keepsGroup` keeps, each with the rows that `keepsRow` keeps; only those are copied.
+template <typename KeepsGroup, typename KeepsRow>
+ReportContent::AccessGroups narrowed(
+    const ReportContent::AccessGroups& groups, KeepsGroup keepsGroup, KeepsRow keepsRow, bool keepsEmptyGroups)
+{
+    ReportContent::AccessGroups kept;
+    for (const AccessGroup& group : groups) {
+        if (!keepsGroup(group))
+            continue;
+        AccessGroup narrow = group;
+        narrow.rows.clear();
+        std::ranges::copy_if(group.rows, std::back_inserter(narrow.rows), keepsRow);
+        if (keepsEmptyGroups || !narrow.rows.empty())
+            kept.push_back(std::move(narrow));
+    }
+    return kept;
+}
+
+} // namespace
+
+ReportContent::AccessGroups ReportContent::focusedAccessGroups(const AccessGroups& groups, std::optional<Focus> focus)
 {
     if (!focus || focus->kind == Focus::Kind::sensor)
         return groups;
     if (focus->kind == Focus::Kind::newAccess)
-        return filteredAccessGroups(std::move(groups), {.newOnly = true});
+        return filteredAccessGroups(groups, {.newOnly = true});
 
-    std::erase_if(groups, [](const AccessGroup& group) {
-        return group.title != AccessGroup::inputMonitoringTitle && group.title != AccessGroup::keystrokesTitle;
-    });
-    for (AccessGroup& group : groups)
+    AccessGroups typing = narrowed(
+        groups,
+        [](const AccessGroup& group) {
+            return group.title == AccessGroup::inputMonitoringTitle || group.title == AccessGroup::keystrokesTitle;
+        },
+        [](const AccessRow&) { return true; }, true);
+    for (AccessGroup& group : typing)
         std::ranges::stable_partition(group.rows, &AccessRow::isNew);
-    return groups;
+    return typing;
 }
 
-ReportContent::AccessGroups ReportContent::filteredAccessGroups(AccessGroups groups, const AccessFilter& filter)
+ReportContent::AccessGroups ReportContent::filteredAccessGroups(const AccessGroups& groups, const AccessFilter& filter)
 {
     const QString query = Unicode::trimmingBlanks(filter.query);
     const auto stays = [&](const AccessRow& row) {
@@ -34,12 +59,8 @@ ReportContent::AccessGroups ReportContent::filteredAccessGroups(AccessGroups gro
             && (query.isEmpty() || Unicode::containsIgnoringCase(ShownName::cleaned(row.app), query)
                 || (row.detail && Unicode::containsIgnoringCase(*row.detail, query)));
     };
-
-    std::erase_if(groups, [&](const AccessGroup& group) { return filter.kind && filter.kind != group.title; });
-    for (AccessGroup& group : groups)
-        std::erase_if(group.rows, std::not_fn(stays));
-    std::erase_if(groups, [](const AccessGroup& group) { return group.rows.empty(); });
-    return groups;
+    return narrowed(
+        groups, [&](const AccessGroup& group) { return !filter.kind || filter.kind == group.title; }, stays, false);
 }
 
 ReportContent::ActivityDays ReportContent::focusedActivity(ActivityDays days, std::optional<Focus> focus)

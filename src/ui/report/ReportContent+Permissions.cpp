@@ -155,8 +155,11 @@ View ReportContent::permissionGroups() const
     Filter* const filter = &m_state->permissionFilter;
     const bool filtered = filter->get().isActive();
     const std::optional<Focus> focus = navigation().currentPlace().focus;
-    const AccessGroups focused = focusedAccessGroups(report().access, focus);
-    const AccessGroups shown = filteredAccessGroups(focused, filter->get());
+    const AccessGroups& all = report().access;
+    // The filter reads the names of the report's own rows, so that their shown forms outlive this keystroke; the
+    // focus then narrows what it left, as both keep or drop each row on its own.
+    const AccessGroups shown = focusedAccessGroups(filteredAccessGroups(all, filter->get()), focus);
+    const bool narrows = focus && focus->kind != Focus::Kind::sensor;
 
     const auto nothingShown = [&] {
         if (filtered)
@@ -169,7 +172,7 @@ View ReportContent::permissionGroups() const
     const QString status = !filtered ? QString() : shown.empty() ? nothingMatches : counted(rows, "item");
     return VStack(Align::leading, 16,
         {
-            filterBar(filter, focused),
+            filterBar(filter, narrows ? focusedAccessGroups(all, focus) : all),
             when(shown.empty(), nothingShown),
             forEach(shown, [&](const AccessGroup& group) { return groupBox(group, !filtered, actions(), openApp()); }),
         })

@@ -67,12 +67,13 @@ public:
 
     View body() const;
 
-    // Narrowing. What stays keeps its order.
+    // Narrowing. What stays keeps its order. Only the rows that stay are copied, and their copies share the shown
+    // forms of the rows of `groups`: narrowing the report's own rows makes each name's forms once, not at each query.
 
     /// `newAccess` leaves the new rows. `keystrokes` leaves the groups that can read typing, their new rows first.
-    static AccessGroups focusedAccessGroups(AccessGroups groups, std::optional<Focus> focus);
+    static AccessGroups focusedAccessGroups(const AccessGroups& groups, std::optional<Focus> focus);
     /// The query is looked for in a row's app and detail. No group is left without rows.
-    static AccessGroups filteredAccessGroups(AccessGroups groups, const AccessFilter& filter);
+    static AccessGroups filteredAccessGroups(const AccessGroups& groups, const AccessFilter& filter);
     /// A sensor focus leaves that sensor's sessions, and counts them as the day's total.
     static ActivityDays focusedActivity(ActivityDays days, std::optional<Focus> focus);
     static QString focusCaption(Focus focus);
