@@ -22,6 +22,8 @@ void skipOffscreenRemarks(QtMsgType type, const QMessageLogContext& context, con
 int main(int argc, char** argv)
 {
     const halvorin::testing::Environment environment;
+    // Every redraw of a window is held against a painting of the whole of it.
+    qputenv("HALVORIN_CHECK_REPAINTS", "1");
     ::testing::InitGoogleMock(&argc, argv);
     qtHandler = qInstallMessageHandler(skipOffscreenRemarks);
     const QApplication application(argc, argv);

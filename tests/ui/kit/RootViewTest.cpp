@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPaintEvent>
 #include <QTest>
 
 #include <numeric>
@@ -52,6 +53,58 @@ TEST(RootView, RedrawsOnceForManyChangesAndNotWhileHidden)
     EXPECT_EQ(runs, 1);
     root.show();
     EXPECT_THAT(user.texts(), ElementsAre("4"));
+}
+
+/// The areas that the window is asked to paint.
+class PaintedAreas : public QObject {
+public:
+    explicit PaintedAreas(QWidget& widget) { widget.installEventFilter(this); }
+    std::vector<QRect> taken() { return std::exchange(m_areas, {}); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_areas.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+
+private:
+    std::vector<QRect> m_areas;
+};
+
+TEST(RootView, PaintsAgainOnlyWhatARedrawChanged)
+{
+    Observed<int> number;
+    RootView root({}, [&] {
+        return HStack(0,
+            {
+                Text("Sidebar").frame(100, 300),
+                VStack(Align::leading, 0,
+                    {
+                        Text("A title that is wider than the number").height(40),
+                        Reader([&](const ViewContext&) { return Text(QString::number(*number)).height(20); }),
+                    })
+                    .frame(300, 300, Align::top),
+            });
+    });
+    User user(root, windowSize);
+    PaintedAreas painted(root);
+
+    number.set(12345);
+    user.settle();
+    const std::vector<QRect> areas = painted.taken();
+    ASSERT_FALSE(areas.empty());
+    for (const QRect& area : areas) {
+        EXPECT_GE(area.left(), 100 - 8) << "the sidebar stayed as it was";
+        EXPECT_GE(area.top(), 40 - 8) << "the title stayed as it was";
+        EXPECT_LE(area.bottom(), 60 + 8);
+    }
+
+    // A change of size paints everything again.
+    root.resize(windowSize + QSize(10, 10));
+    user.settle();
+    EXPECT_THAT(painted.taken(), Contains(QRect(QPoint(), windowSize + QSize(10, 10))));
 }
 
 TEST(RootView, StateFollowsIdentity)

@@ -36,6 +36,7 @@ struct List {
 
 /// Rows that were never built count with the median height of those that were.
 class LazyListNode : public ContainerOf<List> {
+    bool drawsItself() const override { return false; }
     const std::vector<QString>& keys() const { return properties().rows.keys; }
     double heightOf(size_t row) const { return m_tops[row + 1] - m_tops[row] - properties().spacing; }
 

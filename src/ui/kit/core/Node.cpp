@@ -101,6 +101,7 @@ void Node::update(const View& view, const ViewContext& context)
     if (changed) {
         m_view = view;
         m_context = context;
+        m_placedSinceRebuild = false;
         rebuild();
     } else {
         for (const auto& child : m_children)
@@ -189,6 +190,9 @@ Measurement Node::measure(const Proposal& proposal)
 
 void Node::place(QPointF origin, const Proposal& proposal, const QRectF& viewport)
 {
+    const QRectF formerFrame = m_frame;
+    const QRectF formerExtent = m_extent;
+    const QRectF formerViewport = m_viewport;
     m_frame = m_extent = m_scene->snapped({origin, measure(proposal).size});
     m_viewport = viewport;
     const Arrangement arrangement = arrangeInFrame(proposal);
@@ -197,6 +201,22 @@ void Node::place(QPointF origin, const Proposal& proposal, const QRectF& viewpor
         slot.child->place(origin + slot.offset, slot.proposal, inner);
         m_extent |= slot.child->m_extent;
     }
+    // What a node draws itself depends on its view, its context and its place alone, or it calls `repaint`. It may
+    // also change how its children look, as an opacity or a clip does, so all that it covers is painted again; its
+    // children see to their own changes.
+    const bool changed = !m_placedSinceRebuild || m_frame != formerFrame || m_viewport != formerViewport;
+    if (changed && drawsItself()) {
+        if (m_placed)
+            m_scene->damage((formerExtent + overdraw) & formerViewport);
+        m_scene->damage((m_extent + overdraw) & m_viewport);
+    }
+    m_placed = m_placedSinceRebuild = true;
+}
+
+void Node::repaint()
+{
+    if (m_placed)
+        m_scene->damage((m_extent + overdraw) & m_viewport);
 }
 
 void Node::relayout()

@@ -114,6 +114,10 @@ public:
     /// `viewport` is the part of the window in which the node can be seen.
     void place(QPointF origin, const Proposal& proposal, const QRectF& viewport);
     void paint(QPainter& painter);
+    /// Has the next paint draw this node again where it was last placed. A redraw does so by itself for a node whose
+    /// view, context or place changed; this is for a drawing that changed without, as a scroll bar's does when what
+    /// it scrolls moves, and for a node that goes.
+    void repaint();
 
     /// In the window's coordinates, on device pixels.
     const QRectF& frame() const { return m_frame; }
@@ -180,6 +184,9 @@ protected:
     void relayout();
 
     virtual void draw(QPainter& painter);
+    /// False for a node that draws nothing but its children, as a layout or a behaviour does: where it moves, only
+    /// its children are painted again.
+    virtual bool drawsItself() const { return true; }
     /// The frame of this node and of all that sticks out of it.
     const QRectF& extent() const { return m_extent; }
 
@@ -205,6 +212,9 @@ private:
     std::vector<std::unique_ptr<Node>> m_children;
     bool m_stale = false;
     bool m_staleBelow = false;
+    /// Whether the node has been placed since its last rebuild, and placed at all.
+    bool m_placedSinceRebuild = false;
+    bool m_placed = false;
     std::vector<std::pair<Proposal, Measurement>> m_measurements;
     QRectF m_frame;
     QRectF m_extent;

@@ -5,6 +5,7 @@
 #include "ui/kit/core/Scene.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -45,13 +46,57 @@ RootView::~RootView()
 void RootView::redrawIfNeeded()
 {
     const bool fitsView = m_sizing == Sizing::fitView;
+    // What the window shows now, to hold what the redraw paints again against what it changed.
+    static const bool checksRepaints = qEnvironmentVariableIsSet("HALVORIN_CHECK_REPAINTS");
+    const std::optional<QImage> before =
+        checksRepaints && isVisible() && !size().isEmpty() ? std::optional(rendered()) : std::nullopt;
     if (!m_scene->redraw(fitsView ? Proposal() : Proposal::exactly(size())))
         return;
     if (fitsView) {
         const QSizeF ideal = m_scene->top().measure({}).size;
         setFixedSize(int(std::ceil(ideal.width())), int(std::ceil(ideal.height())));
     }
-    update();
+    const std::optional<QRegion> damage = m_scene->takeDamage();
+    if (!damage || (before && before->deviceIndependentSize() != QSizeF(size()))) {
+        update();
+        return;
+    }
+    const QRegion area = *damage & rect();
+    if (before)
+        requireNothingChangedOutside(*before, area);
+    if (!area.isEmpty())
+        update(area);
+}
+
+QImage RootView::rendered() const
+{
+    const double ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    painter.fillRect(rect(), Brand::windowBackground.resolved(m_scene->top().context().theme));
+    m_scene->paint(painter);
+    return image;
+}
+
+void RootView::requireNothingChangedOutside(const QImage& before, const QRegion& area) const
+{
+    const QImage after = rendered();
+    const double ratio = devicePixelRatioF();
+    for (int y = 0; y < after.height(); ++y) {
+        const auto* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* is = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        for (int x = 0; x < after.width(); ++x) {
+            const QPoint point(int(x / ratio), int(y / ratio));
+            if (was[x] == is[x] || area.contains(point))
+                continue;
+            QString areas;
+            for (const QRect& box : area)
+                areas += QStringLiteral(" %1, %2 %3×%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+            qFatal("A redraw of %s changed the point %d, %d outside what it paints again:%s", qPrintable(windowTitle()),
+                point.x(), point.y(), qPrintable(areas));
+        }
+    }
 }
 
 QSize RootView::sizeHint() const
@@ -127,9 +172,16 @@ bool RootView::event(QEvent* event)
 void RootView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Brand::windowBackground.resolved(m_scene->top().context().theme));
-    // A field that draws itself, as when its caret moves, has only its own place painted again.
-    m_scene->paint(painter, event->rect());
+    const QColor background = Brand::windowBackground.resolved(m_scene->top().context().theme);
+    // Each part on its own, so that what lies between them is not drawn: a redraw paints again only what it changed,
+    // and a field that draws itself, as when its caret moves, only its own place.
+    for (const QRect& area : event->region()) {
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+        painter.fillRect(area, background);
+        m_scene->paint(painter, area);
+        painter.restore();
+    }
 }
 
 void RootView::mousePressEvent(QMouseEvent* event)

@@ -33,7 +33,11 @@ public:
     RootView(const Surroundings& surroundings, std::function<View()> body, Sizing sizing = Sizing::fillWidget);
     ~RootView() override;
 
-    /// Does at once what is due on the next turn of the event loop.
+    /// Does at once what is due on the next turn of the event loop, and has what changed painted again.
+    ///
+    /// With HALVORIN_CHECK_REPAINTS set, each redraw also paints the whole window before and after, and ends the
+    /// program when a pixel changed outside the part that it paints again. That costs two paintings per redraw, and
+    /// is for tests.
     void redrawIfNeeded();
     kit::Scene& scene() const { return *m_scene; }
 
@@ -54,6 +58,9 @@ protected:
 
 private:
     void runPendingActions();
+    /// The whole window as the scene paints it now.
+    QImage rendered() const;
+    void requireNothingChangedOutside(const QImage& before, const QRegion& area) const;
     void showTooltipAt(QPoint point);
     QString tooltipAt(QPointF point) const;
     void hideTooltip();

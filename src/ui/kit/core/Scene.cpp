@@ -86,6 +86,8 @@ bool Scene::redraw(const Proposal& proposal)
     const double pixelRatio = m_widget ? m_widget->devicePixelRatioF() : paperPixelRatio;
     if (m_redrawing || (!m_needsRedraw && proposal == m_proposal && pixelRatio == m_pixelRatio))
         return false;
+    if (proposal != m_proposal || pixelRatio != m_pixelRatio)
+        m_damage.reset();
     m_proposal = proposal;
     m_pixelRatio = pixelRatio;
 
@@ -121,6 +123,52 @@ bool Scene::redraw(const Proposal& proposal)
         m_accessibleTree.speakLiveRegions(regions, m_arrivingRegions, handedOn && !returned);
     }
     return true;
+}
+
+void Scene::damage(const QRectF& area)
+{
+    if (!m_damage || area.isEmpty())
+        return;
+    // A few boxes, each around areas that touch: painting a box costs less than finding what lies in many.
+    constexpr size_t boxLimit = 4;
+    std::vector<QRect>& boxes = *m_damage;
+    QRect box = area.toAlignedRect();
+    for (auto touching = boxes.begin(); touching != boxes.end();) {
+        if (touching->intersects(box.adjusted(-1, -1, 1, 1))) {
+            box |= *touching;
+            boxes.erase(touching);
+            touching = boxes.begin();
+        } else {
+            ++touching;
+        }
+    }
+    boxes.push_back(box);
+    if (boxes.size() <= boxLimit)
+        return;
+    // Too many: the two whose joint box adds the least.
+    const auto growth = [](const QRect& a, const QRect& b) {
+        const QRect joint = a | b;
+        return qint64(joint.width()) * joint.height() - qint64(a.width()) * a.height() - qint64(b.width()) * b.height();
+    };
+    std::pair<size_t, size_t> cheapest{0, 1};
+    for (size_t a = 0; a < boxes.size(); ++a) {
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+            if (growth(boxes[a], boxes[b]) < growth(boxes[cheapest.first], boxes[cheapest.second]))
+                cheapest = {a, b};
+        }
+    }
+    boxes[cheapest.first] |= boxes[cheapest.second];
+    boxes.erase(boxes.begin() + qsizetype(cheapest.second));
+}
+
+std::optional<QRegion> Scene::takeDamage()
+{
+    const std::optional<std::vector<QRect>> boxes = std::exchange(m_damage, std::vector<QRect>());
+    if (!boxes)
+        return std::nullopt;
+    QRegion region;
+    region.setRects(boxes->data(), int(boxes->size()));
+    return region;
 }
 
 void Scene::paint(QPainter& painter, std::optional<QRectF> area)
@@ -516,6 +564,7 @@ void Scene::cancelPress()
 
 void Scene::willRemove(Node& node)
 {
+    node.repaint();
     m_accessibleTree.willRemove(node);
 }
 

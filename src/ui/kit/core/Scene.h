@@ -5,6 +5,8 @@
 #include "ui/kit/core/Node.h"
 #include "ui/kit/style/AppIcons.h"
 
+#include <QRegion>
+
 #include <unordered_map>
 
 class QWidget;
@@ -30,6 +32,11 @@ public:
     void requestRedraw();
     /// Brings the nodes up to date and lays them out. False when there was nothing to do.
     bool redraw(const Proposal& proposal);
+    /// What has to be painted again since the last call, in the window's coordinates: a few areas, which may be
+    /// none, or everything, as after the window changed its size or density.
+    std::optional<QRegion> takeDamage();
+    /// For a node whose drawing changed.
+    void damage(const QRectF& area);
     /// Changes whenever the tree may have.
     quint64 revision() const { return m_revision; }
     /// Draws what reaches into `area`, in the window's coordinates, or everything.
@@ -101,6 +108,8 @@ private:
     double m_pixelRatio = 1;
     Proposal m_proposal;
     QRectF m_paintedArea;
+    /// None stands for the whole window.
+    std::optional<std::vector<QRect>> m_damage;
     bool m_needsRedraw = true;
     bool m_redrawing = false;
     bool m_onScreen = false;

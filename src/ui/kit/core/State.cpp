@@ -9,6 +9,7 @@ using namespace kit;
 namespace {
 
 class BuilderNode : public NodeOf<std::function<View(std::any&, const ViewContext&)>> {
+    bool drawsItself() const override { return false; }
     bool isShown() const override { return !children().empty(); }
 
     void rebuild() override
@@ -22,6 +23,7 @@ class BuilderNode : public NodeOf<std::function<View(std::any&, const ViewContex
 };
 
 class GeometryNode : public ContainerOf<std::function<View(QSizeF)>> {
+    bool drawsItself() const override { return false; }
     void rebuild() override { m_built = {}; }
 
     Arrangement arrange(const Proposal& proposal) override

@@ -7,14 +7,17 @@ using namespace kit;
 namespace {
 
 class TooltipNode : public NodeOf<QString> {
+    bool drawsItself() const override { return false; }
     QString tooltip() const override { return properties(); }
 };
 
 class ContextMenuNode : public NodeOf<std::vector<MenuItem>> {
+    bool drawsItself() const override { return false; }
     std::vector<MenuItem> contextMenu() override { return properties(); }
 };
 
 class ButtonShortcutNode : public NodeOf<QKeyCombination> {
+    bool drawsItself() const override { return false; }
     Action shortcut(QKeyCombination keys) override
     {
         Action press;
@@ -30,10 +33,12 @@ struct KeyBinding {
 };
 
 class ShortcutNode : public NodeOf<KeyBinding> {
+    bool drawsItself() const override { return false; }
     Action shortcut(QKeyCombination keys) override { return keys == properties().keys ? properties().action : nullptr; }
 };
 
 class DefaultFocusNode : public NodeOf<NoProperties> {
+    bool drawsItself() const override { return false; }
     void rebuild() override
     {
         if (!std::exchange(m_known, true))
@@ -51,6 +56,7 @@ struct FocusMemory {
 };
 
 class FocusMemoryNode : public NodeOf<FocusMemory> {
+    bool drawsItself() const override { return false; }
     void rebuild() override
     {
         const bool arrives = std::exchange(m_place, properties().place) != properties().place;
@@ -62,6 +68,7 @@ class FocusMemoryNode : public NodeOf<FocusMemory> {
 };
 
 class KeyNode : public NodeOf<KeyBinding> {
+    bool drawsItself() const override { return false; }
     bool keyPressed(QKeyCombination keys) override
     {
         if (keys != properties().keys)
@@ -73,6 +80,7 @@ class KeyNode : public NodeOf<KeyBinding> {
 
 /// Whether it is spoken when it comes.
 class LiveNode : public NodeOf<bool> {
+    bool drawsItself() const override { return false; }
     void rebuild() override
     {
         if (!std::exchange(m_known, true))
@@ -89,6 +97,7 @@ struct Task {
 };
 
 class TaskNode : public NodeOf<Task> {
+    bool drawsItself() const override { return false; }
     void rebuild() override
     {
         if (std::exchange(m_id, properties().id) != properties().id)
@@ -115,10 +124,12 @@ class TaskNode : public NodeOf<Task> {
 };
 
 class SemanticsNode : public NodeOf<std::function<void(Semantics&)>> {
+    bool drawsItself() const override { return false; }
     void describe(Semantics& semantics) const override { properties()(semantics); }
 };
 
 class StatusNode : public NodeOf<QString> {
+    bool drawsItself() const override { return false; }
     void rebuild() override
     {
         // What changed while the window was away is what the user finds there, not news.

@@ -75,6 +75,7 @@ struct Layering {
 
 /// Two children in drawing order, of which one decides the size.
 class LayerNode : public NodeOf<Layering> {
+    bool drawsItself() const override { return false; }
     Node* content() const override { return (properties().above ? children().front() : children().back()).get(); }
 
     Arrangement arrange(const Proposal& proposal) override

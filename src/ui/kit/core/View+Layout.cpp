@@ -9,6 +9,7 @@ using namespace kit;
 namespace {
 
 class PaddingNode : public NodeOf<Insets> {
+    bool drawsItself() const override { return false; }
     Arrangement arrange(const Proposal& proposal) override
     {
         const Insets& insets = properties();
@@ -45,6 +46,7 @@ struct Span {
 };
 
 class FrameNode : public NodeOf<FrameLimits> {
+    bool drawsItself() const override { return false; }
     Arrangement arrange(const Proposal& proposal) override
     {
         const FrameLimits& limits = properties();
@@ -60,6 +62,7 @@ class FrameNode : public NodeOf<FrameLimits> {
 };
 
 class FixedSizeNode : public NodeOf<Qt::Orientations> {
+    bool drawsItself() const override { return false; }
     Arrangement arrange(const Proposal& proposal) override
     {
         return Node::arrange({properties().testFlag(Qt::Horizontal) ? std::nullopt : proposal.width, std::nullopt});
@@ -67,10 +70,12 @@ class FixedSizeNode : public NodeOf<Qt::Orientations> {
 };
 
 class PriorityNode : public NodeOf<double> {
+    bool drawsItself() const override { return false; }
     double layoutPriority() const override { return properties(); }
 };
 
 class OffsetNode : public NodeOf<QPointF> {
+    bool drawsItself() const override { return false; }
     Arrangement arrangeInFrame(const Proposal& proposal) override
     {
         return {frame().size(), {{content(), proposal, properties()}}};

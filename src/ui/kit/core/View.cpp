@@ -9,6 +9,7 @@ using namespace kit;
 namespace {
 
 class ContextNode : public NodeOf<std::function<void(ViewContext&)>> {
+    bool drawsItself() const override { return false; }
     void rebuild() override
     {
         ViewContext inner = context();

@@ -89,7 +89,11 @@ private:
         if (m_seeking)
             seek();
         m_offset = std::min(m_offset, m_range);
-        m_placedOffset = scene().snapped(m_offset);
+        const double placed = scene().snapped(m_offset);
+        // The bar draws where the content stands.
+        if (placed != m_placedOffset || m_range != m_placedRange)
+            children().back()->repaint();
+        m_placedOffset = placed;
         m_placedRange = m_range;
         return {size,
             {{&scrolled(), column, {0, -*m_placedOffset}},

@@ -38,6 +38,8 @@ struct Stack {
 };
 
 class StackNode : public ContainerOf<Stack> {
+    bool drawsItself() const override { return false; }
+
 public:
     bool isHorizontal() const { return properties().axis == Qt::Horizontal; }
 
@@ -128,6 +130,7 @@ private:
 };
 
 class SpacerNode : public NodeOf<double> {
+    bool drawsItself() const override { return false; }
     double layoutPriority() const override { return -unlimited; }
 
     Arrangement arrange(const Proposal& proposal) override
@@ -144,6 +147,7 @@ class SpacerNode : public NodeOf<double> {
 };
 
 class ZStackNode : public ContainerOf<Alignment> {
+    bool drawsItself() const override { return false; }
     Arrangement arrange(const Proposal& proposal) override
     {
         Arrangement arrangement = slotsFor(*this, proposal);
@@ -167,6 +171,7 @@ struct Columns {
 };
 
 class GridNode : public ContainerOf<Columns> {
+    bool drawsItself() const override { return false; }
     Arrangement arrange(const Proposal& proposal) override
     {
         const auto& [weights, spacing] = properties();
@@ -207,6 +212,7 @@ class GridNode : public ContainerOf<Columns> {
 };
 
 class FlowNode : public ContainerOf<double> {
+    bool drawsItself() const override { return false; }
     Arrangement arrange(const Proposal& proposal) override
     {
         const double spacing = properties();
