@@ -158,8 +158,7 @@ class Application:
 
     def spawn(self, **variables):
         """Starts one more copy, and returns its process."""
-        # A write beyond the limit of `fill_disk` is to fail, not to end the process.
-        command = ["env", "--ignore-signal=XFSZ", *(self.clock.variables() if self.clock else []), self.executable]
+        command = ["env", *(self.clock.variables() if self.clock else []), self.executable]
         process = processes.spawn(self._confinement + command, self.environment | variables, stderr=subprocess.PIPE,
                                   errors="replace")
         reader = threading.Thread(target=self._keep_log, args=[process.stderr], daemon=True)

@@ -40,6 +40,9 @@ HostLifecycle::HostLifecycle(Executable executable)
     action.sa_handler = noteSignal;
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
+    // A write beyond a limit on the size of files then fails, as one to a full disk does, and is kept for later,
+    // rather than ending Halvorin with what it has not stored yet.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 HostLifecycle::~HostLifecycle()
