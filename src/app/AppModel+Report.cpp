@@ -152,9 +152,6 @@ std::vector<WeeklyReport::AccessGroup> access(const WeekRecords& week, const Fmt
         for (WeeklyReport::AccessRow& row : group.rows) {
             row.needsReview = row.isNew
                 && (row.bundleID.isEmpty() ? waitingOwners.contains(row.app) : waitingApps.contains(row.bundleID));
-            // Filtering copies the rows at each keystroke.
-            row.app.shareFormsWithCopies();
-            row.bundleID.shareFormsWithCopies();
         }
     }
     return groups;
@@ -212,9 +209,6 @@ std::vector<WeeklyReport::AppListRow> appList(const WeekRecords& week, const Eng
         if (Insights::isNotUsedLately(app, week.now))
             tags.append("Not used lately");
         rows.push_back({app.bundleID, app.name, app.path, Insights::lastUseLine(app, week.now, fmt), tags});
-        // Filtering copies the rows at each keystroke.
-        rows.back().bundleID.shareFormsWithCopies();
-        rows.back().name.shareFormsWithCopies();
     }
     return rows;
 }
