@@ -32,14 +32,24 @@ int probeDisk(const char* file)
     return 0;
 }
 
+/// Whether the connection reads a file that another program wrote, which `Connection::distrustContent` marks by
+/// switching views off.
+bool readsAnotherProgramsFile(sqlite3* handle)
+{
+    int viewsEnabled = 1;
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, -1, &viewsEnabled);
+    return viewsEnabled == 0;
+}
+
 [[noreturn]] void throwLastError(sqlite3* handle)
 {
     const int resultCode = sqlite3_extended_errcode(handle);
     int systemError = sqlite3_system_errno(handle);
     const bool isIOError = (resultCode & 0xff) == SQLITE_IOERR;
-    // Only where Halvorin writes anyway: a file of another program's is read and nothing more.
-    const bool writes = sqlite3_db_readonly(handle, "main") == 0;
-    if (writes && ((isIOError && systemError == 0) || (resultCode & 0xff) == SQLITE_CORRUPT)) {
+    // Beside Halvorin's own files, whether it writes them or only reads them, as its readers of the history do: the
+    // folder of another program's file is read and nothing more.
+    const bool ownFolder = !readsAnotherProgramsFile(handle);
+    if (ownFolder && ((isIOError && systemError == 0) || (resultCode & 0xff) == SQLITE_CORRUPT)) {
         const int answer = probeDisk(sqlite3_db_filename(handle, "main"));
         // After a failed write SQLite may find its own pages unreadable and call that damage, which it is not.
         if (answer == EIO && !isIOError)

@@ -143,7 +143,8 @@ public:
 
     /// For a file that another program wrote, whose schema may be a program of its own. From now on views and virtual
     /// tables cannot be read, and neither a value of more than `longestValue` bytes; a statement fails after about
-    /// `mostSteps` steps of SQLite's machine.
+    /// `mostSteps` steps of SQLite's machine. Nor is the disk then asked, by a write beside the file, whether an error
+    /// of SQLite's came from it.
     void distrustContent(int longestValue, int mostSteps);
 
     /// Runs `block` on one consistent snapshot.
