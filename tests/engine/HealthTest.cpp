@@ -8,6 +8,9 @@ using namespace std::chrono;
 
 class EngineHealth : public EngineFixture {
 protected:
+    /// Where what could not be stored waits.
+    const QString journal = "/Users/me/Library/Application Support/Halvorin/halvorin-unsaved.json";
+
     void addEvent(Date date) { history.write(AppDatabase::insertEvent, "app", date, date.isoText(), false); }
     void setClock(Seconds by) { mac.time.setNow(now() + by); }
 
@@ -214,7 +217,6 @@ TEST_F(EngineHealth, AFullDiskIsReportedAndLosesNothingNotEvenWhatCameAndWent)
 
 TEST_F(EngineHealth, WhatCouldNotBeSavedWaitsInAJournalForALaterRunAndIsStoredOnce)
 {
-    const QString journal = "/Users/me/Library/Application Support/Halvorin/halvorin-unsaved.json";
     start();
     pass(1min);
     setDiskFull(true);
@@ -246,7 +248,6 @@ TEST_F(EngineHealth, WhatCouldNotBeSavedWaitsInAJournalForALaterRunAndIsStoredOn
 
 TEST_F(EngineHealth, AJournalStaysUntilAllThatItHoldsIsStoredAndStoringItAgainDoublesNothing)
 {
-    const QString journal = "/Users/me/Library/Application Support/Halvorin/halvorin-unsaved.json";
     start();
     pass(1min);
     setDiskFull(true);
@@ -292,7 +293,6 @@ TEST_F(EngineHealth, AJournalStaysUntilAllThatItHoldsIsStoredAndStoringItAgainDo
 
 TEST_F(EngineHealth, AJournalThatCannotBeReadIsAdmittedAsUnsavedTime)
 {
-    const QString journal = "/Users/me/Library/Application Support/Halvorin/halvorin-unsaved.json";
     for (const auto& [contents, why] : std::vector<std::pair<QByteArray, QString>>{
              {R"({"version":2,"to":"2026-03-02 09:00:00.000","alerts":[{"ty)", "it is cut short"},
              {QByteArray(Journal::largestFile + 1, ' '), "it is larger than"},
