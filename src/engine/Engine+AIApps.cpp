@@ -38,10 +38,11 @@ void Engine::updateInstalledAIApps()
     }
     // The system also knows apps that lie outside the scanned folders.
     for (const AICatalog::App& entry : m_catalog.apps) {
-        if (seen.contains(MacText(entry.bundleID).caseFolded()))
+        const MacText bundleID(entry.bundleID);
+        if (seen.contains(bundleID.caseFolded()))
             continue;
-        if (const auto path = m_names.url(entry.bundleID))
-            add(entry.bundleID, entry, *path);
+        if (const auto path = m_names.url(bundleID))
+            add(bundleID, entry, MacText(*path));
     }
     std::ranges::stable_sort(apps, MacOrder::lessInLocale, [](const InstalledAIApp& entry) { return entry.app.name; });
 

@@ -100,7 +100,7 @@ std::vector<MacText> Engine::namesOnTheMac(const MacText& bundleID) const
     std::vector<MacText> names;
     // Read afresh rather than from the cache of names, since an app may rename itself just before it is used.
     if (const auto path = m_names.url(bundleID))
-        names.push_back(AppNames::bundleName(*path, m_platform.files));
+        names.push_back(AppNames::bundleName(MacText(*path), m_platform.files));
     for (const RunningApplication& app : m_platform.workspace.runningApplications()) {
         if (app.bundleID == bundleID && !app.name.isEmpty())
             names.push_back(app.name);
@@ -176,7 +176,8 @@ Backlog::Step Engine::sessionStep(const Journal::Session& session, const std::op
             return;
         }
         m_db.write([&](Connection& db) {
-            AppDatabase::noteApp(db, attribution.bundleID, attribution.name, path, false, at);
+            AppDatabase::noteApp(db, attribution.bundleID, attribution.name,
+                path ? std::optional(MacText(*path)) : std::nullopt, false, at);
             AppDatabase::startSession(db, attribution, at, locked);
         });
     });

@@ -70,7 +70,8 @@ MacText AppNames::displayName(const MacText& macKey) const
         if (key.startsWith(u'/'))
             return ShownName::orFallback(MacText(appNameFromPath(key).value_or(toolName(key))), macKey);
         const auto path = url(macKey);
-        return path ? bundleName(*path, m_files) : ShownName::orFallback(MacText(nameFromBundleID(key)), macKey);
+        return path ? bundleName(MacText(*path), m_files)
+                    : ShownName::orFallback(MacText(nameFromBundleID(macKey)), macKey);
     });
 }
 

@@ -241,7 +241,7 @@ private:
     Attribution entry(size_t first, size_t last) const
     {
         const QStringView bundleID = identifier(last);
-        return {*m_pieces[first].sensor, clippedKey(bundleID),
+        return {*m_pieces[first].sensor, MacText(clippedKey(bundleID)),
             ShownName::orFallback(MacText(clippedName(name(first, last))), MacText(clippedName(bundleID)))};
     }
 

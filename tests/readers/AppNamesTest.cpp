@@ -25,7 +25,7 @@ TEST(AppNames, AKeyWithoutAnInstalledAppIsNamedFromItsText)
     TestMac mac;
     const AppNames names(mac.files, mac.platform().workspace, mac.time);
     for (const auto& [key, name] : cases)
-        EXPECT_EQ(names.displayName(key), name) << key;
+        EXPECT_EQ(names.displayName(MacText(key)), MacText(name)) << key;
 }
 
 TEST(AppNames, ABundleIsNamedByItsInfoOrElseByItsFile)
@@ -39,7 +39,8 @@ TEST(AppNames, ABundleIsNamedByItsInfoOrElseByItsFile)
     };
     TestMac mac;
     for (const auto& [info, name] : cases)
-        EXPECT_EQ(AppNames::bundleName(mac.install({"com.a", "File 2.0", "/Applications", info}), mac.files), name);
+        EXPECT_EQ(AppNames::bundleName(MacText(mac.install({"com.a", "File 2.0", "/Applications", info})), mac.files),
+            MacText(name));
 
     mac.makePipe("/Applications/Pipe.app/Contents/Info.plist");
     EXPECT_EQ(AppNames::bundleName("/Applications/Pipe.app/", mac.files), "Pipe");
@@ -83,10 +84,10 @@ TEST(AppNames, TheSignerIsPutIntoWords)
     };
     TestMac mac;
     const QString path = mac.install({"com.a", "A"});
-    EXPECT_EQ(AppNames::signer(path, mac.platform().codeSignatures), unknown);
+    EXPECT_EQ(AppNames::signer(MacText(path), mac.platform().codeSignatures), unknown);
     for (const auto& [signature, text] : cases) {
         mac.setSignature(path, signature);
-        EXPECT_EQ(AppNames::signer(path, mac.platform().codeSignatures), text);
+        EXPECT_EQ(AppNames::signer(MacText(path), mac.platform().codeSignatures), text);
     }
 }
 

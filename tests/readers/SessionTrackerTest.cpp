@@ -43,7 +43,7 @@ TEST(SessionTracker, AnAppCannotHideBehindItsName)
 {
     for (const QString name : {"Spy, [Pro]", "Spy, [", "Spy, [] x", "Spy, [cam]x", "Spy, [x] y", "Spy (), [loc] y"}) {
         EXPECT_EQ(listed("[[cam] " + name + " (spy), [mic] B (b)]"),
-            (Set{{Sensor::camera, "spy", name}, {Sensor::mic, "b", "B"}}))
+            (Set{{Sensor::camera, "spy", MacText(name)}, {Sensor::mic, "b", "B"}}))
             << name;
     }
 }

@@ -185,7 +185,7 @@ TEST(Opening, WhatCannotBeSetAsideIsNeverOpened)
     EXPECT_EQ(error->cause(), WriteFailure::notOwnFile);
     EXPECT_FALSE(error->indicatesDamage());
     EXPECT_EQ(mac.bytes("/Users/me/Documents/diary.txt"), "victim");
-    EXPECT_FALSE(mac.files.exists(historyFile));
+    EXPECT_FALSE(mac.files.exists(MacText(historyFile)));
 }
 
 TEST(Opening, AFileThatIsReplacedWhileItIsOpenIsNeitherReadNorWrittenByName)
@@ -256,7 +256,7 @@ TEST(Opening, ANewerVersionsFileIsNeitherMigratedNorWritten)
     EXPECT_EQ(mac.mode(historyFile), 0644) << "was " << mode;
 
     const AppDatabase beside(AppDatabase::openWriter(mac.files, AppDatabase::HistoryFile::beside));
-    EXPECT_TRUE(mac.files.exists(dataFolder + "/halvorin-v6.sqlite"));
+    EXPECT_TRUE(mac.files.exists(MacText(dataFolder + "/halvorin-v6.sqlite")));
 }
 
 TEST(Transactions, AWriteIsUnseenUntilItEndsAndUndoneWhenItFails)
