@@ -189,7 +189,10 @@ class FailingDisk(DesktopTest):
         except (OSError, subprocess.CalledProcessError) as error:
             self.skipTest(f"no disk of its own: {error}")
         # Lazily, since it runs before Halvorin has ended.
-        self.addCleanup(subprocess.run, ["umount", "--lazy", self.data], check=True)
+        self.addCleanup(lambda: os.path.ismount(self.data) and self.unmount())
+
+    def unmount(self):
+        subprocess.run(["umount", "--lazy", self.data], check=True)
 
     def fail_disk(self):
         shutdown, without_flushing_the_log = 0x8004587D, 2
@@ -207,6 +210,15 @@ class FailingDisk(DesktopTest):
                              "Check the disk with First Aid in Disk Utility.")
         self.assertIsNone(self.desktop.open_tray().find("All quiet"))
         self.assertIsNone(self.desktop.open_tray().find(re.compile("free space")))
+
+    def test_unmounted_while_running_is_told_and_written_no_more(self):
+        self.app.start()
+        self.unmount()
+        self.mac.privacy.grant(NOTES, Service.SCREEN_RECORDING)
+        self.wait_for_notice("Its history file was moved away from ~/Library/Application Support/Halvorin, or the disk "
+                             "that holds it was removed.")
+        self.assertIsNone(self.desktop.open_tray().find("All quiet"))
+        self.assertEqual(self.notifications.posted(), [])
 
     def test_at_the_start_is_told_as_an_error_of_the_disk(self):
         self.app.start()
