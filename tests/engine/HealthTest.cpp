@@ -216,6 +216,33 @@ TEST_F(EngineHealth, AFullDiskIsReportedAndLosesNothingNotEvenWhatCameAndWent)
     EXPECT_THAT(coveredToday(), SizeIs(4));
 }
 
+TEST_F(EngineHealth, AHistoryMovedAwayIsWrittenNoMoreAndWhatCameMeanwhileIsStoredOnceItIsBack)
+{
+    const QString file = "/Users/me/Library/Application Support/Halvorin/halvorin.sqlite";
+    const QString aside = file + ".moved";
+    start();
+    pass(1min);
+    ASSERT_FALSE(mac.files.move(file, aside));
+    changeEverything();
+    announce({{Sensor::screen, "com.apple.screensharing.agent", "Sharing"}});
+    pass(1min);
+    announce({});
+    EXPECT_TRUE(engine->failsToSave());
+    EXPECT_EQ(engine->storageFailure(), WriteFailure::moved);
+    EXPECT_THAT(alerts(), IsEmpty());
+    EXPECT_TRUE(mac.files.exists(journal));
+    EXPECT_THAT(mac.notifications.posted, IsEmpty());
+
+    ASSERT_FALSE(mac.files.move(aside, file));
+    pass(1min);
+    EXPECT_FALSE(engine->failsToSave());
+    EXPECT_THAT(alertTypes(), UnorderedElementsAre("remote", "permission", "startup", "keyboard"));
+    EXPECT_THAT(postedIdentifiers(), SizeIs(4));
+    ASSERT_THAT(sessions(), SizeIs(1));
+    EXPECT_EQ(sessions()[0].ended, sessions()[0].started + 1min);
+    EXPECT_FALSE(mac.files.exists(journal));
+}
+
 TEST_F(EngineHealth, WhatCouldNotBeSavedWaitsInAJournalForALaterRunAndIsStoredOnce)
 {
     start();
