@@ -230,7 +230,7 @@ TEST_F(EngineHealth, AHistoryMovedAwayIsWrittenNoMoreAndWhatCameMeanwhileIsStore
     EXPECT_TRUE(engine->failsToSave());
     EXPECT_EQ(engine->storageFailure(), WriteFailure::moved);
     EXPECT_THAT(alerts(), IsEmpty());
-    EXPECT_TRUE(mac.files.exists(journal));
+    EXPECT_TRUE(mac.files.exists(MacText(journal)));
     EXPECT_THAT(mac.notifications.posted, IsEmpty());
 
     ASSERT_FALSE(mac.files.move(aside, file));
@@ -240,7 +240,7 @@ TEST_F(EngineHealth, AHistoryMovedAwayIsWrittenNoMoreAndWhatCameMeanwhileIsStore
     EXPECT_THAT(postedIdentifiers(), SizeIs(4));
     ASSERT_THAT(sessions(), SizeIs(1));
     EXPECT_EQ(sessions()[0].ended, sessions()[0].started + 1min);
-    EXPECT_FALSE(mac.files.exists(journal));
+    EXPECT_FALSE(mac.files.exists(MacText(journal)));
 }
 
 TEST_F(EngineHealth, WhatCouldNotBeSavedWaitsInAJournalForALaterRunAndIsStoredOnce)
