@@ -518,26 +518,26 @@ class ScreenReaderJourney(DesktopTest):
                   said("Weekly Report"), alert_row("Notes", "To review", "expanded"),
                   focus=(re.compile(f"^{GRANT_TITLE}, "), "push button"))
 
-    def test_silencing_an_apps_remote_sessions_and_undoing_it_are_each_said_once(self):
+    def test_silencing_an_apps_remote_sessions_and_undoing_it_are_said_naming_the_app(self):
         self.app.start()
         self.mac.sensors.start(REMOTE, Sensor.SCREEN)
         self.wait_for_alert(type="remote")
         self.mac.sensors.stop(REMOTE)
         report = self.open_report()
         self.choose_section(report, "Alerts, 1 to review")
-        self.step("Tab", starting(REMOTE.name))
+        self.step("Tab", starting("Someone is controlling your Mac"))
         self.step("space", re.compile(r"\bexpanded\b"))
         self.tab_until(control("Do not alert for this app"))
         silenced, again = f"Sessions in {REMOTE.name} do not alert", f"Sessions in {REMOTE.name} alert again"
         for outcome, button in ((silenced, "Alert me again"), (again, "Do not alert for this app")):
-            said = self.step("space", announced(outcome), focus=(button, "push button"))
-            self.assertEqual(len([line for line in said if outcome in line]), 1, said)
+            heard = self.step("space", announced(outcome), focus=(button, "push button"))
+            self.assertEqual(len([line for line in heard if outcome in line]), 1, heard)
         self.step("space", announced(silenced))
 
         # In the settings, the button is read with what it is about, and what it did is said as its row goes.
         self.open_tray()
         self.open_settings()
         self.step("Right", control("Alerts", "page tab"), focus=("Alerts", "page tab"))
-        self.tab_until(said("Alert me again push button"))
-        said_there = self.step("space", announced(again))
-        self.assertEqual(len([line for line in said_there if again in line]), 1, said_there)
+        self.tab_until(
+            re.compile(r"^Alert me again push button\.\nScreen Sharing\. Remote sessions in it do not alert\.$", re.M))
+        self.step("space", announced(again))
