@@ -96,6 +96,14 @@ TEST_F(AIAppsWindowTest, AnAppLeadsTheListWhileItsAlertWaitsAndItsButtonsReachTh
 
     user.click("Show in Finder");
     EXPECT_THAT(desktop.opener.revealed, ElementsAre(cursor.path()));
+    // Each row's menu offers what its page does.
+    user.rightClick("ChatGPT");
+    EXPECT_THAT(user.names(), ElementsAre("Show in Finder"));
+    user.click("Show in Finder");
+    EXPECT_THAT(desktop.opener.revealed, ElementsAre(cursor.path(), chatGPT.path()));
+    user.rightClick("Cursor");
+    EXPECT_THAT(user.names(), ElementsAre("Review this change", "Show in Finder"));
+    user.press(Qt::Key_Escape);
 
     user.click("Review this change");
     EXPECT_EQ(model().focusedAlertID(), alert.id);
