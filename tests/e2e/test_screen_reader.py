@@ -5,11 +5,12 @@ import sys
 from contextlib import suppress
 
 from harness import BUILD, MEET, NOTES, REMOTE, START, DesktopTest
-from macfolder import HOME, Sensor, Service
+from macfolder import HOME, App, Sensor, Service
 from sample import past
 from testbed.bus import BusError
 from testbed.screenreader import ScreenReader
 
+CHATGPT = App("ChatGPT", "com.openai.chat")
 LOGIN_ITEM = f"{HOME}/.config/autostart/app.halvorin.Halvorin.desktop"
 GRANT_TITLE = "Notes got Accessibility"
 MEET_ALERT = re.compile("^Meet got Screen Recording, ")
@@ -541,3 +542,16 @@ class ScreenReaderJourney(DesktopTest):
         self.tab_until(
             re.compile(r"^Alert me again push button\.\nScreen Sharing\. Remote sessions in it do not alert\.$", re.M))
         self.step("space", announced(again))
+
+    def test_an_ai_apps_entry_opens_the_menu_of_its_page_and_its_facts_are_read(self):
+        self.mac.install(CHATGPT)
+        self.app.start()
+        opener = self.open_tray().wait_for(starting("AI apps"), "push button")
+        self.open_window(opener.click, "a click on AI apps", "AI apps")
+        entry = "ChatGPT, Assistant"
+        self.tab_until(choice(entry))
+        self.step("shift+F10", menu_item("Show in Finder"), focus=("Show in Finder", "menu item"))
+        self.step("Escape", focus=(entry, "radio button"))
+        # On into its page, whose facts are read one by one.
+        self.tab_until(re.compile(r"^Files, [^\n]+ label", re.M))
+        self.tab_until(re.compile(r"^Not recorded in this version\. Network watching comes in a later one\. label", re.M))

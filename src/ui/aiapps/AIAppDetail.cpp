@@ -68,7 +68,8 @@ View sessions(const std::vector<SessionRow>& rows)
 
 View talksTo(const std::vector<AIAppState::Host>& hosts)
 {
-    const View notRecorded = EmptyNote("Not recorded in this version. Network watching comes in a later one.");
+    const View notRecorded =
+        ReadableBlock(EmptyNote("Not recorded in this version. Network watching comes in a later one."), 4);
     return VStack(Align::leading, 4,
         {sectionHeader("Talks to", "Today"), hosts.empty() ? notRecorded.padding(0, 7) : forEach(hosts, HostRow)});
 }

@@ -128,6 +128,28 @@ class FieldFocusRingNode : public NodeOf<Corners> {
     }
 };
 
+struct Readable {
+    View content;
+    Corners corners;
+};
+
+/// An element of its own, not a modifier of its content, so that the focus rests on what screen readers read.
+class ReadableBlockNode : public ContainerOf<Readable> {
+    void rebuild() override { setChildren({single(properties().content)}, context()); }
+    bool isTabStop() const override { return true; }
+    void describe(Semantics& semantics) const override
+    {
+        semantics.role = semantics.role.value_or(QAccessible::StaticText);
+    }
+
+    void draw(QPainter& painter) override
+    {
+        Node::draw(painter);
+        if (scene().showsFocus(*this))
+            paintFocusRing(painter, frame(), properties().corners, 2, Brand::accent, context().theme);
+    }
+};
+
 } // namespace
 
 void paintFocusRing(
@@ -140,6 +162,11 @@ void paintFocusRing(
 View FieldFocusRing(const View& content, Corners corners)
 {
     return modified<FieldFocusRingNode>(content, corners);
+}
+
+View ReadableBlock(const View& content, Corners corners)
+{
+    return makeView<ReadableBlockNode>({content, corners}, {}, content.key());
 }
 
 View Button(const View& label, ButtonStyle style, Action action)

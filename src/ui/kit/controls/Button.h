@@ -52,6 +52,10 @@ View Button(const QString& title, ButtonStyle style, Action action);
 /// however it came there: a field shows its focus only by its caret, which blinks.
 View FieldFocusRing(const View& content, Corners corners);
 
+/// `content` read as one text, such as a fact of several parts, which Tab reaches as it reaches a control, with a ring
+/// of `corners` around it while it has the focus.
+View ReadableBlock(const View& content, Corners corners);
+
 /// A button that opens a menu below itself.
 View MenuButton(const View& label, ButtonStyle style, std::vector<MenuItem> items);
 
