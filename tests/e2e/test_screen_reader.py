@@ -206,11 +206,15 @@ class ScreenReaderJourney(DesktopTest):
                   control(SETTINGS_TABS[0], "page tab"))
         self.desktop.window("Halvorin Settings")
         login_item = self.mac.file(LOGIN_ITEM)
-        self.step("Tab", control("Open Halvorin at login", "check box checked"))
+        # The panel names itself as the focus enters it, and reads out none of its content.
+        entering = self.step("Tab", said("General form"), control("Open Halvorin at login", "check box checked"))
+        self.assertNotRegex("\n".join(entering), "Permissions and notifications|App permissions|Stop watching")
         self.step("space", re.compile("^not checked$", re.MULTILINE))
         self.app.wait_until(lambda: not login_item.exists(), "the login item to go")
         self.step("space", re.compile("^checked$", re.MULTILINE))
         self.app.wait_until(login_item.exists, "the login item to come back")
+        # What Halvorin can read is read row by row as Tab reaches it.
+        self.tab_until(re.compile(r"^App permissions, [^\n]+ label\b", re.MULTILINE), limit=8)
 
     # Journeys through the other windows, with two alerts, which also puts two apps in the report.
 
@@ -408,7 +412,7 @@ class ScreenReaderJourney(DesktopTest):
         for tab in SETTINGS_TABS[1:3]:
             self.step("Right", control(tab, "page tab"), focus=(tab, "page tab"))
         preferences = self.mac.file(f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json")
-        self.step("Tab", re.compile(r"\bStored on this Mac, \d+ KB\b"), control("Keep history for, 30 days", "combo box"),
+        self.step("Tab", said("History form"), control("Keep history for, 30 days", "combo box"),
                   focus=("Keep history for, 30 days", "combo box"))
         self.step("Down", announced("Keep history for, 90 days"), focus=("Keep history for, 90 days", "combo box"))
         self.app.wait_until(lambda: '"historyDays": 90' in preferences.read_text(), "90 days to be kept")
@@ -417,6 +421,8 @@ class ScreenReaderJourney(DesktopTest):
         menu = self.desktop.window_with("90 days")
         self.assertEqual((menu.role, menu.name), ("popup menu", "Keep history for"))
         self.step("Escape", control("Keep history for, 90 days", "combo box"))
+        # The size is read with the button beside it.
+        self.step("Tab", control("Show in Finder"), re.compile(r"^Stored on this Mac\. \d+ KB\.?$", re.M))
 
     # What comes by itself, what the user did, and where the keys lead.
 
