@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/MacText.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -33,8 +35,9 @@ public:
 
     /// The place that the user chose. It may lie where `Files` does not reach, so it does its own writing.
     struct Destination {
-        /// For showing only.
-        QString path;
+        /// The Mac path, for showing only. Anyone may name a file or a folder, so it is the file system's text, which
+        /// only `ShownName` makes shown.
+        MacText path;
         /// Replaces the file in one step, or leaves it as it was.
         std::function<std::error_code(const QByteArray&)> write;
     };

@@ -4,12 +4,13 @@ import re
 import sys
 from contextlib import suppress
 
-from harness import BUILD, MEET, NOTES, START, DesktopTest
-from macfolder import HOME, Service
+from harness import BUILD, MEET, NOTES, REMOTE, START, DesktopTest
+from macfolder import HOME, App, Sensor, Service
 from sample import past
 from testbed.bus import BusError
 from testbed.screenreader import ScreenReader
 
+CHATGPT = App("ChatGPT", "com.openai.chat")
 LOGIN_ITEM = f"{HOME}/.config/autostart/app.halvorin.Halvorin.desktop"
 GRANT_TITLE = "Notes got Accessibility"
 MEET_ALERT = re.compile("^Meet got Screen Recording, ")
@@ -205,11 +206,15 @@ class ScreenReaderJourney(DesktopTest):
                   control(SETTINGS_TABS[0], "page tab"))
         self.desktop.window("Halvorin Settings")
         login_item = self.mac.file(LOGIN_ITEM)
-        self.step("Tab", control("Open Halvorin at login", "check box checked"))
+        # The panel names itself as the focus enters it, and reads out none of its content.
+        entering = self.step("Tab", said("General form"), control("Open Halvorin at login", "check box checked"))
+        self.assertNotRegex("\n".join(entering), "Permissions and notifications|App permissions|Stop watching")
         self.step("space", re.compile("^not checked$", re.MULTILINE))
         self.app.wait_until(lambda: not login_item.exists(), "the login item to go")
         self.step("space", re.compile("^checked$", re.MULTILINE))
         self.app.wait_until(login_item.exists, "the login item to come back")
+        # What Halvorin can read is read row by row as Tab reaches it.
+        self.tab_until(re.compile(r"^App permissions, [^\n]+ label\b", re.MULTILINE), limit=8)
 
     # Journeys through the other windows, with two alerts, which also puts two apps in the report.
 
@@ -407,7 +412,7 @@ class ScreenReaderJourney(DesktopTest):
         for tab in SETTINGS_TABS[1:3]:
             self.step("Right", control(tab, "page tab"), focus=(tab, "page tab"))
         preferences = self.mac.file(f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json")
-        self.step("Tab", re.compile(r"\bStored on this Mac, \d+ KB\b"), control("Keep history for, 30 days", "combo box"),
+        self.step("Tab", said("History form"), control("Keep history for, 30 days", "combo box"),
                   focus=("Keep history for, 30 days", "combo box"))
         self.step("Down", announced("Keep history for, 90 days"), focus=("Keep history for, 90 days", "combo box"))
         self.app.wait_until(lambda: '"historyDays": 90' in preferences.read_text(), "90 days to be kept")
@@ -416,6 +421,8 @@ class ScreenReaderJourney(DesktopTest):
         menu = self.desktop.window_with("90 days")
         self.assertEqual((menu.role, menu.name), ("popup menu", "Keep history for"))
         self.step("Escape", control("Keep history for, 90 days", "combo box"))
+        # The size is read with the button beside it.
+        self.step("Tab", control("Show in Finder"), re.compile(r"^Stored on this Mac\. \d+ KB\.?$", re.M))
 
     # What comes by itself, what the user did, and where the keys lead.
 
@@ -510,3 +517,47 @@ class ScreenReaderJourney(DesktopTest):
                        and element.name.startswith("Screen Recording"))
         self.assertTrue(heading.is_showing())
 
+
+    def test_a_notification_opens_the_report_on_its_alert_and_the_alert_is_heard(self):
+        self.raise_two_alerts()
+        notification = self.notifications.wait_for(GRANT_TITLE)
+        self.hear(lambda: self.notifications.click(notification), "a click on the notification",
+                  said("Weekly Report"), alert_row("Notes", "To review", "expanded"),
+                  focus=(re.compile(f"^{GRANT_TITLE}, "), "push button"))
+
+    def test_silencing_an_apps_remote_sessions_and_undoing_it_are_said_naming_the_app(self):
+        self.app.start()
+        self.mac.sensors.start(REMOTE, Sensor.SCREEN)
+        self.wait_for_alert(type="remote")
+        self.mac.sensors.stop(REMOTE)
+        report = self.open_report()
+        self.choose_section(report, "Alerts, 1 to review")
+        self.step("Tab", starting("Someone is controlling your Mac"))
+        self.step("space", re.compile(r"\bexpanded\b"))
+        self.tab_until(control("Do not alert for this app"))
+        silenced, again = f"Sessions in {REMOTE.name} do not alert", f"Sessions in {REMOTE.name} alert again"
+        for outcome, button in ((silenced, "Alert me again"), (again, "Do not alert for this app")):
+            heard = self.step("space", announced(outcome), focus=(button, "push button"))
+            self.assertEqual(len([line for line in heard if outcome in line]), 1, heard)
+        self.step("space", announced(silenced))
+
+        # In the settings, the button is read with what it is about, and what it did is said as its row goes.
+        self.open_tray()
+        self.open_settings()
+        self.step("Right", control("Alerts", "page tab"), focus=("Alerts", "page tab"))
+        self.tab_until(
+            re.compile(r"^Alert me again push button\.\nScreen Sharing\. Remote sessions in it do not alert\.$", re.M))
+        self.step("space", announced(again))
+
+    def test_an_ai_apps_entry_opens_the_menu_of_its_page_and_its_facts_are_read(self):
+        self.mac.install(CHATGPT)
+        self.app.start()
+        opener = self.open_tray().wait_for(starting("AI apps"), "push button")
+        self.open_window(opener.click, "a click on AI apps", "AI apps")
+        entry = "ChatGPT, Assistant"
+        self.tab_until(choice(entry))
+        self.step("shift+F10", menu_item("Show in Finder"), focus=("Show in Finder", "menu item"))
+        self.step("Escape", focus=(entry, "radio button"))
+        # On into its page, whose facts are read one by one.
+        self.tab_until(re.compile(r"^Files, [^\n]+ label", re.M))
+        self.tab_until(re.compile(r"^Not recorded in this version\. Network watching comes in a later one\. label", re.M))

@@ -25,13 +25,15 @@ View header(const AIAppState& app)
 
 View actionButtons(const AIAppDetailBody& page)
 {
-    const View review = when(page.review && page.app.alertID, [&] {
-        return Button("Review this change", PrimaryButtonStyle{}, std::bind_front(page.review, *page.app.alertID));
-    });
-    return Reader([review, path = page.app.path, reveal = page.reveal](const ViewContext& context) {
-        const View show = when(reveal && path && context.files && context.files->exists(*path),
-            [&] { return Button("Show in Finder", SecondaryButtonStyle{}, std::bind_front(reveal, *path)); });
-        return when(!review.isEmpty() || !show.isEmpty(), HStack(8, {review, show}));
+    return Reader([app = page.app, review = page.review, reveal = page.reveal](const ViewContext& context) {
+        const std::vector<MenuItem> actions = AIAppActions(app, review, reveal, context.files);
+        // The first is what the page is for, as long as the app's alert waits.
+        const bool leads = review && app.alertID;
+        const View buttons = forEach(actions, [leads](const MenuItem& action, size_t index) {
+            return leads && index == 0 ? Button(action.title, PrimaryButtonStyle{}, action.action)
+                                       : Button(action.title, SecondaryButtonStyle{}, action.action);
+        });
+        return when(!actions.empty(), HStack(8, {buttons}));
     });
 }
 
@@ -66,7 +68,8 @@ View sessions(const std::vector<SessionRow>& rows)
 
 View talksTo(const std::vector<AIAppState::Host>& hosts)
 {
-    const View notRecorded = EmptyNote("Not recorded in this version. Network watching comes in a later one.");
+    const View notRecorded =
+        ReadableBlock(EmptyNote("Not recorded in this version. Network watching comes in a later one."), 4);
     return VStack(Align::leading, 4,
         {sectionHeader("Talks to", "Today"), hosts.empty() ? notRecorded.padding(0, 7) : forEach(hosts, HostRow)});
 }
@@ -78,6 +81,17 @@ View changes(const std::vector<AIAppState::Change>& all, size_t limit)
 }
 
 } // namespace
+
+std::vector<MenuItem> AIAppActions(
+    const AIAppState& app, const ReviewAction& review, const RevealAction& reveal, const Files* files)
+{
+    std::vector<MenuItem> actions;
+    if (review && app.alertID)
+        actions.push_back({"Review this change", std::bind_front(review, *app.alertID)});
+    if (reveal && app.path && files && files->exists(*app.path))
+        actions.push_back({"Show in Finder", std::bind_front(reveal, *app.path)});
+    return actions;
+}
 
 View AIAppDetailBody::body() const
 {

@@ -8,6 +8,13 @@ namespace halvorin {
 using ReviewAction = std::function<void(AlertID)>;
 using RevealAction = std::function<void(const MacText& path)>;
 
+class Files;
+
+/// What can be done from an app's page, in the order of its buttons, each only when its action is given: "Review this
+/// change" while its alert waits, and "Show in Finder" while the app is among `files`. Its row's menu offers the same.
+std::vector<MenuItem> AIAppActions(
+    const AIAppState& app, const ReviewAction& review, const RevealAction& reveal, const Files* files);
+
 /// An app's icon, or a command prompt for a command-line agent.
 struct AIAppIcon {
     const AIAppState& app;

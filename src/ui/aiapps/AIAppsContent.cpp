@@ -26,7 +26,7 @@ View header(AIAppsChoice& choice, const Action& openReport)
     return WindowHeader{.title = "AI apps", .trailing = HStack(8, {when(bool(openReport), report), filter})};
 }
 
-View appRow(const AIAppState& app, bool selected, Action select)
+View appRow(const AIAppState& app, bool selected, Action select, std::vector<MenuItem> menu)
 {
     const View texts =
         VStack(Align::leading, 1, {AppName(app.name).semibold(), Text(app.sub).size(11.5).color(Brand::textSecondary)});
@@ -36,6 +36,7 @@ View appRow(const AIAppState& app, bool selected, Action select)
         .tooltip(ShownName::cleaned(app.name) + " · " + app.sub)
         .accessibilitySelected(selected)
         .accessibilityValue(app.flagged ? "Needs review" : "")
+        .contextMenu(std::move(menu))
         .key(app.id());
 }
 
@@ -91,9 +92,16 @@ View AIAppsContent::body() const
 {
     const std::vector<AIAppState> visible = choice.visible(apps);
     const AIAppState* shown = choice.shown(visible);
-    const View rows = forEach(visible, [&](const AIAppState& app) {
-        return appRow(app, &app == shown, [&choice = choice, key = app.bundleID] { choice.selection.set(key); });
-    });
+    // An app's menu offers what its page does, which depends on the files that the window sees.
+    const auto shownIndex = shown ? std::optional(size_t(shown - visible.data())) : std::nullopt;
+    const View rows =
+        Reader([visible, shownIndex, &choice = choice, review = review, reveal = reveal](const ViewContext& context) {
+            return forEach(visible, [&](const AIAppState& app, size_t index) {
+                return appRow(
+                    app, index == shownIndex, [&choice, key = app.bundleID] { choice.selection.set(key); },
+                    AIAppActions(app, review, reveal, context.files));
+            });
+        });
     const View pane = shown ? AIAppDetail{*shown, review, reveal} : emptyState(!apps.empty());
     const QString status = choice.filter->isEmpty() ? QString()
         : visible.empty()                           ? noMatch

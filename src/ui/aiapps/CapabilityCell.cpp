@@ -47,11 +47,11 @@ View CapabilityCell(const AIAppState::Capability& capability)
             Text(rawValue(capability.kind)).size(11).color(Brand::textMuted),
             Text(capability.value).weight(look.weight).color(look.value).lineLimit(1).tooltip(capability.value),
         });
-    return HStack(9, {IconTile(symbolOf(capability.kind), look.symbol, look.tile, 26), texts, Spacer(0)})
-        .padding(10, 8)
-        .outlinedBox(9)
-        .accessibilityCombined()
-        .key(capability.id());
+    constexpr double corners = 9;
+    const View cell = HStack(9, {IconTile(symbolOf(capability.kind), look.symbol, look.tile, 26), texts, Spacer(0)})
+                          .padding(10, 8)
+                          .outlinedBox(corners);
+    return ReadableBlock(cell, corners).key(capability.id());
 }
 
 } // namespace halvorin

@@ -19,14 +19,13 @@ View changeRow(const AIAppState::Change& change)
     // A time of the 12-hour clock is a little wider than the column.
     const View date = Text(change.when).size(12).tabular().color(Brand::textSecondary).lineLimit(1).minimumScale(0.85);
     const View text = Text(change.text).lineLimit(2).tooltip(change.text);
-    return HStack(12,
+    const View row = HStack(12,
         {
             marker(change.warn),
             date.width(84, Align::leading),
             change.warn ? text.semibold().color(Brand::warnText) : text.medium(),
-        })
-        .accessibilityCombined()
-        .accessibilityValue(change.warn ? "Needs review" : "");
+        });
+    return ReadableBlock(row, 4).accessibilityValue(change.warn ? "Needs review" : "");
 }
 
 } // namespace

@@ -39,7 +39,7 @@ View HostRow(const AIAppState::Host& host)
             Sparkline(host.points).frame(96, 22),
             count.frame({.minWidth = 84, .align = Align::trailing}),
         });
-    return VStack(0, {row.size(12).padding(0, 7), Divider(Brand::faintLine)}).key(host.id());
+    return VStack(0, {ReadableBlock(row.size(12).padding(0, 7), 4), Divider(Brand::faintLine)}).key(host.id());
 }
 
 View Sparkline(std::vector<qint64> points)

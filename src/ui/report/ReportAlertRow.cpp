@@ -113,7 +113,9 @@ View remoteLine(const ReportAlertRow& row, bool quiet)
                                : "Every session in " + app + " alerts. Use it every day?";
     const View button = Button(quiet ? "Alert me again" : "Do not alert for this app", LinkButtonStyle{},
         std::bind_front(row.actions.setRemoteQuiet, row.alert, !quiet));
-    return HStack(8, {Text(text).color(Brand::textSecondary), button.fixedSize()});
+    // The button keeps the focus under its new name, which screen readers do not read out, so the outcome is said.
+    const QString outcome = quiet ? "Sessions in " + app + " do not alert" : "Sessions in " + app + " alert again";
+    return HStack(8, {Text(text).color(Brand::textSecondary), button.fixedSize()}).accessibilityStatus(outcome);
 }
 
 View details(const ReportAlertRow& row)

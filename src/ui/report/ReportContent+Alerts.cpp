@@ -20,6 +20,11 @@ std::vector<AlertRecord> inState(AlertState state, std::vector<AlertRecord> aler
 
 } // namespace
 
+bool ReportContent::takesFocus(AlertID id) const
+{
+    return navigation().showsRequest() && navigation().focusedAlertID() == id;
+}
+
 QString ReportContent::alertKey(AlertID id)
 {
     return "alert-" + QString::number(id);
@@ -41,7 +46,7 @@ View ReportContent::alertList(const QString& title, std::vector<AlertRecord> ale
                     .actions = actions(),
                     .openApp = openApp(),
                     .fmt = m_inputs->fmt,
-                    .takesFocus = focusFirst && index == 0,
+                    .takesFocus = focusFirst ? index == 0 : takesFocus(id),
                 },
             });
     };
@@ -68,7 +73,8 @@ View ReportContent::alertsContent() const
     };
     if (report().toReview.empty() && handled.empty())
         return alertList({}, {});
-    // Asked for from outside, as "2 to review" in the tray, the list starts on the first alert that waits.
+    // Asked for from outside, as "2 to review" in the tray, the list starts on the first alert that waits; asked for
+    // one alert, as a notification asks, on that alert's row.
     const bool focusFirst = navigation().showsRequest() && !navigation().focusedAlertID();
     return forEach(groups, [&](const auto& group) {
         return when(!group.second.empty(), alertList(group.first, group.second, focusFirst && &group == groups));

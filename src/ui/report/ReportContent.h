@@ -111,6 +111,8 @@ private:
     View focusBanner(Focus focus, const QString& buttonTitle) const;
     /// The key of an alert's row, which no other view has.
     static QString alertKey(AlertID id);
+    /// Whether the window was asked to show this alert, whose row then takes the focus.
+    bool takesFocus(AlertID id) const;
     /// With `focusFirst`, the first row takes the focus when it appears.
     /// What tells the places of the window apart, and what a screen reader calls one.
     static QString placeKey(const Place& place);

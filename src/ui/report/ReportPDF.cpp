@@ -141,7 +141,7 @@ std::optional<Document> data(const WeeklyReport& report, const Clock& clock, con
 }
 
 void save(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log, Dialogs& dialogs,
-    std::function<void(const QString& reason)> failed, std::function<void(const QString& path, bool searchable)> saved)
+    std::function<void(const QString& reason)> failed, std::function<void(const MacText& path, bool searchable)> saved)
 {
     std::optional<Document> document = data(report, clock, files, log);
     if (!document)

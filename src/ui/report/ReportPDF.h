@@ -33,7 +33,7 @@ std::optional<Document> data(const WeeklyReport& report, const Clock& clock, con
 /// `Document::searchable`. Either may be long after this call has returned.
 void save(const WeeklyReport& report, const Clock& clock, const Files& files, Log& log, Dialogs& dialogs,
     std::function<void(const QString& reason)> failed,
-    std::function<void(const QString& path, bool searchable)> saved = {});
+    std::function<void(const MacText& path, bool searchable)> saved = {});
 
 } // namespace ReportPDF
 

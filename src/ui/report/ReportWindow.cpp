@@ -4,9 +4,6 @@
 #include "ui/kit/Kit.h"
 #include "ui/report/ReportPDF.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace halvorin {
 
 namespace {
@@ -104,9 +101,12 @@ void ReportWindow::savePDF(const WeeklyReport& report)
         const QString failure = "The PDF could not be saved: " + reason;
         m_state.exportFailure.set(failure);
     };
-    const auto saved = [this](const QString& path, bool searchable) {
-        const QFileInfo file(path);
-        m_state.confirm("Saved to " + file.fileName() + " in " + file.dir().dirName());
+    const auto saved = [this](const MacText& path, bool searchable) {
+        // Whoever made the file or the folder named it, so each name is shown as an app's is.
+        const QList<MacText> parts = path.split('/');
+        const MacText folder = parts.size() > 1 ? parts[parts.size() - 2] : MacText();
+        m_state.confirm("Saved to " + ShownName::isolated(parts.last()) + " in "
+            + ShownName::isolated(ShownName::orFallback(folder, "/")));
         if (!searchable) {
             m_state.exportFailure.set("The PDF was saved without its text layer, so some of what it shows cannot be "
                                       "found or copied. Reinstall Halvorin, then save the PDF again.");

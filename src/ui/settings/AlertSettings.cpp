@@ -39,7 +39,7 @@ View AlertSettings::body()
 {
     const FormSection types{.rows = {forEach(allCases<AlertType>, std::bind_front(&AlertSettings::typeRow, this))},
         .footer = Footnote(typesFooter)};
-    return Form({types, weeklyReportSection(), fineSection(), silencedSection()});
+    return Form({types, weeklyReportSection(), fineSection(), silencedSection()}).accessibilityStatus(*m_outcome);
 }
 
 View AlertSettings::typeRow(AlertType type)
@@ -94,7 +94,11 @@ View AlertSettings::fineRow(const AlertRecord& alert)
 View AlertSettings::silencedSection()
 {
     const View rows = forEach(m_model.quietRemoteEntries(), [this](const QuietRemote& app) {
-        const auto alertAgain = [this, bundleID = app.bundleID] { m_model.setRemoteQuiet(false, bundleID); };
+        const auto alertAgain = [this, app] {
+            // The row goes with its button, and the focus moves on to what follows it.
+            m_outcome.set("Sessions in " + ShownName::isolated(app.name) + " alert again");
+            m_model.setRemoteQuiet(false, app.bundleID);
+        };
         const View row = SettingsRow{ShownName::isolated(app.name), "Remote sessions in it do not alert.",
             Button("Alert me again", SecondaryButtonStyle{}, alertAgain)};
         return row.key(app.bundleID.key());

@@ -30,6 +30,8 @@ private:
     // What the user has flipped here. The preferences themselves tell nobody of a change.
     Observed<std::map<AlertType, bool>> m_switches;
     Observed<std::optional<bool>> m_reportNotification;
+    /// What the last "Alert me again" did, said as it happens.
+    Observed<QString> m_outcome;
 };
 
 } // namespace halvorin

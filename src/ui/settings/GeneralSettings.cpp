@@ -11,10 +11,10 @@ namespace {
 View sourceRow(const SourceStatus& source)
 {
     const auto row = [&source](const QString& symbol, Color symbolColor, Color detailColor) {
-        // A source that stops or starts working while the window is open is heard.
-        return LabeledValue(Label(source.label, symbol, symbolColor), source.detail, detailColor)
-            .accessibilityLive()
-            .key(source.id());
+        // A source that stops or starts working while the window is open is heard, and Tab reaches each to read it.
+        const View row =
+            LabeledValue(Label(source.label, symbol, symbolColor), source.detail, detailColor).accessibilityLive();
+        return ReadableBlock(row, 4).key(source.id());
     };
     if (!source.working)
         return row("circle.dotted", Brand::textSecondary, Brand::textSecondary);

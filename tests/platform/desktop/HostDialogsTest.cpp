@@ -1,5 +1,6 @@
 #include "platform/host/desktop/HostDialogs.h"
 
+#include "support/RawText.h"
 #include "support/TestMac.h"
 #include "support/Testing.h"
 
@@ -51,7 +52,7 @@ TEST(Dialogs, TheSavePanelYieldsAPlaceToWriteUnlessCancelled)
     answer("", Qt::Key_Escape);
     answer("", Qt::Key_Return);
     answer("week", Qt::Key_Return);
-    ASSERT_THAT(pluck(chosen, &Dialogs::Destination::path),
+    ASSERT_THAT(pluck(chosen, [](const Dialogs::Destination& place) { return raw(place.path); }),
         ElementsAre("/Users/me/Documents/Halvorin 2–8 Mar.pdf", "/Users/me/Documents/week.pdf"));
     EXPECT_FALSE(chosen[1].write("%PDF"));
     EXPECT_EQ(mac.bytes("/Users/me/Documents/week.pdf"), "%PDF");

@@ -96,6 +96,19 @@ TEST_F(AIAppsWindowTest, AnAppLeadsTheListWhileItsAlertWaitsAndItsButtonsReachTh
 
     user.click("Show in Finder");
     EXPECT_THAT(desktop.opener.revealed, ElementsAre(cursor.path()));
+    // Each row's menu offers what its page does.
+    user.rightClick("ChatGPT");
+    EXPECT_THAT(user.names(), ElementsAre("Show in Finder"));
+    user.click("Show in Finder");
+    EXPECT_THAT(desktop.opener.revealed, ElementsAre(cursor.path(), chatGPT.path()));
+    user.rightClick("Cursor");
+    EXPECT_THAT(user.names(), ElementsAre("Review this change", "Show in Finder"));
+    user.press(Qt::Key_Escape);
+    // The page's facts are reached one by one, each read whole.
+    EXPECT_THAT(user.tabRound(),
+        ::testing::IsSupersetOf({"Files, No access", "Other apps, Any app",
+            "Not recorded in this version. Network watching comes in a later one.",
+            "Today 09:00, Can now click and type in any app"}));
 
     user.click("Review this change");
     EXPECT_EQ(model().focusedAlertID(), alert.id);

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+#include <cmath>
+#include <map>
+
 namespace halvorin::testing {
 namespace {
 
@@ -28,6 +31,64 @@ TEST(Toggle, IsOneCheckBoxThatTheKeyboardFlipsUnlessDisabled)
     user.click("Sound");
     user.press(Qt::Key_Space);
     EXPECT_TRUE(*on);
+}
+
+/// WCAG's contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+/// The colour that most of the pixels outside `inside` changed to between the two pictures, and how many did.
+std::pair<QColor, int> ringBetween(const QImage& before, const QImage& after, const QRect& inside)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (!inside.contains(x, y) && before.pixel(x, y) != after.pixel(x, y))
+                ++counts[after.pixel(x, y)];
+        }
+    }
+    const auto most = std::ranges::max_element(counts, {}, &std::pair<const QRgb, int>::second);
+    return most == counts.end() ? std::pair(QColor(), 0) : std::pair(QColor(most->first), most->second);
+}
+
+TEST(FocusRing, AFocusedFieldAndSwitchShowARingThatStandsApartInBothAppearances)
+{
+    for (const bool dark : {false, true}) {
+        Appearance appearance;
+        appearance.dark.set(dark);
+        const QColor window = Brand::windowBackground.resolved({.dark = dark});
+        RootView root({&appearance}, [] {
+            return HStack(30, {FilterField{"Filter", {}, [](const QString&) {}}, Switch{"Sound", true, [](bool) {}}})
+                .padding(20)
+                .background(Brand::windowBackground);
+        });
+        User user(root, QSize(400, 80));
+        const QImage unfocused = user.picture();
+
+        // Whatever brought the focus there, the field shows it beyond the caret that blinks inside it.
+        user.click("Filter");
+        const auto [fieldRing, fieldPixels] = ringBetween(unfocused, user.picture(), user.control("Filter").rect);
+        EXPECT_GT(fieldPixels, 2 * 220) << dark;
+        EXPECT_GE(contrast(fieldRing, window), 3) << dark;
+
+        user.press(Qt::Key_Tab);
+        const QRect track = user.control("Sound").rect;
+        const auto [switchRing, switchPixels] = ringBetween(unfocused, user.picture(), user.control("Filter").rect);
+        EXPECT_GT(switchPixels, 2 * track.width()) << dark;
+        EXPECT_GE(contrast(switchRing, window), 3) << dark;
+        // Next to the switch, where it is on: its track, short of the knob.
+        EXPECT_GE(contrast(switchRing, unfocused.pixelColor(track.left() + 4, track.center().y())), 3) << dark;
+    }
 }
 
 TEST(FormSection, ARowKeepsTheFocusWhenAnotherComesBeforeIt)

@@ -1,6 +1,7 @@
 #include "ui/report/ReportPDF.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/RawText.h"
 #include "support/TestDesktop.h"
 #include "support/TestMac.h"
 #include "support/Testing.h"
@@ -156,7 +157,7 @@ protected:
         ReportPDF::save(
             week(1, 1), mac.time, mac.files, mac.log, dialogs,
             [this](const QString& reason) { failures.append(reason); },
-            [this](const QString& path, bool searchable) { saved.emplace_back(path, searchable); });
+            [this](const MacText& path, bool searchable) { saved.emplace_back(raw(path), searchable); });
     }
 
     TestMac mac;

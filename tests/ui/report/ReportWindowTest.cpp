@@ -133,6 +133,7 @@ TEST_F(ReportWindowTest, OpensOnAnAlertInItsWeekWithItsRowOpenAndInView)
     EXPECT_TRUE(user.control("Alerts, 60 to review").selected);
     const Control row = user.control("An alert about App20");
     EXPECT_TRUE(row.expanded);
+    EXPECT_TRUE(user.focused().startsWith("An alert about App20")) << user.focused();
     EXPECT_TRUE(QRect(0, 300, 1048, 250).contains(row.rect)) << row.rect.top();
     EXPECT_FALSE(user.sees("An alert about App59"));
 
@@ -367,6 +368,33 @@ TEST_F(ReportWindowTest, ExportsTheWeekThatIsShownAndSaysWhenItCannot)
     EXPECT_THAT(failures(), IsEmpty());
     EXPECT_TRUE(mac.bytes("/Users/me/week.pdf").startsWith("%PDF"));
     EXPECT_EQ(desktop.dialogs.savePanels.back().suggestedName, "Halvorin 16 – 22 Feb.pdf");
+}
+
+TEST_F(ReportWindowTest, ASavedPDFNamesItsFileAndFolderAsTheyAreShownEverywhere)
+{
+    struct Place {
+        QString folder;
+        QString file;
+        QString seen;
+    };
+    std::vector<Place> places = {
+        {"Documents", "week\u202Efdp.evil.pdf", "Saved to weekfdp.evil.pdf in Documents"},
+        {"Documents", "a\u2069\u202Eb\u2066c.pdf", "Saved to abc.pdf in Documents"},
+        {"Docs\u202Eelif", "week.pdf", "Saved to week.pdf in Docselif"},
+    };
+    for (const HostileName& hostile : hostileNames)
+        places.push_back({hostile.name, "week.pdf", "Saved to week.pdf in " + hostile.seen});
+    Heard heard;
+    User user = open();
+    for (const auto& [folder, file, seen] : places) {
+        mac.write("/Users/me/" + folder + "/other", "");
+        user.click("Export");
+        user.click("Save as PDF…");
+        desktop.dialogs.saveAs("/Users/me/" + folder + "/" + file);
+        user.settle();
+        EXPECT_THAT(user.texts(), Contains(seen)) << seen;
+        EXPECT_THAT(heard.take(), Contains("ObjectShow " + seen));
+    }
 }
 
 TEST_F(ReportWindowTest, UnfinishedSetupAndFeedbackAreOneClickAway)

@@ -1,4 +1,5 @@
 #include "SettingsTest.h"
+#include "ui/support/Heard.h"
 
 namespace halvorin::testing {
 namespace {
@@ -68,14 +69,18 @@ TEST_F(AlertsTab, AlertsAgainAboutASilencedApp)
 {
     model().setRemoteQuiet(true, "com.acme.viewer", "Viewer");
     model().setRemoteQuiet(true, "com.acme.desk", "Desk");
+    Heard heard;
     User user = open("Alerts");
+    const auto said = [&](const QString& outcome) { return std::ranges::count(heard.take(), "ObjectShow " + outcome); };
 
     user.click("Alert me again", 1);
     EXPECT_EQ(meta("quiet_remote|com.acme.viewer"), std::nullopt);
     EXPECT_TRUE(user.sees("Desk"));
+    EXPECT_EQ(said("Sessions in Viewer alert again"), 1);
 
     user.click("Alert me again");
     EXPECT_FALSE(user.sees("Remote-control apps you silenced"));
+    EXPECT_EQ(said("Sessions in Desk alert again"), 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ui/kit/core/Tween.h"
 #include "ui/kit/text/Text.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -37,10 +38,8 @@ class ButtonNode : public ContainerOf<Pressable> {
         Node::draw(painter);
         if (!scene().showsFocus(*this) || !context().enabled)
             return;
-        const auto& [corners, outset] = properties().style.focusRing;
-        const double middle = std::max(outset - 1, ringClearOfText());
-        painter.strokePath(corners.grown(middle).outline(frame().adjusted(-middle, -middle, middle, middle)),
-            QPen(Brand::accent.resolved(context().theme), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        const auto& [corners, outset, color] = properties().style.focusRing;
+        paintFocusRing(painter, frame(), corners, std::max(outset - 1, ringClearOfText()), color, context().theme);
     }
 
     /// How far out of the frame the middle of a 2-point ring must lie to leave a point clear of the label's texts,
@@ -115,7 +114,60 @@ class ButtonNode : public ContainerOf<Pressable> {
     Tween m_hover{*this};
 };
 
+class FieldFocusRingNode : public NodeOf<Corners> {
+    void draw(QPainter& painter) override
+    {
+        Node::draw(painter);
+        // The field's own editor holds the keyboard while the field has the focus.
+        const QWidget* editor = QApplication::focusWidget();
+        Node* focus = scene().focus();
+        if (!focus || !editor || !scene().widget()->isAncestorOf(editor)
+            || !find([focus](const Node& node) { return &node == focus; }))
+            return;
+        paintFocusRing(painter, frame(), properties(), 2, Brand::accent, context().theme);
+    }
+};
+
+struct Readable {
+    View content;
+    Corners corners;
+};
+
+/// An element of its own, not a modifier of its content, so that the focus rests on what screen readers read.
+class ReadableBlockNode : public ContainerOf<Readable> {
+    void rebuild() override { setChildren({single(properties().content)}, context()); }
+    bool isTabStop() const override { return true; }
+    void describe(Semantics& semantics) const override
+    {
+        semantics.role = semantics.role.value_or(QAccessible::StaticText);
+    }
+
+    void draw(QPainter& painter) override
+    {
+        Node::draw(painter);
+        if (scene().showsFocus(*this))
+            paintFocusRing(painter, frame(), properties().corners, 2, Brand::accent, context().theme);
+    }
+};
+
 } // namespace
+
+void paintFocusRing(
+    QPainter& painter, const QRectF& frame, Corners corners, double middle, Color color, const Theme& theme)
+{
+    painter.strokePath(corners.grown(middle).outline(frame.adjusted(-middle, -middle, middle, middle)),
+        QPen(color.resolved(theme), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+}
+
+View FieldFocusRing(const View& content, Corners corners)
+{
+    return modified<FieldFocusRingNode>(content, corners);
+}
+
+View ReadableBlock(const View& content, Corners corners)
+{
+    return makeView<ReadableBlockNode>({content, corners}, {}, content.key());
+}
 
 View Button(const View& label, ButtonStyle style, Action action)
 {

@@ -187,14 +187,16 @@ View FilterField::body() const
 {
     const View clear = Button(Symbol("xmark.circle.fill"), PlainButtonStyle{}, std::bind_front(onChange, QString()));
     const View field = TextField(prompt, text, onChange).size(12.5).color(Brand::textPrimary);
-    return HStack(6,
-        {Symbol("magnifyingglass").semibold(), field.accessibilityLabel(label.value_or(prompt)),
-            when(clearable && !text.isEmpty(), clear.accessibilityLabel("Clear"))})
-        .size(11)
-        .color(Brand::textSecondary)
-        .padding(9, 0)
-        .frame(width, 28)
-        .background(Brand::fieldFill, 7);
+    constexpr double corners = 7;
+    return FieldFocusRing(HStack(6,
+                              {Symbol("magnifyingglass").semibold(), field.accessibilityLabel(label.value_or(prompt)),
+                                  when(clearable && !text.isEmpty(), clear.accessibilityLabel("Clear"))})
+                              .size(11)
+                              .color(Brand::textSecondary)
+                              .padding(9, 0)
+                              .frame(width, 28)
+                              .background(Brand::fieldFill, corners),
+        corners);
 }
 
 } // namespace halvorin

@@ -38,9 +38,10 @@ View TabView(std::vector<Tab> tabs)
             HStack(4, {buttons}).accessibilityGroup().accessibilityRole(QAccessible::PageTabList).defaultFocus();
         const Tab& tab = tabs.at(*selection);
         const View page = Reader([content = tab.content](const ViewContext&) { return content(); });
-        return VStack(0,
-            {bar.padding(10), Divider(Brand::faintLine),
-                VStack(0, {page}).fill().accessibilityGroup(tab.title).key(qint64(*selection))});
+        // The page is a form, which screen readers name as the focus enters it; a panel would have them read out
+        // every text in it that names no control, each time.
+        const View named = VStack(0, {page}).fill().accessibilityGroup(tab.title).accessibilityRole(QAccessible::Form);
+        return VStack(0, {bar.padding(10), Divider(Brand::faintLine), named.key(qint64(*selection))});
     });
 }
 

@@ -18,7 +18,7 @@ struct SwitchStyle {
         return track.opacity(!state.enabled ? disabledOpacity : state.pressed ? 0.8 : 1);
     }
 
-    FocusRing focusRing() const { return {capsule, 3}; }
+    FocusRing focusRing() const { return {capsule, 3, Brand::focusRingOnAccent}; }
 };
 
 /// `on` runs from 0 to 1 as the knob slides.
@@ -29,7 +29,7 @@ View track(QSizeF size, double on)
     const View knob = Clear().frame(diameter, diameter).cardBackground(diameter / 2, Brand::white);
     return knob.offset(margin + on * (size.width() - size.height()), 0)
         .frame(size.width(), size.height(), Align::leading)
-        .background(Brand::accent.opacity(on), capsule)
+        .background(Brand::switchOn.opacity(on), capsule)
         .background(Brand::neutralTint, capsule);
 }
 

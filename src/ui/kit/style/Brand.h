@@ -32,6 +32,10 @@ inline constexpr Color primaryButtonText = Color::adaptive(0x1D1D1F, 0xFFFFFF);
 inline constexpr Color okText = Color::adaptive(0x9FD6C5, 0x0A5648);
 inline constexpr Color okFill = Color::adaptive(0x173F36, 0xE3F2EE);
 inline constexpr Color accent = Color::adaptive(0x4FBFA6, 0x0E6E5C);
+/// A switch that is on: its white knob and the ring of its focus each stand 3:1 apart from it, and it from the window.
+inline constexpr Color switchOn = Color::adaptive(0x3C9A85, 0x0E6E5C);
+/// The ring of a focused control filled with the accent, 3:1 apart from that fill and from the window.
+inline constexpr Color focusRingOnAccent = Color::adaptive(0xFFFFFF, 0x000000);
 
 // Sensors
 inline constexpr Color camera = Color::adaptive(0x6FD0B8, 0x0E6E5C);
