@@ -60,7 +60,7 @@ void RecordingDialogs::press(const QString& button)
 void RecordingDialogs::saveAs(const QString& path)
 {
     const auto write = [this, path](const QByteArray& bytes) { return m_files.writeAtomically(path, bytes, 0644); };
-    std::exchange(m_chosen, nullptr)({path, write});
+    std::exchange(m_chosen, nullptr)({MacText(path), write});
 }
 
 std::unique_ptr<UpdateController> RecordingUpdates::makeController(Delegate delegate)

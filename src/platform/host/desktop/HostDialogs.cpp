@@ -60,7 +60,7 @@ void HostDialogs::showSavePanel(const SavePanel& panel, std::function<void(const
             HostFiles machine = HostFiles::ofThisMachine();
             return machine.writeAtomically(machine.resolvingLinks(path), bytes, 0644);
         };
-        chosen({m_folder.macPath(path).value_or(path), write});
+        chosen({MacText(m_folder.macPath(path).value_or(path)), write});
     });
     present(dialog);
 }
