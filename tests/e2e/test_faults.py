@@ -276,7 +276,7 @@ class HistoryFile(DesktopTest):
         self.app.start()
         self.assertEqual(self.app.stop(), 0)
         with closing(sqlite3.connect(self.history.file)) as database:
-            database.execute("INSERT INTO migrations VALUES ('v7')")
+            database.execute("INSERT INTO migrations VALUES ('v8')")
             database.execute("ALTER TABLE alerts RENAME COLUMN body TO text")
             database.commit()
             database.execute("PRAGMA wal_checkpoint(TRUNCATE)")
@@ -290,7 +290,7 @@ class HistoryFile(DesktopTest):
         self.assertEqual(self.app.stop(), 0)
 
         self.assertEqual({file.name: file.read_bytes() for file in self.history.folder.glob("halvorin.sqlite*")}, newer)
-        with closing(sqlite3.connect(self.history.folder / "halvorin-v6.sqlite")) as beside:
+        with closing(sqlite3.connect(self.history.folder / "halvorin-v7.sqlite")) as beside:
             self.assertEqual(beside.execute("SELECT appName FROM alerts").fetchall(), [("Notes",)])
 
 

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "store/OlderHistories.h"
 
 namespace halvorin::testing {
 
@@ -336,9 +337,15 @@ TEST_F(EngineHealth, WhatAnOlderVersionRecordedBesideTheHistoryIsTakenOverOnceAn
     ASSERT_THAT(postedIdentifiers(), SizeIs(1));
     const QByteArray left = mac.bytes(beside);
 
-    EXPECT_THAT(
-        history.mergeOlderHistories(mac.files), ElementsAre(AppDatabase::Merged{"halvorin-v5.sqlite", 1, 1, 1}));
-    EXPECT_THAT(history.mergeOlderHistories(mac.files), IsEmpty());
+    const auto takeOver = [&] {
+        const Calendar calendar = mac.time.calendar();
+        OlderHistories older(history, mac.files, Date(), calendar);
+        while (older.step(Date())) {
+        }
+        return older.takeFinished();
+    };
+    EXPECT_THAT(takeOver(), ElementsAre(OlderHistories::Merged{"halvorin-v5.sqlite", 1, 1, 1}));
+    EXPECT_THAT(takeOver(), IsEmpty());
     EXPECT_EQ(mac.bytes(beside), left);
     start();
     pass(1min);

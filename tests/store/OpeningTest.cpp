@@ -40,7 +40,8 @@ TEST(Opening, CreatesAPrivateFileWithEveryTable)
     EXPECT_THAT(texts(history, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"),
         UnorderedElementsAre("migrations", "meta", "apps", "sensorSessions", "permissions", "loginItems",
             "keyboardApps", "netHosts", "netCounts", "alerts", "appEvents", "coverage"));
-    EXPECT_THAT(texts(history, "SELECT identifier FROM migrations"), ElementsAre("v1", "v2", "v3", "v4", "v5", "v6"));
+    EXPECT_THAT(
+        texts(history, "SELECT identifier FROM migrations"), ElementsAre("v1", "v2", "v3", "v4", "v5", "v6", "v7"));
     EXPECT_EQ(mac.mode(dataFolder), 0700);
 
     qint64 size = 0;
@@ -242,7 +243,7 @@ TEST(Opening, ANewerVersionsFileIsNeitherMigratedNorWritten)
     TestMac mac;
     {
         const AppDatabase history(AppDatabase::openWriter(mac.files));
-        history.write([](Connection& db) { db.execute("INSERT INTO migrations (identifier) VALUES ('v7')"); });
+        history.write([](Connection& db) { db.execute("INSERT INTO migrations (identifier) VALUES ('v8')"); });
     }
     const QByteArray before = mac.bytes(historyFile);
     const int mode = mac.mode(historyFile);
@@ -256,7 +257,7 @@ TEST(Opening, ANewerVersionsFileIsNeitherMigratedNorWritten)
     EXPECT_EQ(mac.mode(historyFile), 0644) << "was " << mode;
 
     const AppDatabase beside(AppDatabase::openWriter(mac.files, AppDatabase::HistoryFile::beside));
-    EXPECT_TRUE(mac.files.exists(dataFolder + "/halvorin-v6.sqlite"));
+    EXPECT_TRUE(mac.files.exists(dataFolder + "/halvorin-v7.sqlite"));
 }
 
 TEST(Transactions, AWriteIsUnseenUntilItEndsAndUndoneWhenItFails)
