@@ -292,6 +292,33 @@ TEST_F(EngineHealth, AJournalStaysUntilAllThatItHoldsIsStoredAndStoringItAgainDo
     EXPECT_FALSE(mac.files.exists(journal));
 }
 
+TEST_F(EngineHealth, AJournalBringsBackNothingErasedOrOlderThanTheKeptWeeks)
+{
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"an erase", [&] { history.eraseHistory(now()); }},
+        {"two months without a history", [&] { setClock(days(60)); }},
+    };
+    for (const auto& [what, meanwhile] : cases) {
+        start();
+        pass(1min);
+        setDiskFull(true);
+        announce({{Sensor::screen, "com.apple.screensharing.agent", "Sharing"}});
+        pass(2min);
+        announce({});
+        kill();
+        ASSERT_TRUE(mac.files.exists(journal)) << what;
+
+        setDiskFull(false);
+        meanwhile();
+        pass(1min);
+        start();
+        pass(1min);
+        EXPECT_THAT(alerts(), IsEmpty()) << what;
+        EXPECT_THAT(sessions(), IsEmpty()) << what;
+        EXPECT_FALSE(mac.files.exists(journal)) << what;
+    }
+}
+
 TEST_F(EngineHealth, AJournalThatCannotBeReadIsAdmittedAsUnsavedTime)
 {
     for (const auto& [contents, why] : std::vector<std::pair<QByteArray, QString>>{
