@@ -51,8 +51,14 @@ void AppModel::logSetAside()
 {
     const auto found = m_platform.files.setAside();
     for (auto item = found.begin() + qsizetype(std::min(m_setAsideLogged, found.size())); item != found.end(); ++item) {
-        m_platform.log.write(Log::Category::app, Log::Level::error,
-            "Found " + item->found + " in place of " + item->path + ", and set it aside untouched");
+        if (item->copied) {
+            m_platform.log.write(Log::Category::app, Log::Level::notice,
+                "Found " + item->found + " in place of " + item->path
+                    + ", and went on with a copy of its own, leaving the other name's file as it was");
+        } else {
+            m_platform.log.write(Log::Category::app, Log::Level::error,
+                "Found " + item->found + " in place of " + item->path + ", and set it aside untouched");
+        }
     }
     m_setAsideLogged = found.size();
 }

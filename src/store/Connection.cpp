@@ -276,6 +276,16 @@ void Connection::executeScript(const char* sql)
         fail();
 }
 
+void Connection::backUpInto(Connection& copy) const
+{
+    sqlite3_backup* backup = sqlite3_backup_init(copy.m_handle.get(), "main", m_handle.get(), "main");
+    if (!backup)
+        copy.fail();
+    sqlite3_backup_step(backup, -1);
+    if (sqlite3_backup_finish(backup) != SQLITE_OK)
+        copy.fail();
+}
+
 void Connection::fail() const
 {
     throwLastError(m_handle.get(), !m_readsAnotherProgramsFile);

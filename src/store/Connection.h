@@ -216,6 +216,8 @@ public:
     bool isReadOnly() const;
     /// Since `distrustContent`.
     bool readsAnotherProgramsFile() const { return m_readsAnotherProgramsFile; }
+    /// Copies the whole database, page by page, into `copy`, through SQLite's backup.
+    void backUpInto(Connection& copy) const;
 
 private:
     friend class Statement;
