@@ -19,16 +19,15 @@ def _each(results, benchmark):
 
 
 def model(lab):
-    heavy = lab.benchmarks("heavy", "refresh|gatherWeek")
+    heavy = lab.benchmarks("heavy", "refresh|gatherWeek|takeOver")
     yield _timing("model refresh, heavy", heavy["refresh"], 16)
     yield _timing("gathering a week, heavy", heavy["gatherWeek"], 50)
     tenfold = lab.benchmarks("tenfold", "gatherWeek")["gatherWeek"]["median"]
     yield Figure("gathering a week, ten times the history", tenfold / heavy["gatherWeek"]["median"], 12, "x",
                  f"{tenfold:.0f} ms")
     # A build from before the takeover went in steps has no such benchmark.
-    takeover = lab.benchmarks("heavy", "takeOver")
-    if "takeOver/50000" in takeover:
-        small, large = takeover["takeOver/50000"], takeover["takeOver/200000"]
+    if "takeOver/50000" in heavy:
+        small, large = heavy["takeOver/50000"], heavy["takeOver/200000"]
         yield _timing("taking over an older history of 50,000 events, heavy", small, _TAKEOVER_MILLISECONDS)
         yield Figure("taking over four times the events", large["median"] / small["median"], 6, "x",
                      f"{large['median']:.0f} ms")

@@ -43,6 +43,9 @@ void takeOver(benchmark::State& state)
             }
         },
         forget);
+    // So that the benchmarks after it find the Mac as it was.
+    for (const char* suffix : {"", "-wal", "-shm"})
+        stage.mac.files.remove(QString(beside) + suffix);
 }
 BENCHMARK(takeOver)->Arg(50'000)->Arg(200'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
