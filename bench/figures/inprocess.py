@@ -4,6 +4,8 @@ from .figure import Figure
 
 #: What counts as flat. Leaking 100 bytes an hour, or 700 at each opening, goes beyond it.
 _FLAT_KILOBYTES = 64
+#: Where each event of an older history was looked up among all of its app's, 50,000 took 205 s.
+_TAKEOVER_MILLISECONDS = 1000
 #: The heavy week's PDF: a tenth above the 148 KB that it took before its unseen text was laid a character to a code.
 _PDF_KILOBYTES = 163
 
@@ -17,12 +19,18 @@ def _each(results, benchmark):
 
 
 def model(lab):
-    heavy = lab.benchmarks("heavy", "refresh|gatherWeek")
+    heavy = lab.benchmarks("heavy", "refresh|gatherWeek|takeOver")
     yield _timing("model refresh, heavy", heavy["refresh"], 16)
     yield _timing("gathering a week, heavy", heavy["gatherWeek"], 50)
     tenfold = lab.benchmarks("tenfold", "gatherWeek")["gatherWeek"]["median"]
     yield Figure("gathering a week, ten times the history", tenfold / heavy["gatherWeek"]["median"], 12, "x",
                  f"{tenfold:.0f} ms")
+    # A build from before the takeover went in steps has no such benchmark.
+    if "takeOver/50000" in heavy:
+        small, large = heavy["takeOver/50000"], heavy["takeOver/200000"]
+        yield _timing("taking over an older history of 50,000 events, heavy", small, _TAKEOVER_MILLISECONDS)
+        yield Figure("taking over four times the events", large["median"] / small["median"], 6, "x",
+                     f"{large['median']:.0f} ms")
     idle = lab.benchmarks("typical", "idle")["idle"]
     yield Figure("idle CPU, typical, driven through every poll", idle["cpu_time"] / 10 / idle["seconds"], 0.1, "%",
                  f"{idle['cpu_time']:.0f} ms in {idle['seconds']:.0f} s")

@@ -188,6 +188,9 @@ std::vector<Notice> AppModel::adviceNotices(Date now, const Fmt& fmt) const
                            "version keeps a history of its own beside it."});
     }
     for (const SetAside& found : m_platform.files.setAside()) {
+        // A copy loses nothing, and leaves the user nothing to do.
+        if (found.copied)
+            continue;
         notices.push_back({"Halvorin found " + found.found + " where " + ownFileName(found.path)
             + " belongs. It set that aside, untouched, and goes on with a new one."});
     }

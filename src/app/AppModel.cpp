@@ -5,6 +5,7 @@
 #include "base/MainThread.h"
 #include "engine/Engine.h"
 #include "engine/Notifier.h"
+#include "store/OlderHistories.h"
 
 namespace halvorin {
 
@@ -50,8 +51,14 @@ void AppModel::logSetAside()
 {
     const auto found = m_platform.files.setAside();
     for (auto item = found.begin() + qsizetype(std::min(m_setAsideLogged, found.size())); item != found.end(); ++item) {
-        m_platform.log.write(Log::Category::app, Log::Level::error,
-            "Found " + item->found + " in place of " + item->path + ", and set it aside untouched");
+        if (item->copied) {
+            m_platform.log.write(Log::Category::app, Log::Level::notice,
+                "Found " + item->found + " in place of " + item->path
+                    + ", and went on with a copy of its own, leaving the other name's file as it was");
+        } else {
+            m_platform.log.write(Log::Category::app, Log::Level::error,
+                "Found " + item->found + " in place of " + item->path + ", and set it aside untouched");
+        }
     }
     m_setAsideLogged = found.size();
 }
@@ -98,6 +105,12 @@ void AppModel::start()
 {
     m_loginItem.offerOnFirstRun(m_preferences, m_platform.mainBundle.path(), m_platform.files.home());
 
+    // What an older version that ran in the meantime alerted on and knew, before the first reading could alert on it
+    // again; what happened follows once watching has begun.
+    const Calendar calendar = m_platform.clock.calendar();
+    m_olderHistories = std::make_unique<OlderHistories>(
+        m_history->database(), m_platform.files, m_preferences.oldestKeptWeek(now(), calendar), calendar);
+
     m_notifier = std::make_unique<Notifier>(m_platform.notifications);
     m_notifier->registerCategories();
     connectNotificationActions();
@@ -111,9 +124,28 @@ void AppModel::start()
     m_terminationObserver = m_desktop.lifecycle.willTerminate.connect([this] { m_engine->markCleanExit(); });
 
     m_refreshTimer = m_platform.scheduler.every(30s, 5s, [this] { tick(); });
+    m_platform.scheduler.post(m_lifetime.guard([this] { takeOverOlderHistories(); }));
     updateNotificationStatus();
     if (!m_preferences.onboardingDone())
         m_platform.scheduler.post(m_lifetime.guard([this] { m_windows.open(WindowManager::Kind::onboarding); }));
+}
+
+void AppModel::takeOverOlderHistories()
+{
+    const bool more = m_olderHistories->step(m_preferences.oldestKeptWeek(now(), m_platform.clock.calendar()));
+    for (const OlderHistories::Merged& merged : m_olderHistories->takeFinished()) {
+        m_platform.log.write(Log::Category::app, Log::Level::notice,
+            QString("Took over what an older version of Halvorin recorded in %1: %2 alerts, %3 sessions and %4 changes")
+                .arg(merged.file)
+                .arg(merged.alerts)
+                .arg(merged.sessions)
+                .arg(merged.changes));
+        historyEdited();
+    }
+    if (more)
+        m_platform.scheduler.post(m_lifetime.guard([this] { takeOverOlderHistories(); }));
+    else
+        m_olderHistories.reset();
 }
 
 void AppModel::scheduleRefresh()

@@ -22,6 +22,7 @@ namespace halvorin {
 class Engine;
 class History;
 class Notifier;
+class OlderHistories;
 class SignerCache;
 struct WeeklyReport;
 enum class TCCError;
@@ -173,6 +174,8 @@ private:
     /// False when another copy holds the lock, and has been asked to come forward.
     bool acquireSingleInstanceLock();
     void start();
+    /// Takes over the next part of what older versions recorded beside the history, and comes back for the rest.
+    void takeOverOlderHistories();
     /// Without a history: what could not be opened at the start, such as a history that another program held, may be
     /// opened now, and watching then starts.
     void openHistoryAgain();
@@ -223,6 +226,8 @@ private:
     std::unique_ptr<History> m_history;
     std::unique_ptr<Notifier> m_notifier;
     std::unique_ptr<Engine> m_engine;
+    /// While what older versions recorded is still being taken over.
+    std::unique_ptr<OlderHistories> m_olderHistories;
     std::unique_ptr<SignerCache> m_signerCache;
 
     Observed<TrayState> m_tray{TrayState::empty()};

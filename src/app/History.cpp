@@ -24,22 +24,11 @@ Expected<History, DatabaseError> tryToOpen(
 History History::open(const Platform& platform, bool isTestRun, std::optional<WriteFailure> lastFailure)
 {
     auto opened = tryToOpen(platform, isTestRun);
-    if (opened) {
-        // An older version that ran in the meantime kept its own history beside this one, and notified what it saw.
-        for (const auto& merged :
-            isTestRun ? std::vector<AppDatabase::Merged>() : opened->database().mergeOlderHistories(platform.files)) {
-            platform.log.write(Log::Category::app, Log::Level::notice,
-                QString("Took over what an older version of Halvorin recorded in %1: %2 alerts, %3 sessions and %4 "
-                        "changes")
-                    .arg(merged.file)
-                    .arg(merged.alerts)
-                    .arg(merged.sessions)
-                    .arg(merged.changes));
-        }
+    if (opened)
         return *opened;
-    }
+    // Each cause once, also when a second try at this start fails as the first did.
     const auto logFailure = [&](const DatabaseError& error) {
-        if (error.cause() == lastFailure)
+        if (error.cause() == std::exchange(lastFailure, error.cause()))
             return;
         platform.log.write(
             Log::Category::app, Log::Level::error, "Could not open the history database: " + error.description());

@@ -107,6 +107,14 @@ std::optional<Journal::Contents> Engine::resumeFromJournal(Date now)
     }
     if (!contents->from)
         return contents;
+    // Nothing that the history would no longer hold: nothing from before its last erase, or before its oldest week.
+    std::optional<Date> erasedAt;
+    quietly([&] { erasedAt = m_db.read(AppDatabase::erasedAt); });
+    const Date oldestKept =
+        std::max(m_preferences.oldestKeptWeek(now, m_platform.clock.calendar()), erasedAt.value_or(Date()));
+    std::erase_if(contents->alerts, [&](const Journal::Alert& alert) { return alert.at < oldestKept; });
+    std::erase_if(contents->sessions,
+        [&](const Journal::Session& session) { return session.started.value_or(session.at) < oldestKept; });
     if (const auto leftOut = std::exchange(contents->leftOut, std::nullopt); leftOut) {
         m_platform.log.write(Log::Category::engine, Log::Level::error,
             "What an earlier run saw was more than its journal could hold, so the oldest of it is admitted as unsaved");

@@ -54,12 +54,19 @@ WriteFailure writeFailure(std::error_code error)
     }
 }
 
-std::optional<SetAside> Files::claim(const QString& path, FileInfo::Kind kind)
+std::optional<SetAside> Files::claim(
+    const QString& path, FileInfo::Kind kind, const std::function<bool(const QString& path)>& keepOwn)
 {
     const auto entry = entryInfo(path);
     if (!entry || (entry->kind == kind && (kind != FileInfo::Kind::regular || entry->links <= 1)))
         return std::nullopt;
     SetAside found{path, entry->kind == kind ? "a file with more than one name" : described(entry->kind)};
+    if (entry->kind == kind && keepOwn && keepOwn(path)) {
+        found.copied = true;
+        const std::scoped_lock lock(m_found->mutex);
+        m_found->setAside.push_back(found);
+        return found;
+    }
     // A name that is taken is never replaced, so the next free one is looked for.
     for (int number = 1; number <= 100; ++number) {
         found.failure = move(path, path + ".set-aside-" + QString::number(number));
@@ -71,6 +78,19 @@ std::optional<SetAside> Files::claim(const QString& path, FileInfo::Kind kind)
         m_found->setAside.push_back(found);
     }
     return found;
+}
+
+std::optional<SetAside> Files::claimKeeping(
+    const QString& path, qint64 sizeLimit, const std::function<bool(const QByteArray&)>& isOwn)
+{
+    return claim(path, FileInfo::Kind::regular, [&](const QString& own) {
+        const auto bytes = read(own, sizeLimit);
+        // Written anew and renamed over the name, so that the other name keeps what it held.
+        if (!bytes || !isOwn(*bytes) || writeAtomically(own, *bytes, 0600))
+            return false;
+        setMode(own, 0600);
+        return true;
+    });
 }
 
 std::optional<QString> Files::linkOnTheWay(const QString& path) const

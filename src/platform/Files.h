@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -80,6 +81,9 @@ struct SetAside {
     /// Why it could not be moved aside. It is then still at `path`, and nothing may be read or written there; it is not
     /// among `Files::setAside`, and the caller's own failure tells of it.
     std::error_code failure;
+    /// It was a file with a second name that held what Halvorin keeps there, so it was not moved aside but copied into
+    /// a new file of one name at `path`, and the file of the other name stays as it was.
+    bool copied = false;
 
     bool operator==(const SetAside&) const = default;
 };
@@ -128,6 +132,9 @@ public:
     virtual std::error_code setMode(const QString& path, int mode) = 0;
     /// Never replaces something at `to`. A link is moved, not its target.
     virtual std::error_code move(const QString& from, const QString& to) = 0;
+    /// Renames the file `from` over `to`, in the same folder, once the file is on the disk, and flushes the folder. A
+    /// link or a second name at `to` is replaced, and what it leads to is never touched.
+    virtual std::error_code replace(const QString& from, const QString& to) = 0;
     /// Removes a file, a link, or a folder with all in it. Finding nothing there is no error.
     virtual std::error_code remove(const QString& path) = 0;
 
@@ -141,7 +148,16 @@ public:
     /// application logs and shows. A file with another name elsewhere is not Halvorin's own either, since writing it
     /// would write that other file. What a link leads to is never touched. Nothing when all was well, else what was
     /// found; when its `failure` is set, it could not be moved and the caller must leave the path alone.
-    std::optional<SetAside> claim(const QString& path, FileInfo::Kind kind);
+    ///
+    /// A file of its own that has gained a second name elsewhere, as a backup or a sync tool may give it, still holds
+    /// what Halvorin kept there. Where `keepOwn` is given, it is asked first to copy such a file into a new file of one
+    /// name at the path, and answers false, having changed nothing, when what the file holds is not Halvorin's.
+    std::optional<SetAside> claim(
+        const QString& path, FileInfo::Kind kind, const std::function<bool(const QString& path)>& keepOwn = {});
+    /// `claim` for a small file of Halvorin's that is read whole: one with a second name is kept when `isOwn` takes its
+    /// bytes for what Halvorin writes there.
+    std::optional<SetAside> claimKeeping(
+        const QString& path, qint64 sizeLimit, const std::function<bool(const QByteArray&)>& isOwn);
     /// What `claim` moved aside in this run, the oldest first.
     std::vector<SetAside> setAside() const;
     /// The first folder below the home folder on the way to `path` that is a link, if any.

@@ -116,4 +116,14 @@ void AppDatabase::migrationV6(Connection& db)
     db.executeScript("CREATE INDEX sensorSessions_open ON sensorSessions (bundleID, sensor) WHERE ended IS NULL");
 }
 
+void AppDatabase::migrationV7(Connection& db)
+{
+    // An app's events at one moment, which taking over an older history asks for each of its events, are found
+    // without a walk through all of that app's events. The index on the app alone has become part of this one.
+    db.executeScript(R"(
+        CREATE INDEX appEvents_on_bundleID_at ON appEvents (bundleID, at);
+        DROP INDEX appEvents_on_bundleID;
+    )");
+}
+
 } // namespace halvorin

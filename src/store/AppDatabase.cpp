@@ -18,6 +18,54 @@ QStringList historyFiles(const QString& history)
     return QStringList{history} + companionFiles(history);
 }
 
+/// Whether the file is a history of Halvorin's, of this version or another, and sound.
+bool isSoundHistory(const Connection& db)
+{
+    return db.read([](const Connection& history) {
+        const bool hasMigrations =
+            history.fetchValue<qint64>(
+                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'migrations'")
+            > 0;
+        return hasMigrations
+            && history.fetchValue<qint64>(
+                   "SELECT count(*) FROM migrations WHERE identifier = ?", AppDatabase::migrations.front().identifier)
+            > 0
+            && AppDatabase::quickCheck(history) == "ok";
+    });
+}
+
+/// A history whose file or log has a second name, copied with what its log holds into a new file of one name at its
+/// place, so that it goes on without writing the other name's file. False, with nothing changed, when it is not a
+/// sound history of Halvorin's. Whatever happens meanwhile, the file at the place holds the history, with or without
+/// its log, whose pages the copy already holds as they are.
+bool keepOwnHistory(Files& files, const QString& history)
+{
+    const QString copy = history + ".copy";
+    try {
+        const Connection source(files.ownNativePath(history), Connection::Access::readOnly, 2s);
+        if (!isSoundHistory(source))
+            return false;
+        // A copy that a run cut short left behind is made anew.
+        if (const auto found = files.claim(copy, FileInfo::Kind::regular); found && found->failure)
+            return false;
+        if (files.remove(copy))
+            return false;
+        {
+            Connection target(files.ownNativePath(copy), Connection::Access::readWrite, 2s);
+            target.executeScript("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL");
+            source.backUpInto(target);
+        }
+        if (files.replace(copy, history))
+            return false;
+    } catch (const DatabaseError&) {
+        files.remove(copy);
+        return false;
+    }
+    for (const QString& companion : companionFiles(history))
+        files.remove(companion);
+    return true;
+}
+
 } // namespace
 
 AppDatabase::AppDatabase(std::shared_ptr<DatabaseWriter> writer)
@@ -57,9 +105,16 @@ std::shared_ptr<DatabaseWriter> AppDatabase::openWriter(Files& files, HistoryFil
             SQLITE_CANTOPEN, "the data folder cannot be created: " + folder.error().message(), folder.error().value());
     }
     const QString history = historyPath(*folder, file);
-    // Before SQLite opens any of them, since it would write through a link or a second name of another file.
-    for (const QString& path : historyFiles(history)) {
-        if (const auto found = files.claim(path, FileInfo::Kind::regular); found && found->failure) {
+    // Before SQLite opens any of them, since it would write through a link or a second name of another file. The
+    // shared memory and the rollback journal hold nothing that the history needs; they come first, so that neither is
+    // written when a history with a second name is read to be copied.
+    const QStringList inOrder{history + "-shm", history + "-journal", history, history + "-wal"};
+    const std::function<bool(const QString&)> keepOwn = [&](const QString&) { return keepOwnHistory(files, history); };
+    for (const QString& path : inOrder) {
+        const bool holdsHistory = path == history || path == history + "-wal";
+        if (const auto found = files.claim(
+                path, FileInfo::Kind::regular, holdsHistory ? keepOwn : std::function<bool(const QString&)>());
+            found && found->failure) {
             throw DatabaseError(SQLITE_CANTOPEN_SYMLINK,
                 (found->found + " stands in place of " + path + " and cannot be set aside: ").toStdString()
                     + found->failure.message(),

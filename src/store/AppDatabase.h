@@ -59,23 +59,6 @@ public:
     static std::shared_ptr<DatabaseWriter> openWriter(Files& files, HistoryFile file = HistoryFile::usual);
     static std::shared_ptr<DatabaseWriter> openInMemory();
 
-    /// What the history of an older version held that this one did not.
-    struct Merged {
-        /// The older history's name.
-        QString file;
-        qint64 alerts = 0;
-        qint64 sessions = 0;
-        /// Grants, launch items and keystroke apps.
-        qint64 changes = 0;
-
-        bool operator==(const Merged&) const = default;
-    };
-    /// Brings in what an older version recorded in the history that it kept beside this one, while this one's was of a
-    /// newer version than it knew: its alerts, sessions, grants, launch items, keystroke apps, apps, events, coverage
-    /// and silenced apps, each once. What it took in quietly as there already, this version has yet to see and to
-    /// alert on. The older file stays as that version left it, and is read again only once it has changed; one that
-    /// cannot be read is passed over until the next start. Lists only the files that held something new.
-    std::vector<Merged> mergeOlderHistories(Files& files) const;
     /// Renames the history file so that the next opening starts afresh; false when nothing was moved.
     static bool moveDamagedAside(Date now, const Calendar& calendar, Files& files);
     /// The bytes on disk of the history file and its two companions.
@@ -90,8 +73,9 @@ public:
     static void migrationV4(Connection& db);
     static void migrationV5(Connection& db);
     static void migrationV6(Connection& db);
-    static constexpr std::array<DatabaseWriter::Migration, 6> migrations = {{{"v1", migrationV1}, {"v2", migrationV2},
-        {"v3", migrationV3}, {"v4", migrationV4}, {"v5", migrationV5}, {"v6", migrationV6}}};
+    static void migrationV7(Connection& db);
+    static constexpr std::array<DatabaseWriter::Migration, 7> migrations = {{{"v1", migrationV1}, {"v2", migrationV2},
+        {"v3", migrationV3}, {"v4", migrationV4}, {"v5", migrationV5}, {"v6", migrationV6}, {"v7", migrationV7}}};
 
     // Keys and values
 

@@ -43,16 +43,9 @@ int askDisk(const char* file)
     return told == WriteFailure::noSpace || told == WriteFailure::diskError ? answer : 0;
 }
 
-/// Whether the connection reads a file that another program wrote, which `Connection::distrustContent` marks by
-/// switching views off.
-bool readsAnotherProgramsFile(sqlite3* handle)
-{
-    int viewsEnabled = 1;
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, -1, &viewsEnabled);
-    return viewsEnabled == 0;
-}
-
-[[noreturn]] void throwLastError(sqlite3* handle)
+/// `ownFolder`: the file lies among Halvorin's own, whether it writes them or only reads them, as its readers of the
+/// history do. The folder of another program's file is read and nothing more.
+[[noreturn]] void throwLastError(sqlite3* handle, bool ownFolder)
 {
     const int resultCode = sqlite3_extended_errcode(handle);
     const int systemError = sqlite3_system_errno(handle);
@@ -62,9 +55,7 @@ bool readsAnotherProgramsFile(sqlite3* handle)
     const bool errnoIsLost = failureOf(systemError) == WriteFailure::other;
     const bool isAmbiguous = (resultCode & 0xff) == SQLITE_IOERR && !isReadError(resultCode) && errnoIsLost;
     const bool mayBeTheDisk = isAmbiguous || (resultCode & 0xff) == SQLITE_CORRUPT;
-    // Beside Halvorin's own files, whether it writes them or only reads them, as its readers of the history do: the
-    // folder of another program's file is read and nothing more.
-    if (!mayBeTheDisk || readsAnotherProgramsFile(handle))
+    if (!mayBeTheDisk || !ownFolder)
         throw DatabaseError(resultCode, message, systemError);
     const int answer = askDisk(sqlite3_db_filename(handle, "main"));
     // After a failed write SQLite may find its own pages unreadable and call that damage, which it is not.
@@ -207,15 +198,16 @@ void Row::decode(int index, Date& value) const
     value = *date;
 }
 
-Statement::Statement(sqlite3_stmt* prepared, Release release)
-    : m_prepared(prepared, std::move(release))
+Statement::Statement(const Connection& connection, sqlite3_stmt* prepared, Release release)
+    : m_connection(connection)
+    , m_prepared(prepared, std::move(release))
 {
 }
 
 void Statement::check(int resultCode) const
 {
     if (resultCode != SQLITE_OK)
-        throwLastError(sqlite3_db_handle(m_prepared.get()));
+        m_connection.fail();
 }
 
 void Statement::bind(const QString& text)
@@ -257,7 +249,7 @@ Connection::Connection(const QString& nativePath, Access access, Seconds busyTim
         sqlite3_open_v2(nativePath.toUtf8(), &handle, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     m_handle.reset(handle);
     if (resultCode != SQLITE_OK)
-        throwLastError(handle);
+        fail();
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, int(std::chrono::round<std::chrono::milliseconds>(busyTimeout).count()));
 }
@@ -270,6 +262,7 @@ Connection::~Connection()
 
 void Connection::distrustContent(int longestValue, int mostSteps)
 {
+    m_readsAnotherProgramsFile = true;
     sqlite3* handle = m_handle.get();
     sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_drop_modules(handle, nullptr);
@@ -287,8 +280,8 @@ Statement Connection::prepare(std::string_view sql) const
     sqlite3_stmt*& slot = entry->second;
     sqlite3_stmt* prepared = std::exchange(slot, nullptr);
     if (!prepared && sqlite3_prepare_v2(m_handle.get(), sql.data(), int(sql.size()), &prepared, nullptr) != SQLITE_OK)
-        throwLastError(m_handle.get());
-    return Statement(prepared, [&slot](sqlite3_stmt* finished) {
+        fail();
+    return Statement(*this, prepared, [&slot](sqlite3_stmt* finished) {
         sqlite3_reset(finished);
         sqlite3_clear_bindings(finished);
         // The slot is taken when the same query ran inside this one.
@@ -299,7 +292,22 @@ Statement Connection::prepare(std::string_view sql) const
 void Connection::executeScript(const char* sql)
 {
     if (sqlite3_exec(m_handle.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throwLastError(m_handle.get());
+        fail();
+}
+
+void Connection::backUpInto(Connection& copy) const
+{
+    sqlite3_backup* backup = sqlite3_backup_init(copy.m_handle.get(), "main", m_handle.get(), "main");
+    if (!backup)
+        copy.fail();
+    sqlite3_backup_step(backup, -1);
+    if (sqlite3_backup_finish(backup) != SQLITE_OK)
+        copy.fail();
+}
+
+void Connection::fail() const
+{
+    throwLastError(m_handle.get(), !m_readsAnotherProgramsFile);
 }
 
 qint64 Connection::lastInsertedID() const

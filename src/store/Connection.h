@@ -96,13 +96,15 @@ private:
     sqlite3_stmt* m_statement;
 };
 
+class Connection;
+
 /// One run of a prepared statement.
 class Statement {
 public:
     /// Returns the prepared statement to its connection.
     using Release = std::function<void(sqlite3_stmt*)>;
 
-    Statement(sqlite3_stmt* prepared, Release release);
+    Statement(const Connection& connection, sqlite3_stmt* prepared, Release release);
 
     /// Binds the next "?".
     void bind(const QString& text);
@@ -128,6 +130,7 @@ private:
     void bindInteger(qint64 number);
     void check(int resultCode) const;
 
+    const Connection& m_connection;
     std::unique_ptr<sqlite3_stmt, Release> m_prepared;
     int m_bound = 0;
 };
@@ -214,8 +217,14 @@ public:
     bool isInTransaction() const;
     /// SQLite opens a file that it may not write for reading only, and it stays so until opened anew.
     bool isReadOnly() const;
+    /// Since `distrustContent`.
+    bool readsAnotherProgramsFile() const { return m_readsAnotherProgramsFile; }
+    /// Copies the whole database, page by page, into `copy`, through SQLite's backup.
+    void backUpInto(Connection& copy) const;
 
 private:
+    friend class Statement;
+
     /// Rolls back whatever was not committed.
     class Transaction {
     public:
@@ -232,8 +241,11 @@ private:
 
     Statement prepare(std::string_view sql) const;
     int changes() const;
+    /// Throws what SQLite says of the last call that failed.
+    [[noreturn]] void fail() const;
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> m_handle;
+    bool m_readsAnotherProgramsFile = false;
     /// Prepared statements by their text; null while one is running.
     mutable std::map<std::string, sqlite3_stmt*, std::less<>> m_cache;
 };

@@ -26,6 +26,28 @@ TEST_F(Erase, EmptiesTheHistoryWithdrawsNotificationsAndGoesOnWatching)
     EXPECT_THAT(history().read(AppDatabase::coverage, QStringList{"2026-03-02"})["2026-03-02"], SizeIs(4));
 }
 
+TEST_F(Erase, WhatAnOlderVersionRecordedBeforeDoesNotComeBackWhenItWritesAgain)
+{
+    // The version before keeps a history of its own beside this one.
+    mac.files.createFolder(dataFolder, 0700);
+    const auto older = [&] {
+        auto writer = std::make_shared<DatabaseWriter>(mac.files.ownNativePath(dataFolder + "/halvorin-v5.sqlite"));
+        writer->migrate(std::span(AppDatabase::migrations).first(5));
+        return AppDatabase(writer);
+    };
+    older().write([&](Connection& db) {
+        AppDatabase::insertAlert(
+            db, draft(AlertType::remote, "com.apple.screensharing", "Screen Sharing"), now() - 1h, AlertState::new_);
+    });
+    ASSERT_EQ(start().tray().toReview, 1);
+
+    EXPECT_TRUE(model().eraseHistory());
+    older().write(AppDatabase::setMetaValue, "heartbeat", now().isoText());
+    start();
+    EXPECT_EQ(model().tray().toReview, 0);
+    EXPECT_EQ(model().tray().statusLine(), "All quiet");
+}
+
 TEST_F(Erase, AFailureIsReportedAndChangesNothing)
 {
     addAlert(draft(AlertType::mic, "com.acme.notes", "Notes"), now());

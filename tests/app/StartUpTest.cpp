@@ -128,6 +128,18 @@ TEST_F(StartUp, AHistoryThatCannotBeOpenedStaysAndNothingClaimsToWatch)
         std::ranges::count_if(mac.log.lines(), [](const QString& line) { return line.contains("Could not open"); }), 1);
 }
 
+TEST_F(StartUp, AHistoryBehindALinkIsToldOfOnceAtEachStart)
+{
+    mac.write("/Users/me/Elsewhere/Halvorin/kept", "");
+    mac.files.remove("/Users/me/Library/Application Support");
+    mac.link("/Users/me/Library/Application Support", "/Users/me/Elsewhere");
+    start();
+
+    EXPECT_FALSE(model().engine());
+    EXPECT_EQ(
+        std::ranges::count_if(mac.log.lines(), [](const QString& line) { return line.contains("Could not open"); }), 1);
+}
+
 TEST_F(StartUp, ATestRunLeavesTheUsersDataAlone)
 {
     desktop.lifecycle.testRun = true;

@@ -339,7 +339,7 @@ class HistoryFile(DesktopTest):
         self.app.start()
         self.assertEqual(self.app.stop(), 0)
         with closing(sqlite3.connect(self.history.file)) as database:
-            database.execute("INSERT INTO migrations VALUES ('v7')")
+            database.execute("INSERT INTO migrations VALUES ('v8')")
             database.execute("ALTER TABLE alerts RENAME COLUMN body TO text")
             database.commit()
             database.execute("PRAGMA wal_checkpoint(TRUNCATE)")
@@ -353,7 +353,7 @@ class HistoryFile(DesktopTest):
         self.assertEqual(self.app.stop(), 0)
 
         self.assertEqual({file.name: file.read_bytes() for file in self.history.folder.glob("halvorin.sqlite*")}, newer)
-        with closing(sqlite3.connect(self.history.folder / "halvorin-v6.sqlite")) as beside:
+        with closing(sqlite3.connect(self.history.folder / "halvorin-v7.sqlite")) as beside:
             self.assertEqual(beside.execute("SELECT appName FROM alerts").fetchall(), [("Notes",)])
 
 
@@ -393,6 +393,59 @@ class HistoryFile(DesktopTest):
         self.assertEqual(self.app.stop(), 0)
         self.app.start()
         self.assertEqual(sum("Took over what an older version" in line for line in self.app.log), 1)
+
+
+class OlderHistory(OffscreenTest):
+    EVENTS = 50_000
+
+    def make_older_history(self):
+        """What the version before kept beside this version's history: the same tables, and many events of one app."""
+        beside = History(self.mac, "halvorin-v5.sqlite")
+        beside.file.write_bytes(self.history.file.read_bytes())
+        with closing(sqlite3.connect(beside.file)) as database:
+            database.executescript("""
+                DELETE FROM migrations WHERE identifier IN ('v6', 'v7');
+                DROP INDEX sensorSessions_open;
+                DROP INDEX appEvents_on_bundleID_at;
+                CREATE INDEX appEvents_on_bundleID ON appEvents (bundleID);
+                DELETE FROM appEvents;
+            """)
+            first = START - timedelta(days=2)
+            database.executemany(
+                "INSERT INTO appEvents (bundleID, at, text, warn) VALUES (?, ?, 'Connected tool shell', 0)",
+                ((NOTES.bundle_id, (first + timedelta(seconds=n)).strftime("%Y-%m-%d %H:%M:%S.000"))
+                 for n in range(self.EVENTS)))
+            database.commit()
+
+    def taken_over(self):
+        return self.history.query(
+            "SELECT count(*) AS events, count(DISTINCT at) AS moments FROM appEvents WHERE text = ?",
+            "Connected tool shell")[0]
+
+    def progress(self):
+        mark = self.history.meta("merging|halvorin-v5.sqlite")
+        return json.loads(mark)["after"] if mark else 0
+
+    def test_is_taken_over_in_steps_while_watching_across_a_quit_and_two_kills(self):
+        self.app.start()
+        self.assertEqual(self.app.stop(), 0)
+        self.make_older_history()
+
+        # Each end comes while the takeover is under way, once it has come further than before.
+        came = 0
+        for end in (self.app.stop, self.app.kill, self.app.kill):
+            self.app.launch()
+            came = self.app.wait_until(lambda: (after := self.progress()) > came and after, "the takeover to go on")
+            self.assertIn(end(), (0, None))
+            self.assertIsNone(self.history.meta("merged|halvorin-v5.sqlite"))
+            done = self.taken_over()
+            self.assertEqual(done.events, done.moments)
+            self.assertLess(done.events, self.EVENTS)
+
+        self.app.start()
+        self.app.wait_until(lambda: self.history.meta("merged|halvorin-v5.sqlite"), "the takeover to end")
+        done = self.taken_over()
+        self.assertEqual((done.events, done.moments), (self.EVENTS, self.EVENTS))
 
 
 class SettingTheClock(DesktopTest):

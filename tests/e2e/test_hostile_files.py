@@ -12,7 +12,7 @@ import struct
 import subprocess
 from contextlib import closing
 
-from harness import NOTES, DesktopTest
+from harness import MEET, NOTES, DesktopTest
 from macfolder import HOME, Agent, App, Sensor, Service
 from testbed import wait_until
 
@@ -269,6 +269,35 @@ class OwnFiles(DesktopTest):
                 self.assertTrue(any(self.mac.file(own).parent.glob(f"{self.mac.file(own).name}.set-aside-*")), own)
         with closing(sqlite3.connect(victims[0][0])) as database:
             self.assertEqual(database.execute("SELECT name FROM sqlite_master").fetchall(), [("secrets",)])
+
+    def test_a_second_name_of_its_history_or_settings_keeps_what_they_hold_and_leaves_the_other_as_it_was(self):
+        """As a backup or sync tool leaves them between two runs."""
+        self.app.set_preferences(historyDays=7)
+        self.app.start()
+        self.mac.privacy.grant(NOTES, Service.SCREEN_RECORDING)
+        self.notifications.wait_for("Notes got Screen Recording")
+        self.assertEqual(self.app.stop(), 0)
+        settings = self.mac.file(f"{HOME}/Library/Preferences/app.halvorin.Halvorin.json")
+        backups = self.mac.file(f"{HOME}/Backups")
+        backups.mkdir()
+        copies = []
+        for own in (self.history.file, settings):
+            copy = backups / own.name
+            os.link(own, copy)
+            copies.append((copy, snapshot(copy)))
+
+        self.app.start()
+        self.mac.privacy.grant(MEET, Service.SCREEN_RECORDING)
+        self.notifications.wait_for("Meet got Screen Recording")
+        self.switch_remote_alerts()
+        self.assertEqual(self.app.stop(), 0)
+
+        self.assertEqual(sorted(alert.appName for alert in self.history.alerts()), ["Meet", "Notes"])
+        self.assertEqual(json.loads(settings.read_bytes())["historyDays"], 7)
+        for copy, before in copies:
+            self.assertEqual(snapshot(copy), before, copy)
+            self.assertEqual(copy.stat().st_nlink, 1, copy)
+        self.assertEqual([path.name for path in self.history.folder.parent.rglob("*.set-aside-*")], [])
 
     def test_without_openat2_they_are_reached_without_a_link_as_well(self):
         self.app.forbid_openat2()

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "store/OlderHistories.h"
 
 namespace halvorin::testing {
 
@@ -319,6 +320,33 @@ TEST_F(EngineHealth, AJournalStaysUntilAllThatItHoldsIsStoredAndStoringItAgainDo
     EXPECT_FALSE(mac.files.exists(MacText(journal)));
 }
 
+TEST_F(EngineHealth, AJournalBringsBackNothingErasedOrOlderThanTheKeptWeeks)
+{
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"an erase", [&] { history.eraseHistory(now()); }},
+        {"two months without a history", [&] { setClock(days(60)); }},
+    };
+    for (const auto& [what, meanwhile] : cases) {
+        start();
+        pass(1min);
+        setDiskFull(true);
+        announce({{Sensor::screen, "com.apple.screensharing.agent", "Sharing"}});
+        pass(2min);
+        announce({});
+        kill();
+        ASSERT_TRUE(mac.files.exists(MacText(journal))) << what;
+
+        setDiskFull(false);
+        meanwhile();
+        pass(1min);
+        start();
+        pass(1min);
+        EXPECT_THAT(alerts(), IsEmpty()) << what;
+        EXPECT_THAT(sessions(), IsEmpty()) << what;
+        EXPECT_FALSE(mac.files.exists(MacText(journal))) << what;
+    }
+}
+
 TEST_F(EngineHealth, AJournalThatCannotBeReadIsAdmittedAsUnsavedTime)
 {
     for (const auto& [contents, why] : std::vector<std::pair<QByteArray, QString>>{
@@ -364,9 +392,15 @@ TEST_F(EngineHealth, WhatAnOlderVersionRecordedBesideTheHistoryIsTakenOverOnceAn
     ASSERT_THAT(postedIdentifiers(), SizeIs(1));
     const QByteArray left = mac.bytes(beside);
 
-    EXPECT_THAT(
-        history.mergeOlderHistories(mac.files), ElementsAre(AppDatabase::Merged{"halvorin-v5.sqlite", 1, 1, 1}));
-    EXPECT_THAT(history.mergeOlderHistories(mac.files), IsEmpty());
+    const auto takeOver = [&] {
+        const Calendar calendar = mac.time.calendar();
+        OlderHistories older(history, mac.files, Date(), calendar);
+        while (older.step(Date())) {
+        }
+        return older.takeFinished();
+    };
+    EXPECT_THAT(takeOver(), ElementsAre(OlderHistories::Merged{"halvorin-v5.sqlite", 1, 1, 1}));
+    EXPECT_THAT(takeOver(), IsEmpty());
     EXPECT_EQ(mac.bytes(beside), left);
     start();
     pass(1min);

@@ -40,7 +40,8 @@ TEST(Opening, CreatesAPrivateFileWithEveryTable)
     EXPECT_THAT(texts(history, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"),
         UnorderedElementsAre("migrations", "meta", "apps", "sensorSessions", "permissions", "loginItems",
             "keyboardApps", "netHosts", "netCounts", "alerts", "appEvents", "coverage"));
-    EXPECT_THAT(texts(history, "SELECT identifier FROM migrations"), ElementsAre("v1", "v2", "v3", "v4", "v5", "v6"));
+    EXPECT_THAT(
+        texts(history, "SELECT identifier FROM migrations"), ElementsAre("v1", "v2", "v3", "v4", "v5", "v6", "v7"));
     EXPECT_EQ(mac.mode(dataFolder), 0700);
 
     qint64 size = 0;
@@ -169,6 +170,41 @@ TEST(Opening, ALinkInPlaceOfTheHistoryOrItsFolderIsSetAsideAndNothingIsWrittenTh
     }
 }
 
+TEST(Opening, AHistoryWithASecondNameGoesOnInACopyOfItsOwnAndTheOtherNameKeepsWhatItHeld)
+{
+    for (const char* suffix : {"", "-wal"}) {
+        TestMac mac;
+        AppDatabase(AppDatabase::openWriter(mac.files)).write(AppDatabase::setMetaValue, "kept", "in the file");
+        {
+            // Killed before the log was folded into the file.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(mac.files.nativePath(historyFile).toUtf8(), &db), SQLITE_OK);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_exec(db, "INSERT INTO meta VALUES ('logged', 'in the log')", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        // As a backup tool leaves it.
+        const QString other = QString("/Users/me/Backups/halvorin.sqlite") + suffix;
+        mac.files.createFolder("/Users/me/Backups", 0700);
+        ASSERT_EQ(::link(mac.files.nativePath(historyFile + suffix).toUtf8(), mac.files.nativePath(other).toUtf8()), 0);
+        const QByteArray before = mac.bytes(other);
+        ASSERT_FALSE(before.isEmpty());
+
+        const AppDatabase history(AppDatabase::openWriter(mac.files));
+        history.write(AppDatabase::setMetaValue, "later", "written");
+
+        EXPECT_EQ(history.read(AppDatabase::metaValue, "kept"), "in the file") << suffix;
+        EXPECT_EQ(history.read(AppDatabase::metaValue, "logged"), "in the log") << suffix;
+        EXPECT_EQ(mac.bytes(other), before) << suffix;
+        EXPECT_EQ(mac.files.entryInfo(other)->links, 1) << suffix;
+        for (const char* own : {"", "-wal"})
+            EXPECT_EQ(mac.files.entryInfo(historyFile + own).valueOr({}).links, 1) << suffix << own;
+        EXPECT_EQ(mac.mode(historyFile), 0600) << suffix;
+        EXPECT_THAT(mac.files.setAside(), ElementsAre(Field(&SetAside::copied, true))) << suffix;
+        EXPECT_FALSE(mac.files.exists(MacText(historyFile + ".copy"))) << suffix;
+    }
+}
+
 TEST(Opening, WhatCannotBeSetAsideIsNeverOpened)
 {
     TestMac mac;
@@ -286,7 +322,7 @@ TEST(Opening, ANewerVersionsFileIsNeitherMigratedNorWritten)
     TestMac mac;
     {
         const AppDatabase history(AppDatabase::openWriter(mac.files));
-        history.write([](Connection& db) { db.execute("INSERT INTO migrations (identifier) VALUES ('v7')"); });
+        history.write([](Connection& db) { db.execute("INSERT INTO migrations (identifier) VALUES ('v8')"); });
     }
     const QByteArray before = mac.bytes(historyFile);
     const int mode = mac.mode(historyFile);
@@ -300,7 +336,7 @@ TEST(Opening, ANewerVersionsFileIsNeitherMigratedNorWritten)
     EXPECT_EQ(mac.mode(historyFile), 0644) << "was " << mode;
 
     const AppDatabase beside(AppDatabase::openWriter(mac.files, AppDatabase::HistoryFile::beside));
-    EXPECT_TRUE(mac.files.exists(MacText(dataFolder + "/halvorin-v6.sqlite")));
+    EXPECT_TRUE(mac.files.exists(MacText(dataFolder + "/halvorin-v7.sqlite")));
 }
 
 TEST(Transactions, AWriteIsUnseenUntilItEndsAndUndoneWhenItFails)

@@ -5,6 +5,8 @@
 
 #include <QJsonDocument>
 
+#include <unistd.h>
+
 namespace halvorin::testing {
 
 namespace {
@@ -45,6 +47,29 @@ TEST(Preferences, ASwitchChangesOnlyItsTypeAndLastsUntilAllAreRemoved)
     nextRun.removeAll();
     EXPECT_TRUE(Preferences(nextRun).alertEnabled(AlertType::remote));
     EXPECT_FALSE(mac.files.exists(MacText(QString(settingsFile))));
+}
+
+TEST(Preferences, SettingsWithASecondNameAreKeptInAFileOfTheirOwnAndAnotherFileIsSetAside)
+{
+    const std::pair<QByteArray, qint64> cases[] = {{R"({"historyDays": 7})", 7}, {"Host *\n", 30}};
+    for (const auto& [content, days] : cases) {
+        TestMac mac;
+        const QString other = "/Users/me/Backups/settings.json";
+        mac.write(other, content);
+        mac.files.createFolder("/Users/me/Library/Preferences", 0700);
+        ASSERT_EQ(::link(mac.files.nativePath(other).toUtf8(), mac.files.nativePath(settingsFile).toUtf8()), 0);
+
+        HostUserDefaults defaults(mac.files, mac.log, mac.folder.preferencesFolder());
+        Preferences(defaults).setAlertEnabled(false, AlertType::remote);
+
+        EXPECT_EQ(Preferences(defaults).historyDays(), days) << content.constData();
+        EXPECT_EQ(mac.bytes(other), content);
+        EXPECT_EQ(mac.files.entryInfo(other)->links, content.startsWith('{') ? 1 : 2) << content.constData();
+        EXPECT_EQ(mac.files.entryInfo(settingsFile)->links, 1) << content.constData();
+        EXPECT_EQ(mac.mode(settingsFile), 0600) << content.constData();
+        ASSERT_THAT(mac.files.setAside(), SizeIs(1));
+        EXPECT_EQ(mac.files.setAside()[0].copied, content.startsWith('{')) << content.constData();
+    }
 }
 
 TEST(Preferences, ASettingThatCannotBeSavedIsLoggedAndHoldsForTheRun)

@@ -277,6 +277,22 @@ std::error_code HostFiles::move(const QString& from, const QString& to)
         to.section('/', -1).toUtf8(), RENAME_NOREPLACE));
 }
 
+std::error_code HostFiles::replace(const QString& from, const QString& to)
+{
+    if (from.section('/', 0, -2) != to.section('/', 0, -2))
+        return make_error_code(std::errc::cross_device_link);
+    const auto folder = openParentFolder(to);
+    if (!folder)
+        return folder.error();
+    const QByteArray name = from.section('/', -1).toUtf8();
+    if (const FileDescriptor file(::openat(folder->get(), name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        !file || ::fsync(file.get()) != 0)
+        return lastSystemError();
+    if (::renameat(folder->get(), name, folder->get(), to.section('/', -1).toUtf8()) != 0)
+        return lastSystemError();
+    return outcome(::fsync(folder->get()));
+}
+
 std::error_code HostFiles::remove(const QString& path)
 {
     const auto folder = openParentFolder(path);

@@ -29,6 +29,7 @@ public:
     std::error_code createFolder(const QString& path, int mode) override;
     std::error_code setMode(const QString& path, int mode) override;
     std::error_code move(const QString& from, const QString& to) override;
+    std::error_code replace(const QString& from, const QString& to) override;
     std::error_code remove(const QString& path) override;
 
 private:

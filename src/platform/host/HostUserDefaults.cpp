@@ -13,8 +13,9 @@ HostUserDefaults::HostUserDefaults(Files& files, Log& log, QString folder)
     , m_log(log)
     , m_folder(std::move(folder))
 {
-    // Told of by the application, which gathers all that was set aside.
-    if (const auto found = files.claim(path(), FileInfo::Kind::regular); found && found->failure)
+    // Told of by the application, which gathers all that was set aside. Settings with a second name are settings still.
+    const auto isSettings = [](const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).isObject(); };
+    if (const auto found = files.claimKeeping(path(), settingsSizeLimit, isSettings); found && found->failure)
         return;
     m_values = QJsonDocument::fromJson(files.read(path(), settingsSizeLimit).valueOr({})).object();
 }
