@@ -84,8 +84,13 @@ void Engine::closeLeftoverSessions(Date lastAlive)
 
 void Engine::receiveSensorState(const SessionTracker::Listing& listing)
 {
-    const QSet<Attribution> active =
-        SessionTracker::attributions(listing, [this](const MacText& bundleID) { return namesOnTheMac(bundleID); });
+    // What runs is read once for the whole line, however many entries it has.
+    std::optional<std::vector<RunningApplication>> running;
+    const QSet<Attribution> active = SessionTracker::attributions(listing, [&](const MacText& bundleID) {
+        if (!running)
+            running = m_platform.workspace.runningApplications();
+        return namesOnTheMac(bundleID, *running);
+    });
     const Date now = m_platform.clock.now();
     m_lastSensorLine = now;
     if (std::exchange(m_sensorsWorking, true) != true)
@@ -95,13 +100,13 @@ void Engine::receiveSensorState(const SessionTracker::Listing& listing)
     applySensorState(active, now);
 }
 
-std::vector<MacText> Engine::namesOnTheMac(const MacText& bundleID) const
+std::vector<MacText> Engine::namesOnTheMac(
+    const MacText& bundleID, const std::vector<RunningApplication>& running) const
 {
-    std::vector<MacText> names;
     // Read afresh rather than from the cache of names, since an app may rename itself just before it is used.
-    if (const auto path = m_names.url(bundleID))
-        names.push_back(AppNames::bundleName(*path, m_platform.files));
-    for (const RunningApplication& app : m_platform.workspace.runningApplications()) {
+    const auto path = m_names.url(bundleID);
+    std::vector<MacText> names = path ? AppNames::namesInBundle(*path, m_platform.files) : std::vector<MacText>();
+    for (const RunningApplication& app : running) {
         if (app.bundleID == bundleID && !app.name.isEmpty())
             names.push_back(app.name);
     }

@@ -90,6 +90,39 @@ MacText AppNames::bundleName(const MacText& bundlePath, const Files& files)
     return fileName;
 }
 
+std::vector<MacText> AppNames::namesInBundle(const MacText& macBundlePath, const Files& files)
+{
+    const QString& bundlePath = forPlatform(macBundlePath);
+    std::vector<MacText> names;
+    const auto note = [&](const std::optional<QString>& name) {
+        if (name && !name->isEmpty() && std::ranges::count(names, MacText(*name)) == 0)
+            names.emplace_back(*name);
+    };
+    const auto noteNames = [&](const PropertyList& list) {
+        note(list.text("CFBundleDisplayName"));
+        note(list.text("CFBundleName"));
+    };
+    if (const auto info = readBundleInfo(files, bundlePath)) {
+        noteNames(*info);
+        note(info->text("CFBundleExecutable"));
+    }
+    const QString resources = bundlePath + "/Contents/Resources";
+    QStringList languages = files.list(resources).valueOr({});
+    languages.removeIf([](const QString& name) { return !name.endsWith(u".lproj"); });
+    // In a fixed order, so that a bundle past the bounds gives the same names at every reading.
+    std::ranges::sort(languages);
+    qint64 bytesLeft = mostLanguageBytes;
+    for (const QString& language : languages.first(std::min(languages.size(), mostLanguageFiles))) {
+        const auto bytes = files.read(resources + '/' + language + "/InfoPlist.strings", bytesLeft);
+        if (!bytes)
+            continue;
+        bytesLeft -= bytes->size();
+        if (const auto strings = PropertyList::parseStrings(*bytes))
+            noteNames(*strings);
+    }
+    return names;
+}
+
 std::optional<QString> AppNames::bundleIdentifier(const MacText& bundlePath, const Files& files)
 {
     const auto info = readBundleInfo(files, forPlatform(bundlePath));

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace halvorin {
 
@@ -31,6 +32,12 @@ public:
     /// What a bundle calls itself, or else, when that is missing or shows nothing, its file name without the
     /// extension.
     static MacText bundleName(const MacText& bundlePath, const Files& files);
+    /// Every name under which the bundle may be shown: its display name and its name, in its own words and in each
+    /// of its languages, and its executable's name. A bundle with an unusual number of languages, or of bytes in
+    /// them, is read as far as `mostLanguageFiles` and `mostLanguageBytes`.
+    static std::vector<MacText> namesInBundle(const MacText& bundlePath, const Files& files);
+    static constexpr qsizetype mostLanguageFiles = 256;
+    static constexpr qint64 mostLanguageBytes = 2 << 20;
     /// Nothing when there is no such bundle, or when it has no identifier.
     static std::optional<QString> bundleIdentifier(const MacText& bundlePath, const Files& files);
     static std::optional<QString> bundleIdentifier(const PropertyList& bundleInfo);
