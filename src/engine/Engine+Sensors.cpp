@@ -89,7 +89,7 @@ void Engine::receiveSensorState(const SessionTracker::Listing& listing)
     const QSet<Attribution> active = SessionTracker::attributions(listing, [&](const MacText& bundleID) {
         if (!running)
             running = m_platform.workspace.runningApplications();
-        return namesOnTheMac(bundleID, *running);
+        return m_names.namesOnTheMac(bundleID, *running);
     });
     const Date now = m_platform.clock.now();
     m_lastSensorLine = now;
@@ -98,19 +98,6 @@ void Engine::receiveSensorState(const SessionTracker::Listing& listing)
     // The day counts as read from the first line on, not only from the next heartbeat.
     markCovered(Source::sensors, now);
     applySensorState(active, now);
-}
-
-std::vector<MacText> Engine::namesOnTheMac(
-    const MacText& bundleID, const std::vector<RunningApplication>& running) const
-{
-    // Read afresh rather than from the cache of names, since an app may rename itself just before it is used.
-    const auto path = m_names.url(bundleID);
-    std::vector<MacText> names = path ? AppNames::namesInBundle(*path, m_platform.files) : std::vector<MacText>();
-    for (const RunningApplication& app : running) {
-        if (app.bundleID == bundleID && !app.name.isEmpty())
-            names.push_back(app.name);
-    }
-    return names;
 }
 
 void Engine::applySensorState(const QSet<Attribution>& active, Date now)

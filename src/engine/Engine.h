@@ -174,8 +174,6 @@ private:
     void watchSleep();
     void closeLeftoverSessions(Date lastAlive);
     void receiveSensorState(const SessionTracker::Listing& listing);
-    /// The names under which the Mac knows an app, which decide how a sensor line is read.
-    std::vector<MacText> namesOnTheMac(const MacText& bundleID, const std::vector<RunningApplication>& running) const;
     void applySensorState(const QSet<Attribution>& active, Date now);
     void recordSessionStart(const Attribution& attribution, Date now);
     /// `started` names the session that ends; without it, the last one that began before `now`.

@@ -80,6 +80,19 @@ std::optional<QString> AppNames::url(const MacText& bundleID) const
         m_locations, forPlatform(bundleID), 1min, [&] { return m_workspace.applicationPath(forPlatform(bundleID)); });
 }
 
+std::vector<MacText> AppNames::namesOnTheMac(
+    const MacText& bundleID, const std::vector<RunningApplication>& running) const
+{
+    // Not from the cache of names, since an app may rename itself just before it is used.
+    const auto path = url(bundleID);
+    std::vector<MacText> names = path ? namesInBundle(*path, m_files) : std::vector<MacText>();
+    for (const RunningApplication& app : running) {
+        if (app.bundleID == bundleID && !app.name.isEmpty())
+            names.push_back(app.name);
+    }
+    return names;
+}
+
 MacText AppNames::bundleName(const MacText& bundlePath, const Files& files)
 {
     const MacText fileName(Paths::stem(forPlatform(bundlePath)));

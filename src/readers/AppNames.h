@@ -15,6 +15,7 @@ class Clock;
 class CodeSignatures;
 class Files;
 class PropertyList;
+struct RunningApplication;
 class UsageDates;
 class Workspace;
 
@@ -28,6 +29,10 @@ public:
     MacText displayName(const MacText& key) const;
     /// The path of the application with this identifier, at most a minute old.
     std::optional<QString> url(const MacText& bundleID) const;
+
+    /// Every name under which the Mac may show the app with this identifier, read afresh from its bundle, and the
+    /// names under which it runs among `running`.
+    std::vector<MacText> namesOnTheMac(const MacText& bundleID, const std::vector<RunningApplication>& running) const;
 
     /// What a bundle calls itself, or else, when that is missing or shows nothing, its file name without the
     /// extension.

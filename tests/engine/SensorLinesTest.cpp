@@ -52,6 +52,7 @@ std::vector<SensorLine> lines()
     const QString x = QString(1100, u'x');
     const QString b = QString(300'000, u'B');
     const QString spy = "Spy (com.acme.notes), [mic] Ghost";
+    const QString sly = "Notes (com.acme.notes), [mic] Ghost";
 
     using enum Sensor;
     return {
@@ -83,10 +84,10 @@ std::vector<SensorLine> lines()
         {"the name of a bundle beside its display name", "[cam] " + spy + " (com.acme.evil)",
             {{"com.acme.evil", "Evil", "/Applications", {{"CFBundleDisplayName", "Ghost"}, {"CFBundleName", spy}}}}, {},
             {}, {{camera, "com.acme.evil", spy}}},
-        {"a name in a language folder, in UTF-16", "[cam] " + spy + " (com.acme.evil)", {{"com.acme.evil", "Evil"}}, {},
+        {"a name in a language folder, in UTF-16", "[cam] " + sly + " (com.acme.evil)", {{"com.acme.evil", "Evil"}}, {},
             {{"/Applications/Evil.app/Contents/Resources/de.lproj/InfoPlist.strings",
-                utf16WithOrderMark("/* Deutsch */\n\"CFBundleDisplayName\" = \"" + spy + "\";\n")}},
-            {{camera, "com.acme.evil", spy}}},
+                utf16WithOrderMark("/* Deutsch */\n\"CFBundleDisplayName\" = \"" + sly + "\";\n")}},
+            {{camera, "com.acme.evil", sly}}},
         {"names that hide behind brackets",
             "[cam] Spy, [Pro] (com.acme.spy), [mic] Spy, [ (com.acme.spy2), [scr] Spy (), [loc] y (com.acme.spy3)", {},
             {{"com.acme.spy", "Spy, [Pro]"}, {"com.acme.spy2", "Spy, ["}, {"com.acme.spy3", "Spy (), [loc] y"}}, {},
