@@ -151,12 +151,12 @@ Backlog::Step Engine::endedSessionAlert(const Attribution& attribution, Date now
     return [this, attribution, now, started] { alertOnEndedSession(attribution, now, started); };
 }
 
-void Engine::recordSessionStep(const Journal::Session& session, const std::optional<QString>& path)
+void Engine::recordSessionStep(const Journal::Session& session, const std::optional<MacText>& path)
 {
     m_sensorBacklog.record(recordingASession, sessionStep(session, path));
 }
 
-Backlog::Step Engine::sessionStep(const Journal::Session& session, const std::optional<QString>& path)
+Backlog::Step Engine::sessionStep(const Journal::Session& session, const std::optional<MacText>& path)
 {
     return journaled(session, [this, session, path] {
         const auto& [attribution, at, isStart, locked, started] = session;

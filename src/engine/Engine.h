@@ -117,9 +117,9 @@ private:
     void withdrawNotifications(const std::vector<AlertID>& ids);
     /// The step, which keeps the session in the journal while it fails.
     Backlog::Step journaled(const Journal::Session& session, Backlog::Step step);
-    void recordSessionStep(const Journal::Session& session, const std::optional<QString>& path);
+    void recordSessionStep(const Journal::Session& session, const std::optional<MacText>& path);
     /// Stores the start or the end of a session, as long as it is kept in the journal.
-    Backlog::Step sessionStep(const Journal::Session& session, const std::optional<QString>& path);
+    Backlog::Step sessionStep(const Journal::Session& session, const std::optional<MacText>& path);
     /// Runs a step whose failure is not worth a line in the log. False when it failed.
     static bool quietly(const std::function<void()>& step);
 

@@ -70,14 +70,16 @@ MacText AppNames::displayName(const MacText& macKey) const
         if (key.startsWith(u'/'))
             return ShownName::orFallback(MacText(appNameFromPath(key).value_or(toolName(key))), macKey);
         const auto path = url(macKey);
-        return path ? bundleName(*path, m_files) : ShownName::orFallback(MacText(nameFromBundleID(key)), macKey);
+        return path ? bundleName(*path, m_files) : ShownName::orFallback(nameFromBundleID(macKey), macKey);
     });
 }
 
-std::optional<QString> AppNames::url(const MacText& bundleID) const
+std::optional<MacText> AppNames::url(const MacText& bundleID) const
 {
-    return remembered(
-        m_locations, forPlatform(bundleID), 1min, [&] { return m_workspace.applicationPath(forPlatform(bundleID)); });
+    return remembered(m_locations, forPlatform(bundleID), 1min, [&]() -> std::optional<MacText> {
+        const auto path = m_workspace.applicationPath(forPlatform(bundleID));
+        return path ? std::optional(MacText(*path)) : std::nullopt;
+    });
 }
 
 std::vector<MacText> AppNames::namesOnTheMac(
@@ -136,16 +138,16 @@ std::vector<MacText> AppNames::namesInBundle(const MacText& macBundlePath, const
     return names;
 }
 
-std::optional<QString> AppNames::bundleIdentifier(const MacText& bundlePath, const Files& files)
+std::optional<MacText> AppNames::bundleIdentifier(const MacText& bundlePath, const Files& files)
 {
     const auto info = readBundleInfo(files, forPlatform(bundlePath));
     return info ? bundleIdentifier(*info) : std::nullopt;
 }
 
-std::optional<QString> AppNames::bundleIdentifier(const PropertyList& bundleInfo)
+std::optional<MacText> AppNames::bundleIdentifier(const PropertyList& bundleInfo)
 {
     const QString identifier = bundleInfo.text("CFBundleIdentifier").value_or(QString());
-    return identifier.isEmpty() ? std::nullopt : std::optional(clippedKey(identifier));
+    return identifier.isEmpty() ? std::nullopt : std::optional(MacText(clippedKey(identifier)));
 }
 
 std::optional<QString> AppNames::enclosingBundle(const QString& path)
@@ -183,15 +185,15 @@ QString AppNames::toolName(const QString& path)
     return lastBut(components, saysNothing).value_or(components.last());
 }
 
-QString AppNames::nameFromBundleID(const MacText& macBundleID)
+MacText AppNames::nameFromBundleID(const MacText& macBundleID)
 {
     const QString& bundleID = forPlatform(macBundleID);
     const auto saysNothing = [](const QString& component) {
         return isOneOf(
             component, {u"app", u"mac", u"macos", u"desktop", u"helper", u"agent", u"daemon", u"client", u"launcher"});
     };
-    return Unicode::capitalizingFirst(
-        lastBut(bundleID.split(u'.', Qt::SkipEmptyParts), saysNothing).value_or(bundleID));
+    return MacText(
+        Unicode::capitalizingFirst(lastBut(bundleID.split(u'.', Qt::SkipEmptyParts), saysNothing).value_or(bundleID)));
 }
 
 std::optional<Date> AppNames::fileCreationDate(const MacText& path, const Files& files)
@@ -200,9 +202,9 @@ std::optional<Date> AppNames::fileCreationDate(const MacText& path, const Files&
     return file ? file->created : std::nullopt;
 }
 
-std::optional<Date> AppNames::lastUsedDate(const QString& bundlePath, const UsageDates& usageDates)
+std::optional<Date> AppNames::lastUsedDate(const MacText& bundlePath, const UsageDates& usageDates)
 {
-    return usageDates.lastUsed(bundlePath);
+    return usageDates.lastUsed(forPlatform(bundlePath));
 }
 
 QString AppNames::signer(const MacText& path, const CodeSignatures& signatures)

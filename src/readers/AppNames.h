@@ -28,7 +28,7 @@ public:
     /// The name for a bundle identifier or an executable's path, at most an hour old.
     MacText displayName(const MacText& key) const;
     /// The path of the application with this identifier, at most a minute old.
-    std::optional<QString> url(const MacText& bundleID) const;
+    std::optional<MacText> url(const MacText& bundleID) const;
 
     /// Every name under which the Mac may show the app with this identifier, read afresh from its bundle, and the
     /// names under which it runs among `running`.
@@ -44,8 +44,8 @@ public:
     static constexpr qsizetype mostLanguageFiles = 256;
     static constexpr qint64 mostLanguageBytes = 2 << 20;
     /// Nothing when there is no such bundle, or when it has no identifier.
-    static std::optional<QString> bundleIdentifier(const MacText& bundlePath, const Files& files);
-    static std::optional<QString> bundleIdentifier(const PropertyList& bundleInfo);
+    static std::optional<MacText> bundleIdentifier(const MacText& bundlePath, const Files& files);
+    static std::optional<MacText> bundleIdentifier(const PropertyList& bundleInfo);
     /// "/Applications/Mail.app" for any path below it, also inside a nested bundle.
     static std::optional<QString> enclosingBundle(const QString& path);
 
@@ -56,10 +56,10 @@ public:
     /// "claude" for "/opt/claude/versions/2.1.7".
     static QString toolName(const QString& path);
     /// "Dropbox" for "com.dropbox.agent".
-    static QString nameFromBundleID(const MacText& bundleID);
+    static MacText nameFromBundleID(const MacText& bundleID);
 
     static std::optional<Date> fileCreationDate(const MacText& path, const Files& files);
-    static std::optional<Date> lastUsedDate(const QString& bundlePath, const UsageDates& usageDates);
+    static std::optional<Date> lastUsedDate(const MacText& bundlePath, const UsageDates& usageDates);
 
     /// Who made the app at `path`, as a sentence whose maker is shown isolated. Slow: it checks the whole code
     /// signature.
@@ -82,7 +82,7 @@ private:
     const Workspace& m_workspace;
     const Clock& m_clock;
     mutable QHash<QString, Remembered<MacText>> m_names;
-    mutable QHash<QString, Remembered<std::optional<QString>>> m_locations;
+    mutable QHash<QString, Remembered<std::optional<MacText>>> m_locations;
 };
 
 } // namespace halvorin

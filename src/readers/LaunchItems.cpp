@@ -26,7 +26,7 @@ Item makeItem(const QString& path, const QString& fileName, const PropertyList& 
     return {
         .path = path,
         .label = label,
-        .owner = MacText(app ? *app : AppNames::nameFromBundleID(label)),
+        .owner = app ? MacText(*app) : AppNames::nameFromBundleID(label),
         .program = clippedKey(command.join(u' '), longestProgram),
         .ownerIsApp = app.has_value(),
     };
