@@ -28,12 +28,7 @@ void hostileLine(benchmark::State& state)
     measure(state, [&] {
         LineBuffer buffer;
         const auto listing = SensorLogStream::stateInLine(buffer.append(line).value(0), ::getuid());
-        std::optional<std::vector<RunningApplication>> running;
-        const auto active = SessionTracker::attributions(listing.value(), [&](const MacText& bundleID) {
-            if (!running)
-                running = platform.workspace.runningApplications();
-            return names.namesOnTheMac(bundleID, *running);
-        });
+        const auto active = SessionTracker::attributions(listing.value(), names.namesOnTheMac(listing.value()));
         if (active.size() != 2)
             state.SkipWithError("the line was misread");
     });

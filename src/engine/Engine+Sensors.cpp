@@ -84,13 +84,7 @@ void Engine::closeLeftoverSessions(Date lastAlive)
 
 void Engine::receiveSensorState(const SessionTracker::Listing& listing)
 {
-    // What runs is read once for the whole line, however many entries it has.
-    std::optional<std::vector<RunningApplication>> running;
-    const QSet<Attribution> active = SessionTracker::attributions(listing, [&](const MacText& bundleID) {
-        if (!running)
-            running = m_platform.workspace.runningApplications();
-        return m_names.namesOnTheMac(bundleID, *running);
-    });
+    const QSet<Attribution> active = SessionTracker::attributions(listing, m_names.namesOnTheMac(listing));
     const Date now = m_platform.clock.now();
     m_lastSensorLine = now;
     if (std::exchange(m_sensorsWorking, true) != true)

@@ -17,6 +17,8 @@ namespace halvorin {
 
 namespace {
 
+constexpr Seconds locationLifetime = 1min;
+
 bool isOneOf(const QString& word, std::initializer_list<QStringView> lowerCaseWords)
 {
     return std::ranges::count(lowerCaseWords, word.toLower()) > 0;
@@ -76,23 +78,46 @@ MacText AppNames::displayName(const MacText& macKey) const
 
 std::optional<MacText> AppNames::url(const MacText& bundleID) const
 {
-    return remembered(m_locations, forPlatform(bundleID), 1min, [&]() -> std::optional<MacText> {
+    return remembered(m_locations, forPlatform(bundleID), locationLifetime, [&]() -> std::optional<MacText> {
         const auto path = m_workspace.applicationPath(forPlatform(bundleID));
         return path ? std::optional(MacText(*path)) : std::nullopt;
     });
 }
 
-std::vector<MacText> AppNames::namesOnTheMac(
-    const MacText& bundleID, const std::vector<RunningApplication>& running) const
+void AppNames::findLocations(const QStringList& bundleIDs) const
 {
-    // Not from the cache of names, since an app may rename itself just before it is used.
-    const auto path = url(bundleID);
-    std::vector<MacText> names = path ? namesInBundle(*path, m_files) : std::vector<MacText>();
-    for (const RunningApplication& app : running) {
-        if (app.bundleID == bundleID && !app.name.isEmpty())
-            names.push_back(app.name);
+    const Seconds now = m_clock.sinceBoot();
+    QStringList stale;
+    for (const QString& bundleID : bundleIDs) {
+        const auto known = m_locations.constFind(bundleID);
+        if (known == m_locations.cend() || now - known->at >= locationLifetime)
+            stale.append(bundleID);
     }
-    return names;
+    if (stale.isEmpty())
+        return;
+    const auto paths = m_workspace.applicationPaths(stale);
+    for (qsizetype at = 0; at < stale.size(); ++at) {
+        const auto& path = paths[size_t(at)];
+        m_locations.insert(stale[at], {path ? std::optional(MacText(*path)) : std::nullopt, now});
+    }
+}
+
+SessionTracker::KnownNames AppNames::namesOnTheMac(const SessionTracker::Listing& listing) const
+{
+    findLocations(SessionTracker::identifiersToAsk(listing));
+    auto running = std::make_shared<std::optional<std::vector<RunningApplication>>>();
+    return [this, running](const MacText& bundleID) {
+        // Not from the cache of names, since an app may rename itself just before it is used.
+        const auto path = url(bundleID);
+        std::vector<MacText> names = path ? namesInBundle(*path, m_files) : std::vector<MacText>();
+        if (!*running)
+            *running = m_workspace.runningApplications();
+        for (const RunningApplication& app : **running) {
+            if (app.bundleID == bundleID && !app.name.isEmpty())
+                names.push_back(app.name);
+        }
+        return names;
+    };
 }
 
 MacText AppNames::bundleName(const MacText& bundlePath, const Files& files)

@@ -2,6 +2,7 @@
 
 #include "base/Date.h"
 #include "base/MacText.h"
+#include "readers/SessionTracker.h"
 
 #include <QHash>
 #include <QString>
@@ -15,7 +16,6 @@ class Clock;
 class CodeSignatures;
 class Files;
 class PropertyList;
-struct RunningApplication;
 class UsageDates;
 class Workspace;
 
@@ -30,9 +30,10 @@ public:
     /// The path of the application with this identifier, at most a minute old.
     std::optional<MacText> url(const MacText& bundleID) const;
 
-    /// Every name under which the Mac may show the app with this identifier, read afresh from its bundle, and the
-    /// names under which it runs among `running`.
-    std::vector<MacText> namesOnTheMac(const MacText& bundleID, const std::vector<RunningApplication>& running) const;
+    /// What the Mac knows of the apps that a sensor line names, to read that line with: every name under which it may
+    /// show each app, read afresh from its bundle, and the names under which the app runs. What runs, and where the
+    /// apps lie, are looked up once for the whole line, however many entries it has. Valid while this object is.
+    SessionTracker::KnownNames namesOnTheMac(const SessionTracker::Listing& listing) const;
 
     /// What a bundle calls itself, or else, when that is missing or shows nothing, its file name without the
     /// extension.
@@ -74,6 +75,9 @@ private:
         /// By the clock that cannot be set.
         Seconds at;
     };
+
+    /// Looks up, at once, the locations of these identifiers that `url` would look up.
+    void findLocations(const QStringList& bundleIDs) const;
 
     template <typename Value, typename Find>
     Value remembered(QHash<QString, Remembered<Value>>& cache, const QString& key, Seconds lifetime, Find find) const;

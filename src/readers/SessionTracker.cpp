@@ -183,6 +183,22 @@ private:
     std::unordered_map<QString, std::vector<KnownName>> m_names;
 };
 
+/// Calls `join` with each piece that may end an entry over several pieces, and its identifier, while `nameStarts`
+/// holds where the names of the pieces before it begin, by their place in the canonical form.
+template <typename Join>
+void forEachPossibleJoin(const Listing& listing, QHash<qsizetype, size_t>& nameStarts, Join join)
+{
+    for (size_t last = 0; last < listing.pieces.size(); ++last) {
+        const Piece& piece = listing.pieces[last];
+        const QStringView bundleID = piece.hasIdentifier() ? identifier(listing, piece) : QStringView();
+        // Of two readings, one that ends in an identifier that breaks the Mac's rule never wins.
+        if (!nameStarts.isEmpty() && SessionTracker::isWellFormedIdentifier(bundleID))
+            join(last, bundleID);
+        if (piece.sensor)
+            nameStarts.insert(piece.canonicalFrom, last);
+    }
+}
+
 bool sortsBefore(const Attribution& a, const Attribution& b)
 {
     const auto order = a.bundleID.compare(b.bundleID);
@@ -217,6 +233,21 @@ std::optional<SessionTracker::Listing> SessionTracker::listing(QStringView messa
     return listing;
 }
 
+QStringList SessionTracker::identifiersToAsk(const Listing& listing)
+{
+    QSet<QString> seen;
+    QStringList identifiers;
+    QHash<qsizetype, size_t> nameStarts;
+    forEachPossibleJoin(listing, nameStarts, [&](size_t, QStringView bundleID) {
+        QString key = clippedKey(bundleID);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            identifiers.append(std::move(key));
+        }
+    });
+    return identifiers;
+}
+
 QSet<Attribution> SessionTracker::attributions(const Listing& listing, const KnownNames& known)
 {
     const std::vector<Piece>& pieces = listing.pieces;
@@ -226,21 +257,15 @@ QSet<Attribution> SessionTracker::attributions(const Listing& listing, const Kno
     if (known) {
         halvorin::KnownNames names(known);
         QHash<qsizetype, size_t> nameStarts;
-        for (size_t last = 0; last < pieces.size(); ++last) {
+        forEachPossibleJoin(listing, nameStarts, [&](size_t last, QStringView bundleID) {
             const Piece& piece = pieces[last];
-            const QStringView bundleID = piece.hasIdentifier() ? identifier(listing, piece) : QStringView();
-            // Of two readings, one that ends in an identifier that breaks the Mac's rule never wins.
-            if (!nameStarts.isEmpty() && isWellFormedIdentifier(bundleID)) {
-                for (const KnownName& name : names.of(bundleID)) {
-                    const auto first = nameStarts.constFind(piece.canonicalTo - name.length);
-                    if (first != nameStarts.cend()
-                        && digest::between(pieces[*first].digestFrom, piece.digestTo, name.length) == name.digest)
-                        joinsTo[last].push_back(*first);
-                }
+            for (const KnownName& name : names.of(bundleID)) {
+                const auto first = nameStarts.constFind(piece.canonicalTo - name.length);
+                if (first != nameStarts.cend()
+                    && digest::between(pieces[*first].digestFrom, piece.digestTo, name.length) == name.digest)
+                    joinsTo[last].push_back(*first);
             }
-            if (piece.sensor)
-                nameStarts.insert(piece.canonicalFrom, last);
-        }
+        });
     }
 
     // The joins that the Mac bears out override the plain reading of the pieces they span; of joins that overlap, the

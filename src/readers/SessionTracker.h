@@ -73,6 +73,9 @@ struct SessionTracker {
     /// thread.
     static std::optional<Listing> listing(QStringView message);
 
+    /// The identifiers for which `attributions` asks what the Mac knows, so that the caller can find them at once.
+    static QStringList identifiersToAsk(const Listing& listing);
+
     /// Each piece is an entry by itself unless the Mac bears out more: pieces are read as one entry only when their
     /// joined name is exactly one that the Mac knows for the identifier that ends them. A name that the Mac does not
     /// know counts for nothing, either way. Pieces that cannot be read are left out; the empty set says that no sensor
