@@ -51,6 +51,7 @@ std::vector<SensorLine> lines()
     const QString fakeChain = fakes.join(", [cam] ");
     const QString x = QString(1100, u'x');
     const QString b = QString(300'000, u'B');
+    const QString huge = "Über" + QString(3'000'000, u'B');
     const QString spy = "Spy (com.acme.notes), [mic] Ghost";
     const QString sly = "Notes (com.acme.notes), [mic] Ghost";
 
@@ -112,8 +113,10 @@ std::vector<SensorLine> lines()
         {"a name of a thousand apps", "[mic] " + fakeChain + " (com.acme.fake)", {}, {{"com.acme.fake", fakeChain}}, {},
             {{mic, "com.acme.fake", cut(fakeChain)}}},
         // A line too long to keep costs only the entry that makes it so.
-        {"a line too long to keep", "[mic] " + b + " (com.acme.evil), [cam] Notes (com.acme.notes)", {}, {}, {},
+        {"a line longer than was kept", "[mic] " + b + " (com.acme.evil), [cam] Notes (com.acme.notes)", {}, {}, {},
             {{mic, "com.acme.evil", cut(b)}, {camera, "com.acme.notes", "Notes"}}},
+        {"a line too long to keep", "[mic] " + huge + " (com.acme.evil), [cam] Notes (com.acme.notes)", {}, {}, {},
+            {{mic, "com.acme.evil", cut(huge)}, {camera, "com.acme.notes", "Notes"}}},
     };
 }
 
