@@ -154,9 +154,9 @@ struct KnownName {
 };
 
 /// The names that the Mac knows for each identifier that asks for it, those that could span pieces only.
-class KnownNames {
+class MacNames {
 public:
-    explicit KnownNames(const SessionTracker::KnownNames& known)
+    explicit MacNames(const SessionTracker::KnownNames& known)
         : m_known(known)
     {
     }
@@ -255,7 +255,7 @@ QSet<Attribution> SessionTracker::attributions(const Listing& listing, const Kno
     // such name is looked for in one place only: where it would begin when it ends before this identifier.
     std::vector<std::vector<size_t>> joinsTo(pieces.size());
     if (known) {
-        halvorin::KnownNames names(known);
+        MacNames names(known);
         QHash<qsizetype, size_t> nameStarts;
         forEachPossibleJoin(listing, nameStarts, [&](size_t last, QStringView bundleID) {
             const Piece& piece = pieces[last];
