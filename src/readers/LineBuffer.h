@@ -11,7 +11,7 @@ public:
     /// A longer line keeps its first and its last half of this many bytes, with "…" between them, so that a program
     /// which never ends a line cannot fill the memory. The cut splits no character and no escape of a JSON text, so
     /// a JSON line cut inside one of its texts stays JSON, and only that text is cut short.
-    static constexpr qsizetype longestLine = 1 << 20;
+    static constexpr qsizetype longestLine = 256 * 1024;
 
     /// The lines that these bytes complete, without their line feeds. Invalid UTF-8 becomes U+FFFD.
     QStringList append(QByteArrayView bytes);

@@ -223,7 +223,10 @@ std::optional<SessionTracker::Listing> SessionTracker::listing(QStringView messa
     quint64 digest = 0;
     for (qsizetype begin = text.startsWith(u'[') ? 1 : 0;;) {
         const qsizetype at = text.indexOf(separator, begin);
-        listing.pieces.push_back(pieceOf(text, begin, at < 0 ? text.size() : at, canonical, digest));
+        // A piece that can neither begin nor end an entry only lies inside a name, whose digest covers it.
+        const Piece piece = pieceOf(text, begin, at < 0 ? text.size() : at, canonical, digest);
+        if (piece.sensor || piece.hasIdentifier())
+            listing.pieces.push_back(piece);
         if (at < 0)
             break;
         canonical += separator.size();

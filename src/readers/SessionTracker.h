@@ -34,7 +34,8 @@ struct SessionTracker {
     using KnownNames = std::function<std::vector<MacText>(const MacText& bundleID)>;
 
     /// A message's list, cut at every ", [". An app chooses its own name, and a name may itself read
-    /// "A (a), [mic] B", so a cut is where an entry may begin, not where one does.
+    /// "A (a), [mic] B", so a cut is where an entry may begin, not where one does. Only the pieces that can begin or
+    /// end an entry are kept.
     struct Listing {
         struct Piece {
             /// Where the piece lies in `text`, without the opening bracket of its entry.
