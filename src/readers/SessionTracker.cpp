@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <random>
-#include <unordered_map>
 
 namespace halvorin {
 
@@ -161,26 +160,26 @@ public:
     {
     }
 
+    /// The identifier as the listing holds it.
     const std::vector<KnownName>& of(QStringView bundleID)
     {
-        const QString key = clippedKey(bundleID);
-        auto found = m_names.find(key);
+        auto found = m_names.find(bundleID);
         if (found == m_names.end()) {
             std::vector<KnownName> names;
-            for (const MacText& name : m_known(MacText(key))) {
+            for (const MacText& name : m_known(MacText(clippedKey(bundleID)))) {
                 const QString composed = Unicode::canonical(withoutBlanks(forPlatform(name)).toString());
                 // Only a name with a separator in it can be read as more than one piece.
                 if (composed.contains(separator))
                     names.push_back({composed.size(), digest::extended(0, composed)});
             }
-            found = m_names.emplace(key, std::move(names)).first;
+            found = m_names.insert(bundleID, std::move(names));
         }
-        return found->second;
+        return *found;
     }
 
 private:
     const SessionTracker::KnownNames& m_known;
-    std::unordered_map<QString, std::vector<KnownName>> m_names;
+    QHash<QStringView, std::vector<KnownName>> m_names;
 };
 
 /// Calls `join` with each piece that may end an entry over several pieces, and its identifier, while `nameStarts`
@@ -238,14 +237,13 @@ std::optional<SessionTracker::Listing> SessionTracker::listing(QStringView messa
 
 QStringList SessionTracker::identifiersToAsk(const Listing& listing)
 {
-    QSet<QString> seen;
+    QSet<QStringView> seen;
     QStringList identifiers;
     QHash<qsizetype, size_t> nameStarts;
     forEachPossibleJoin(listing, nameStarts, [&](size_t, QStringView bundleID) {
-        QString key = clippedKey(bundleID);
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            identifiers.append(std::move(key));
+        if (!seen.contains(bundleID)) {
+            seen.insert(bundleID);
+            identifiers.append(clippedKey(bundleID));
         }
     });
     return identifiers;
