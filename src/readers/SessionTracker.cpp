@@ -220,8 +220,14 @@ std::optional<SessionTracker::Listing> SessionTracker::listing(QStringView messa
     const QStringView text(listing.text);
     qsizetype canonical = 0;
     quint64 digest = 0;
-    for (qsizetype begin = text.startsWith(u'[') ? 1 : 0;;) {
+    for (qsizetype begin = 0;;) {
         const qsizetype at = text.indexOf(separator, begin);
+        // A piece's own opening bracket is not its own, but a name that runs over it holds it.
+        if (begin < text.size() && text[begin] == u'[') {
+            canonical += 1;
+            digest = digest::extended(digest, text.sliced(begin, 1));
+            ++begin;
+        }
         // A piece that can neither begin nor end an entry only lies inside a name, whose digest covers it.
         const Piece piece = pieceOf(text, begin, at < 0 ? text.size() : at, canonical, digest);
         if (piece.sensor || piece.hasIdentifier())

@@ -32,6 +32,7 @@ TEST(SessionTracker, ReadsTheWellFormedEntriesOfAList)
         {"[[cam] \t (x.y)]", {{Sensor::camera, "x.y", "x.y"}}},
         {"[[cam] A (a), [loc] Maps (maps), [mic] B (b)]", {{Sensor::camera, "a", "A"}, {Sensor::mic, "b", "B"}}},
         {"[[cam] A (), [scr] B (b) c, [mic] C (c)]", {{Sensor::mic, "c", "C"}}},
+        {"[[cam] A (a), [[mic] B (b)]", {{Sensor::camera, "a", "A"}, {Sensor::mic, "b", "B"}}},
         {"[[CAM] A (a)]", {}},
         {"[[c(am] A)]", {}},
     };
