@@ -25,8 +25,9 @@ public:
             const TestApp app = m_workload.app(number);
             const Date used = moment(m_workload.apps - 1 - number, m_workload.apps);
             const Date firstSeen = number % 4 == 0 ? used : moment(0, 1);
-            AppDatabase::noteApp(m_db, app.bundleID, app.name, app.path(), false, firstSeen);
-            AppDatabase::noteApp(m_db, app.bundleID, app.name, app.path(), true, used);
+            const MacText bundleID(app.bundleID), name(app.name), path(app.path());
+            AppDatabase::noteApp(m_db, bundleID, name, path, false, firstSeen);
+            AppDatabase::noteApp(m_db, bundleID, name, path, true, used);
         }
     }
 
@@ -43,7 +44,7 @@ public:
     void recordChanges()
     {
         for (int number = 0; number < m_workload.grants; number += 2)
-            recordGrant(m_workload.grant(number), m_workload.app(0).name, moment(number, m_workload.grants));
+            recordGrant(m_workload.grant(number), MacText(m_workload.app(0).name), moment(number, m_workload.grants));
         const auto items = AppDatabase::activeLoginItems(m_db);
         for (size_t number = 0; number < items.size(); number += 2)
             recordLaunchItem(items[number], moment(int(number), int(items.size())));
@@ -86,7 +87,7 @@ private:
             ++m_alerts;
     }
 
-    void recordGrant(const TCCGrant& grant, const QString& targetName, Date at)
+    void recordGrant(const TCCGrant& grant, const MacText& targetName, Date at)
     {
         const PermissionKey key = grant.key();
         const MacText name = AppDatabase::app(m_db, key.client).value().name;
@@ -105,7 +106,7 @@ private:
 
     SensorSession recordSession(const TestApp& app, Sensor sensor, Date started, bool locked)
     {
-        const Attribution use = {sensor, app.bundleID, app.name};
+        const Attribution use = {sensor, MacText(app.bundleID), MacText(app.name)};
         AppDatabase::startSession(m_db, use, started, locked);
         return AppDatabase::endSession(m_db, use, started + 3min).value();
     }
@@ -115,7 +116,7 @@ private:
         if (m_alerts % 3 == 0) {
             const TestApp remote = m_workload.app(Workload::remoteControlApp);
             recordSession(remote, Sensor::screen, started, false);
-            raise(AlertDrafts::remoteSession(remote.bundleID, remote.name, started, m_fmt), started);
+            raise(AlertDrafts::remoteSession(MacText(remote.bundleID), MacText(remote.name), started, m_fmt), started);
         } else if (m_alerts % 3 == 1) {
             const SensorSession session = recordSession(app, Sensor::mic, started, true);
             raise(AlertDrafts::sensorWhileLocked(session, *session.ended, false).value(), *session.ended);
@@ -123,7 +124,9 @@ private:
             recordSession(app, Sensor::camera, started, false);
             // One alert is raised for each period of disuse, so no two may be the same.
             const Date lastUse = m_now - std::chrono::days(m_workload.days + 30 + m_alerts / 3);
-            raise(AlertDrafts::sleeper(app.bundleID, app.name, Sensor::camera, lastUse, started).value(), started);
+            raise(AlertDrafts::sleeper(MacText(app.bundleID), MacText(app.name), Sensor::camera, lastUse, started)
+                      .value(),
+                started);
         }
     }
 

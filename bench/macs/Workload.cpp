@@ -151,9 +151,9 @@ TCCGrant Workload::grant(int number) const
     const int holder = number % holders;
     const TCCService service = services[size_t(holder + number / holders) % services.size()];
     return {
-        .client = app(holder).bundleID,
+        .client = MacText(app(holder).bundleID),
         .service = service,
-        .target = service == TCCService::appleEvents ? app(holder + 1).bundleID : QString(""),
+        .target = service == TCCService::appleEvents ? MacText(app(holder + 1).bundleID) : MacText(),
         .granted = true,
     };
 }

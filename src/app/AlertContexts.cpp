@@ -91,7 +91,7 @@ const AlertContexts::AppFile& AlertContexts::fileOf(const MacText& bundleID)
     if (m_recordedPaths.contains(bundleID))
         path = m_recordedPaths.value(bundleID);
     else if (const auto found = m_names ? m_names->url(bundleID) : std::nullopt)
-        path = *found;
+        path = MacText(*found);
     if (!path)
         return file;
     if (const auto info = m_files.info(*path))

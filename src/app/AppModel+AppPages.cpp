@@ -108,7 +108,7 @@ std::optional<AppRecord> inferredRecord(const MacText& bundleID, const std::vect
     if (bundleID.startsWith(u"/"))
         app.path = bundleID;
     else if (const auto location = engine ? engine->names().url(bundleID) : std::nullopt)
-        app.path = *location;
+        app.path = MacText(*location);
     return app;
 }
 
@@ -140,7 +140,7 @@ std::vector<AIAppState> AppModel::buildAIApps(Date now, const Fmt& fmt)
     }
 
     for (const CLIState* agent : agentsByName(*m_engine)) {
-        const QString key = cliAppKey(agent->tool.id);
+        const MacText key = cliAppKey(agent->tool.id);
         const std::vector<MacText> hostIDs = each(agent->knownHosts, &CLIState::Host::bundleID);
         const auto permissions = permissionsOf(hostIDs, history);
         const AIAppBuilder::CLIInput input = {

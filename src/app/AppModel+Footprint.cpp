@@ -43,7 +43,7 @@ qint64 AppModel::historyFileSize() const
 void AppModel::revealHistoryInFinder()
 {
     if (const auto folder = AppDatabase::directory(m_platform.files))
-        m_desktop.opener.reveal(*folder + "/halvorin.sqlite");
+        m_desktop.opener.reveal(MacText(*folder + "/halvorin.sqlite"));
 }
 
 bool AppModel::eraseHistory()
@@ -83,7 +83,7 @@ void AppModel::uninstall()
     const auto leftover = dataFolder ? dataFolder : m_platform.mainBundle.path();
     m_desktop.dialogs.showAlert(leftoversAlert(dataFolder, bundleStays), m_lifetime.guard([this, leftover](int button) {
         if (button == 0 && leftover)
-            m_desktop.opener.reveal(*leftover);
+            m_desktop.opener.reveal(MacText(*leftover));
         m_desktop.lifecycle.exit(0);
     }));
 }

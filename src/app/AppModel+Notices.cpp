@@ -105,6 +105,9 @@ QString AppModel::failureText(std::optional<WriteFailure> failure, const QString
         }
         return "A link, or something else that is not Halvorin's own, stands where its " + file + " file belongs.";
     case WriteFailure::newerVersion: return "A newer version of Halvorin wrote its " + file + ".";
+    case WriteFailure::moved:
+        return "Its " + file + " file was moved away from " + folder
+            + ", or the disk that holds it was removed. Halvorin keeps what it sees until the file is back there.";
     case WriteFailure::other: break;
     }
     return "The system answers with an error that Halvorin does not know; its log names it.";

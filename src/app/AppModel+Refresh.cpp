@@ -126,6 +126,7 @@ TrayState AppModel::buildTray(const std::vector<AIAppState>& aiApps, Date now, c
     if (m_engine)
         showLiveUse(tray, *m_engine, m_stalls);
 
+    tray.cannotSave = cannotSave();
     tray.notices = failureNotices(history.failedReads() != failedReads);
     tray.watchingIncomplete = !tray.notices.empty();
     tray.needsSetup = permissionsError() == TCCError::unreadable;

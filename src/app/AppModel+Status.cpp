@@ -6,8 +6,6 @@ namespace halvorin {
 
 namespace {
 
-constexpr int heartbeatsLostBeforeTelling = 3;
-
 constexpr auto checking = "Checking…";
 constexpr auto notReadable = "Not readable on this macOS version";
 
@@ -75,6 +73,7 @@ QString historyProblem(std::optional<WriteFailure> failure)
     case WriteFailure::inUse: return "Cannot be saved yet: another program holds the file";
     case WriteFailure::notOwnFile: return "Cannot be saved: not Halvorin's own file";
     case WriteFailure::newerVersion: return "Cannot be saved: written by a newer version";
+    case WriteFailure::moved: return "Cannot be saved: the file was moved away, or its disk was removed";
     case WriteFailure::other: break;
     }
     return "Cannot be saved: the system reports an unknown error";
@@ -91,8 +90,8 @@ std::optional<TCCError> AppModel::permissionsProblem() const
 
 bool AppModel::cannotSave() const
 {
-    // A heartbeat may be lost to a passing hiccup, but a change that waits is one that the user would not hear of.
-    return m_engine->storageFailures() >= heartbeatsLostBeforeTelling || m_engine->failsToSave();
+    // Whatever store fails, what is seen meanwhile is one that the user would not hear of, so it is never quiet.
+    return m_engine && m_engine->failsToSave();
 }
 
 std::vector<SourceStatus> AppModel::makeSources(Date now, const Fmt& fmt) const

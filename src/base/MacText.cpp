@@ -30,7 +30,7 @@ bool MacText::equivalent(const MacText& other) const
 
 MacText MacText::canonical() const
 {
-    return Unicode::canonical(m_text);
+    return MacText(Unicode::canonical(m_text));
 }
 
 Unicode::CaselessText MacText::caseless() const
@@ -45,7 +45,7 @@ bool MacText::startsWithIgnoringCase(const QString& ours) const
 
 MacText MacText::caseFolded() const
 {
-    return m_text.toCaseFolded();
+    return MacText(m_text.toCaseFolded());
 }
 
 std::weak_ordering MacText::compare(const MacText& other) const
@@ -69,7 +69,7 @@ std::vector<size_t> MacText::orderInLocale(const QList<MacText>& texts)
 
 MacText MacText::capitalizingFirst() const
 {
-    return Unicode::capitalizingFirst(m_text);
+    return MacText(Unicode::capitalizingFirst(m_text));
 }
 
 MacText MacText::joined(const QList<MacText>& parts, QChar separator)
@@ -80,14 +80,14 @@ MacText MacText::joined(const QList<MacText>& parts, QChar separator)
             text += separator;
         text += parts[index].m_text;
     }
-    return text;
+    return MacText(text);
 }
 
 QList<MacText> MacText::split(QChar separator) const
 {
     QList<MacText> parts;
     for (const QStringView part : QStringView(m_text).split(separator))
-        parts.append(part.toString());
+        parts.append(MacText(part.toString()));
     return parts;
 }
 

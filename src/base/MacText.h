@@ -26,8 +26,9 @@ namespace halvorin {
 class MacText {
 public:
     MacText() = default;
-    /// Any text may become one: the danger runs only the other way, from the Mac to a sink.
-    MacText(QString text)
+    /// Any text may become one: the danger runs only the other way, from the Mac to a sink. Explicit, so that a text of
+    /// Halvorin's own that is made one is seen where it is made, and is not compared with one of the Mac's by mistake.
+    explicit MacText(QString text)
         : m_text(std::move(text))
     {
     }
@@ -100,14 +101,14 @@ public:
     bool endsWith(QStringView ours) const { return m_text.endsWith(ours); }
     bool endsWith(const QString& ours) const { return m_text.endsWith(ours); }
     bool contains(const MacText& part) const { return m_text.contains(part.m_text); }
-    MacText mid(qsizetype position, qsizetype length = -1) const { return m_text.mid(position, length); }
-    MacText chopped(qsizetype length) const { return m_text.chopped(length); }
+    MacText mid(qsizetype position, qsizetype length = -1) const { return MacText(m_text.mid(position, length)); }
+    MacText chopped(qsizetype length) const { return MacText(m_text.chopped(length)); }
 
     /// The first character in upper case, the rest as it is.
     MacText capitalizingFirst() const;
 
     /// Anything joined to a text of the Mac's is a text of the Mac's.
-    friend MacText operator+(const MacText& a, const MacText& b) { return a.m_text + b.m_text; }
+    friend MacText operator+(const MacText& a, const MacText& b) { return MacText(a.m_text + b.m_text); }
     static MacText joined(const QList<MacText>& parts, QChar separator);
     QList<MacText> split(QChar separator) const;
 
@@ -124,7 +125,7 @@ public:
 
     /// As the journal keeps it, and back.
     QJsonValue toJson() const { return m_text; }
-    static MacText fromJson(const QJsonValue& value) { return value.toString(); }
+    static MacText fromJson(const QJsonValue& value) { return MacText(value.toString()); }
 
 private:
     friend struct ShownNameReading;
@@ -171,8 +172,10 @@ private:
 static_assert(!std::is_convertible_v<MacText, QString>);
 static_assert(!std::is_constructible_v<QString, MacText>);
 static_assert(!std::is_convertible_v<MacText, QStringView>);
-static_assert(std::is_same_v<decltype(QString() + MacText()), MacText>);
+static_assert(std::is_same_v<decltype(MacText(QString()) + MacText()), MacText>);
 static_assert(std::is_same_v<decltype("in " + MacText()), MacText>);
+/// A text of Halvorin's own becomes one only where it is made one in so many words.
+static_assert(!std::is_convertible_v<QString, MacText>);
 
 /// For sorting texts of the Mac's, as `Unicode::less` and `Unicode::lessInLocale` sort texts.
 namespace MacOrder {

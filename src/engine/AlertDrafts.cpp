@@ -66,11 +66,11 @@ const char* sleeperVerb(std::optional<Sensor> sensor)
 
 struct LaunchWording {
     /// Follows the app's name.
-    const char* appTitle;
-    const char* appBody;
-    const char* appDetail;
-    const char* unmatchedTitle;
-    const char* unmatchedDetail;
+    MacText appTitle;
+    MacText appBody;
+    MacText appDetail;
+    MacText unmatchedTitle;
+    MacText unmatchedDetail;
 };
 
 AlertDraft launchItem(const LaunchItems::Item& item, const LaunchWording& wording)
@@ -85,14 +85,14 @@ AlertDraft launchItem(const LaunchItems::Item& item, const LaunchWording& wordin
     const MacText& name = draft.appName;
     MacText detail;
     if (item.ownerIsApp) {
-        draft.title = name + QString(wording.appTitle);
-        draft.body = QString(wording.appBody);
-        detail = QString(wording.appDetail);
+        draft.title = name + wording.appTitle;
+        draft.body = wording.appBody;
+        detail = wording.appDetail;
     } else {
-        const QString noMatch = " Halvorin could not match it to an app.";
-        draft.title = QString(wording.unmatchedTitle);
+        const MacText noMatch = " Halvorin could not match it to an app.";
+        draft.title = wording.unmatchedTitle;
         draft.body = "Its name is " + name + "." + noMatch;
-        detail = QString(wording.unmatchedDetail + noMatch);
+        detail = wording.unmatchedDetail + noMatch;
     }
     detail = detail + " The file is " + item.path + ".";
     if (!item.program.isEmpty())
@@ -107,7 +107,7 @@ std::optional<AlertDraft> permissionGranted(
     const TCCGrant& grant, const MacText& appName, const MacText& targetName, bool isAgent, const QStringList& agents)
 {
     const auto draft = [&](AlertType type, const MacText& title, const MacText& subject, const MacText& sentence) {
-        const MacText detail = sentence + agentsNote(agents);
+        const MacText detail = sentence + MacText(agentsNote(agents));
         return AlertDraft{
             .type = type,
             .dedupeKey = DedupeKey::grant(type, grant.client, rawValue(grant.service), grant.target),
@@ -122,13 +122,14 @@ std::optional<AlertDraft> permissionGranted(
     if (const auto control = controlGivenBy(grant, targetName); control && isAgent)
         return draft(AlertType::agent, "An AI agent got control of " + control->object, appName, control->sentence);
     if (const char* sentence = permissionSentence(grant.service))
-        return draft(AlertType::permission, appName + " got " + serviceLabel(grant.service), "It", QString(sentence));
+        return draft(AlertType::permission, appName + " got " + MacText(serviceLabel(grant.service)), "It",
+            MacText(QString(sentence)));
     return std::nullopt;
 }
 
 AlertDraft keyboardListener(const MacText& bundleID, const MacText& appName)
 {
-    const QString detail = "started listening to everything you type.";
+    const MacText detail = "started listening to everything you type.";
     return {
         .type = AlertType::keyboard,
         .dedupeKey = DedupeKey::keyboard(bundleID),
@@ -136,7 +137,7 @@ AlertDraft keyboardListener(const MacText& bundleID, const MacText& appName)
         .appName = appName,
         .title = "A new app is reading your keystrokes",
         .body = appName + " " + detail,
-        .detail = MacText(detail),
+        .detail = detail,
         .settingsURL = settingsURL(TCCService::listenEvent),
     };
 }
@@ -149,7 +150,7 @@ AlertDraft remoteSession(const MacText& bundleID, const MacText& appName, Date s
         .bundleID = bundleID,
         .appName = appName,
         .title = "Someone is controlling your Mac",
-        .body = "A remote session started in " + appName + " at " + fmt.time(started) + ".",
+        .body = "A remote session started in " + appName + " at " + MacText(fmt.time(started)) + ".",
         .detail = MacText("started a remote session at " + fmt.time(started) + "."),
         .settingsURL = sharingPane,
     };
@@ -172,7 +173,7 @@ std::optional<AlertDraft> sensorWhileLocked(const SensorSession& session, Date n
         .bundleID = session.bundleID,
         .appName = session.appName,
         .title = MacText(serviceLabel(service) + " on while your Mac was locked"),
-        .body = session.appName + " " + use + ".",
+        .body = session.appName + " " + MacText(use) + ".",
         .detail = MacText(use + " while your Mac was locked."),
         .settingsURL = settingsURL(service),
     };
@@ -192,7 +193,7 @@ std::optional<AlertDraft> sleeper(const MacText& bundleID, const MacText& appNam
         .bundleID = bundleID,
         .appName = appName,
         .title = MacText("A sleeping app " + verb),
-        .body = appName + " " + disuse,
+        .body = appName + " " + MacText(disuse),
         .detail = MacText(verb + ", and " + disuse),
     };
 }

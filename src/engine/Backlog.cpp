@@ -36,6 +36,7 @@ void Backlog::record(const char* context, Step step)
 
 void Backlog::retry()
 {
+    const bool wasFailing = m_isFailing;
     m_mustWait = false;
     while (!m_waiting.empty() && !m_mustWait) {
         Entry entry = std::move(m_waiting.front());
@@ -45,6 +46,8 @@ void Backlog::retry()
         if (m_mustWait)
             m_waiting.push_front(std::move(entry));
     }
+    if (m_isFailing != wasFailing)
+        onFailingChanged();
 }
 
 void Backlog::attemptPart(const char* context, const Step& part)

@@ -33,6 +33,9 @@ public:
     /// From inside a step: runs a part of it whose failure need not keep the other parts from running.
     void attemptPart(const char* context, const Step& part);
 
+    /// Called whenever `isFailing` changes, so that a failure is told at once, not at the next heartbeat.
+    std::function<void()> onFailingChanged = [] {};
+
     bool isEmpty() const { return m_waiting.empty(); }
     /// The last step that ran failed, whether it now waits or was given up.
     bool isFailing() const { return m_isFailing; }

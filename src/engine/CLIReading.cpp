@@ -21,7 +21,7 @@ std::vector<CLIState::Host> hostsOf(const QString& toolID, const QSet<CLIAgents:
     std::vector<CLIState::Host> hosts;
     for (const MacText& path : paths) {
         if (const auto bundleID = AppNames::bundleIdentifier(path, files))
-            hosts.push_back({*bundleID, AppNames::bundleName(path, files)});
+            hosts.push_back({MacText(*bundleID), AppNames::bundleName(path, files)});
     }
     return hosts;
 }
@@ -51,7 +51,7 @@ std::vector<CLIReading> readCLIAgents(const std::vector<AICatalog::CLITool>& too
             continue;
         readings.push_back({
             .tool = tool,
-            .path = isInstalled ? std::optional(located[tool.id]) : std::nullopt,
+            .path = isInstalled ? std::optional(MacText(located[tool.id])) : std::nullopt,
             .runningIn = hostsOf(tool.id, running, files),
             .mcpServers = texts(CLIAgents::mcpServers(tool, cache, files)),
             .isRunning = isRunning,

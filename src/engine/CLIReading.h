@@ -8,7 +8,7 @@ namespace halvorin {
 /// What one poll finds of one command-line agent.
 struct CLIReading {
     AICatalog::CLITool tool;
-    std::optional<QString> path;
+    std::optional<MacText> path;
     /// One per bundle, in the order of their paths.
     std::vector<CLIState::Host> runningIn;
     /// Nothing when the configuration cannot be judged this time.

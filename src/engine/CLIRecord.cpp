@@ -109,7 +109,7 @@ CLIRecord::Event CLIRecord::startedIn(const Connection& db, const Host& host)
     const auto grants = AppDatabase::permissionsOfClient(db, host.bundleID);
     for (const TCCService service : {TCCService::allFiles, TCCService::accessibility}) {
         if (std::ranges::count(grants, rawValue(service), &PermissionRecord::service) > 0)
-            return {text + ", which has " + serviceLabel(service), true};
+            return {text + ", which has " + MacText(serviceLabel(service)), true};
     }
     return {text};
 }

@@ -27,7 +27,7 @@ private:
     void updateServers(const Connection& db, const std::optional<std::vector<MacText>>& current);
     static Event startedIn(const Connection& db, const CLIState::Host& host);
 
-    QString appKey() const { return cliAppKey(m_state.tool.id); }
+    MacText appKey() const { return cliAppKey(m_state.tool.id); }
     QString hostsKey() const { return "cli_hosts_" + m_state.tool.id; }
     QString serversKey() const { return "cli_mcp_" + m_state.tool.id; }
 

@@ -32,9 +32,9 @@ struct CLIState {
 };
 
 /// The app key under which the history knows an agent.
-inline QString cliAppKey(const QString& toolID)
+inline MacText cliAppKey(const QString& toolID)
 {
-    return "cli:" + toolID;
+    return MacText("cli:" + toolID);
 }
 
 inline bool isCLIAppKey(const MacText& appKey)

@@ -16,7 +16,7 @@ MacText joined(AlertType type, const QList<MacText>& parts)
 template <typename Unit>
 MacText wholeSince1970(Date date)
 {
-    return QString::number(std::chrono::milliseconds(date.millisecondsSince1970()) / Unit(1));
+    return MacText(QString::number(std::chrono::milliseconds(date.millisecondsSince1970()) / Unit(1)));
 }
 
 /// The case of ours that a segment names.
@@ -42,7 +42,7 @@ qsizetype findSegment(const QList<MacText>& parts, qsizetype first, Test test)
 
 MacText grant(AlertType type, const MacText& client, const QString& service, const MacText& target)
 {
-    return joined(type, {client, service, target});
+    return joined(type, {client, MacText(service), target});
 }
 
 MacText keyboard(const MacText& bundleID)
@@ -57,13 +57,13 @@ MacText remote(const MacText& bundleID, Date started)
 
 MacText lockedSession(const MacText& bundleID, Sensor sensor, Date started)
 {
-    return joined(AlertType::mic, {bundleID, rawValue(sensor), wholeSince1970<std::chrono::seconds>(started)});
+    return joined(AlertType::mic, {bundleID, MacText(rawValue(sensor)), wholeSince1970<std::chrono::seconds>(started)});
 }
 
 MacText sleeper(const MacText& bundleID, std::optional<Sensor> sensor, Date lastUse)
 {
     return joined(AlertType::sleeper,
-        {bundleID, sensor ? rawValue(*sensor) : "network", wholeSince1970<std::chrono::days>(lastUse)});
+        {bundleID, MacText(sensor ? rawValue(*sensor) : "network"), wholeSince1970<std::chrono::days>(lastUse)});
 }
 
 MacText launchItem(const MacText& path, const MacText& program)

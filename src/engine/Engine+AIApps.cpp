@@ -7,8 +7,9 @@ namespace halvorin {
 void Engine::recordCLIReadings(const std::vector<CLIReading>& readings, Date now)
 {
     std::map<QString, CLIState> states;
+    std::optional<WriteFailure> failure;
     for (const CLIReading& reading : readings) {
-        attempt(m_platform.log, "Recording command-line agents", [&] {
+        const auto error = loggedFailure(m_platform.log, "Recording command-line agents", [&] {
             const auto record =
                 m_db.read([&](const Connection& db) { return CLIRecord(db, reading, now, !m_clockJumpAt); });
             // Known even when it cannot be saved: a grant to its host must still count as a grant to an agent.
@@ -16,8 +17,12 @@ void Engine::recordCLIReadings(const std::vector<CLIReading>& readings, Date now
             if (record.needsSaving())
                 m_db.write([&](Connection& db) { record.save(db); });
         });
+        if (error)
+            failure = error->cause();
     }
-    if (states != m_cliStates) {
+    // The next reading stores what this one could not.
+    const bool failingChanged = std::exchange(m_agentsFailure, failure).has_value() != failure.has_value();
+    if (states != m_cliStates || failingChanged) {
         m_cliStates = std::move(states);
         onChange();
     }
@@ -38,10 +43,11 @@ void Engine::updateInstalledAIApps()
     }
     // The system also knows apps that lie outside the scanned folders.
     for (const AICatalog::App& entry : m_catalog.apps) {
-        if (seen.contains(MacText(entry.bundleID).caseFolded()))
+        const MacText bundleID(entry.bundleID);
+        if (seen.contains(bundleID.caseFolded()))
             continue;
-        if (const auto path = m_names.url(entry.bundleID))
-            add(entry.bundleID, entry, *path);
+        if (const auto path = m_names.url(bundleID))
+            add(bundleID, entry, MacText(*path));
     }
     std::ranges::stable_sort(apps, MacOrder::lessInLocale, [](const InstalledAIApp& entry) { return entry.app.name; });
 

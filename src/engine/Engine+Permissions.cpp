@@ -121,7 +121,8 @@ void Engine::recordNewGrant(const TCCGrant& grant, Date now)
     if (!grant.clientIsPath) {
         try {
             m_db.write([&](Connection& db) {
-                AppDatabase::noteApp(db, client, name, m_names.url(grant.lookupID()), false, now);
+                const auto path = m_names.url(grant.lookupID());
+                AppDatabase::noteApp(db, client, name, path ? std::optional(MacText(*path)) : std::nullopt, false, now);
             });
         } catch (const DatabaseError&) {
             if (draft)

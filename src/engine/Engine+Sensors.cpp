@@ -162,7 +162,8 @@ Backlog::Step Engine::sessionStep(const Journal::Session& session, const std::op
             return;
         }
         m_db.write([&](Connection& db) {
-            AppDatabase::noteApp(db, attribution.bundleID, attribution.name, path, false, at);
+            AppDatabase::noteApp(db, attribution.bundleID, attribution.name,
+                path ? std::optional(MacText(*path)) : std::nullopt, false, at);
             AppDatabase::startSession(db, attribution, at, locked);
         });
     });

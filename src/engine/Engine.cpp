@@ -16,6 +16,8 @@ Engine::Engine(AppDatabase db, AICatalog catalog, Preferences preferences, const
         receiveSensorState(listing);
     })
 {
+    for (Backlog* backlog : backlogs())
+        backlog->onFailingChanged = [this] { onChange(); };
 }
 
 void Engine::start()
@@ -60,8 +62,9 @@ std::array<const Backlog*, 4> Engine::backlogs() const
 
 bool Engine::failsToSave() const
 {
-    return std::ranges::any_of(
-        backlogs(), [](const Backlog* backlog) { return !backlog->isEmpty() || backlog->isFailing(); });
+    return m_storageFailures > 0 || m_agentsFailure || std::ranges::any_of(backlogs(), [](const Backlog* backlog) {
+        return !backlog->isEmpty() || backlog->isFailing();
+    });
 }
 
 std::optional<WriteFailure> Engine::storageFailure() const
@@ -70,7 +73,7 @@ std::optional<WriteFailure> Engine::storageFailure() const
         if ((!backlog->isEmpty() || backlog->isFailing()) && backlog->lastFailure())
             return backlog->lastFailure();
     }
-    return m_storageFailure;
+    return m_agentsFailure ? m_agentsFailure : m_storageFailure;
 }
 
 void Engine::watchForegroundApps()

@@ -89,7 +89,8 @@ public:
     /// A time whose alerts and sessions could not be saved, not even in the journal. Stays until it is dismissed.
     std::optional<Gap> unsaved() const { return m_unsaved; }
     void dismissUnsaved();
-    /// Something seen waits for the history to take it, or the last try to store it failed.
+    /// Something seen waits for the history to take it, the last try of a watcher to store what it saw failed, or the
+    /// last heartbeat could not be saved.
     bool failsToSave() const;
     /// Why what waits could not be written, else why the last write that failed did.
     std::optional<WriteFailure> storageFailure() const;
@@ -225,6 +226,8 @@ private:
     Date m_startedAt;
     int m_storageFailures = 0;
     std::optional<WriteFailure> m_storageFailure;
+    /// Why the last reading of the command-line agents could not be stored.
+    std::optional<WriteFailure> m_agentsFailure;
     std::optional<Gap> m_gap;
     std::optional<Gap> m_unsaved;
     std::optional<Tick> m_lastTick;

@@ -119,11 +119,11 @@ std::optional<Journal::Contents> Journal::decoded(const QByteArray& bytes)
         if (!type || !at)
             continue;
         const auto url = alert["settingsURL"];
-        contents.alerts.push_back(
-            {{*type, alert["dedupeKey"].toString(), alert["bundleID"].toString(), alert["appName"].toString(),
-                 alert["title"].toString(), alert["body"].toString(), alert["detail"].toString(),
-                 url.isString() ? std::optional(url.toString()) : std::nullopt},
-                *at});
+        contents.alerts.push_back({{*type, MacText::fromJson(alert["dedupeKey"]), MacText::fromJson(alert["bundleID"]),
+                                       MacText::fromJson(alert["appName"]), MacText::fromJson(alert["title"]),
+                                       MacText::fromJson(alert["body"]), MacText::fromJson(alert["detail"]),
+                                       url.isString() ? std::optional(url.toString()) : std::nullopt},
+            *at});
     }
     for (const QJsonValue& value : object["sessions"].toArray()) {
         const QJsonObject session = value.toObject();
@@ -131,8 +131,9 @@ std::optional<Journal::Contents> Journal::decoded(const QByteArray& bytes)
         const auto at = dateOf(session["at"]);
         if (!sensor || !at)
             continue;
-        contents.sessions.push_back({{*sensor, session["bundleID"].toString(), session["name"].toString()}, *at,
-            session["start"].toBool(), session["locked"].toBool(), dateOf(session["started"])});
+        contents.sessions.push_back(
+            {{*sensor, MacText::fromJson(session["bundleID"]), MacText::fromJson(session["name"])}, *at,
+                session["start"].toBool(), session["locked"].toBool(), dateOf(session["started"])});
     }
     const QJsonObject leftOut = object["leftOut"].toObject();
     if (const auto from = dateOf(leftOut["from"]), to = dateOf(leftOut["to"]); from && to)

@@ -58,6 +58,8 @@ struct TrayState {
     std::vector<Notice> notices;
     bool watchingIncomplete = false;
     bool notWatching = false;
+    /// What is seen cannot be saved at the moment, so the apps on record are not all that is watched.
+    bool cannotSave = false;
     bool needsSetup = false;
     /// What was already on the Mac when watching began.
     std::optional<QString> baselineSummary;

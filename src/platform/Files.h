@@ -63,6 +63,9 @@ enum class WriteFailure {
     notOwnFile,
     /// The file holds migrations that this version does not know.
     newerVersion,
+    /// The file that is open is no longer the one at its path: it was moved away or replaced, or the disk that holds it
+    /// was removed.
+    moved,
     other,
 };
 

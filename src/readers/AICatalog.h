@@ -74,7 +74,7 @@ struct AICatalog {
         {
         }
         Match(const App& app)
-            : Match(app.bundleID, app.name, app.kind)
+            : Match(MacText(app.bundleID), MacText(app.name), app.kind)
         {
         }
 

@@ -50,13 +50,13 @@ const Tool* toolOf(const ProcessEntry& process, const std::vector<Tool>& tools, 
     const QString script = scriptName(process);
     const auto tool = std::ranges::find_if(tools, [&](const Tool& candidate) {
         return candidate.commands.contains(forPlatform(process.name))
-            || (!process.path.isEmpty() && located.value(candidate.id) == process.path)
+            || (!process.path.isEmpty() && located.value(candidate.id) == forPlatform(process.path))
             || (!script.isEmpty() && candidate.commands.contains(script));
     });
     return tool == tools.end() || AppNames::enclosingBundle(forPlatform(process.path)) ? nullptr : &*tool;
 }
 
-std::optional<QString> hostOf(const ProcessEntry& process, const ProcessIndex& index)
+std::optional<MacText> hostOf(const ProcessEntry& process, const ProcessIndex& index)
 {
     const ProcessEntry* ancestor = &process;
     for (int step = 0; step < mostAncestors; ++step) {
@@ -64,7 +64,7 @@ std::optional<QString> hostOf(const ProcessEntry& process, const ProcessIndex& i
         if (!ancestor)
             break;
         if (auto bundle = AppNames::enclosingBundle(forPlatform(ancestor->path)))
-            return bundle;
+            return MacText(*bundle);
     }
     return std::nullopt;
 }
@@ -87,7 +87,7 @@ Located locate(const std::vector<Tool>& tools, const QStringList& folders, const
 {
     // Most of the folders do not exist, which is cheaper to learn once than for every command.
     QStringList existing = folders;
-    existing.removeIf([&](const QString& folder) { return !files.exists(folder); });
+    existing.removeIf([&](const QString& folder) { return !files.exists(MacText(folder)); });
 
     Located located;
     for (const Tool& tool : tools) {

@@ -44,7 +44,7 @@ std::optional<Listener> process(
     ProcessID pid, const ProcessTable& processes, const Workspace& workspace, const Files& files)
 {
     if (const auto app = workspace.runningApplication(pid); app && !app->bundleID.isEmpty()) {
-        const QString bundleID = clippedKey(forPlatform(app->bundleID));
+        const MacText bundleID(clippedKey(forPlatform(app->bundleID)));
         return Listener{bundleID,
             ShownName::orFallback(MacText(clippedName(forPlatform(app->name))), AppNames::nameFromBundleID(bundleID))};
     }
@@ -54,8 +54,9 @@ std::optional<Listener> process(
         return std::nullopt;
     const QString& path = forPlatform(*executable);
     if (const auto bundle = AppNames::enclosingBundle(path)) {
-        if (const auto bundleID = AppNames::bundleIdentifier(*bundle, files))
-            return Listener{*bundleID, AppNames::bundleName(*bundle, files)};
+        const MacText bundlePath(*bundle);
+        if (const auto bundleID = AppNames::bundleIdentifier(bundlePath, files))
+            return Listener{MacText(*bundleID), AppNames::bundleName(bundlePath, files)};
     }
     return Listener{*executable, MacText(Paths::lastComponent(path))};
 }

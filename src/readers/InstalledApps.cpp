@@ -37,9 +37,9 @@ std::optional<Found> readBundle(const QString& path, const Files& files)
         return std::nullopt;
     for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
         if (const auto name = info->text(key); name && !ShownName::showsNothing(MacText(*name)))
-            return Found{*bundleID, MacText(clippedName(*name)), path};
+            return Found{MacText(*bundleID), MacText(clippedName(*name)), MacText(path)};
     }
-    return Found{*bundleID, MacText(Paths::stem(path)), path};
+    return Found{MacText(*bundleID), MacText(Paths::stem(path)), MacText(path)};
 }
 
 } // namespace

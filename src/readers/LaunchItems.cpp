@@ -24,10 +24,10 @@ Item makeItem(const QString& path, const QString& fileName, const PropertyList& 
     const QString label = clippedKey(list.text("Label").value_or(fileName.chopped(extension.size())));
     const auto app = AppNames::appNameUnderAppFolders(command.value(0), files);
     return {
-        .path = path,
-        .label = label,
-        .owner = app ? MacText(*app) : AppNames::nameFromBundleID(label),
-        .program = clippedKey(command.join(u' '), longestProgram),
+        .path = MacText(path),
+        .label = MacText(label),
+        .owner = app ? MacText(*app) : AppNames::nameFromBundleID(MacText(label)),
+        .program = MacText(clippedKey(command.join(u' '), longestProgram)),
         .ownerIsApp = app.has_value(),
     };
 }
@@ -37,7 +37,7 @@ void scanFolder(const QString& folder, const Files& files, Scan& scan)
     auto names = files.list(folder);
     if (!names) {
         // A folder behind a closed parent cannot be seen to exist, but its items are not gone.
-        if (!isAbsence(names.error()) || files.exists(folder))
+        if (!isAbsence(names.error()) || files.exists(MacText(folder)))
             scan.unreadable.append(folder);
         return;
     }
@@ -49,7 +49,7 @@ void scanFolder(const QString& folder, const Files& files, Scan& scan)
         if (const auto list = readPropertyList(files, path))
             scan.items.push_back(makeItem(path, name, *list, files));
         else
-            scan.unparsed.append(path);
+            scan.unparsed.append(MacText(path));
     }
 }
 
@@ -75,7 +75,7 @@ MacText withoutVersions(const MacText& text)
         else if (!wasInNumber)
             result += '#';
     }
-    return QString::fromStdU32String(result);
+    return MacText(QString::fromStdU32String(result));
 }
 
 } // namespace halvorin::LaunchItems

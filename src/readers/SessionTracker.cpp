@@ -142,7 +142,7 @@ Attribution entry(const Listing& listing, const Piece& first, const Piece& last)
     const QStringView bundleID = identifier(listing, last);
     const QStringView name =
         QStringView(listing.text).sliced(first.nameFrom, std::max(last.nameTo - first.nameFrom, qsizetype(0)));
-    return {*first.sensor, clippedKey(bundleID),
+    return {*first.sensor, MacText(clippedKey(bundleID)),
         ShownName::orFallback(MacText(clippedName(name)), MacText(clippedName(bundleID)))};
 }
 

@@ -95,13 +95,13 @@ std::optional<TCCGrant> decodeGrant(const Row& row)
     const auto seconds = row.get<std::optional<double>>(modified);
     const QString key = clippedKey(app);
     return TCCGrant{
-        .client = key,
+        .client = MacText(key),
         .clientIsPath = integer(clientType) == 1,
         .service = *watched,
-        .target = controlled == u"UNUSED" ? QString() : clippedKey(controlled),
+        .target = controlled == u"UNUSED" ? MacText() : MacText(clippedKey(controlled)),
         .granted = decision == 2 || decision == 3,
         .modified = seconds ? std::optional(Date::fromSeconds(*seconds)) : std::nullopt,
-        .wholeClient = key == app ? std::nullopt : std::optional(app),
+        .wholeClient = key == app ? std::nullopt : std::optional(MacText(app)),
     };
 }
 

@@ -15,21 +15,32 @@ namespace halvorin {
 
 namespace {
 
-/// What the disk that holds the file answers to a small write of its own: SQLite often loses the errno of a failed
-/// write, and then a full disk and a failing one look alike. Zero when the write succeeded or could not be tried.
-int probeDisk(const char* file)
+WriteFailure failureOf(int systemError)
+{
+    return writeFailure(std::error_code(systemError, std::generic_category()));
+}
+
+bool isReadError(int extendedResultCode)
+{
+    return extendedResultCode == SQLITE_IOERR_READ || extendedResultCode == SQLITE_IOERR_SHORT_READ;
+}
+
+/// What the disk that holds the file answers to a small write of its own, when the answer is that it is full or
+/// broken; zero when the write succeeded, could not be tried (no nameless file can be made on some file systems) or
+/// failed for another reason, which says nothing of the disk.
+int askDisk(const char* file)
 {
     const std::string folder = std::filesystem::path(file ? file : "").parent_path();
     if (folder.empty())
         return 0;
     // Nameless, so that nothing is left behind whatever happens.
     const FileDescriptor probe(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-    if (!probe)
-        return errno == EOPNOTSUPP || errno == EISDIR || errno == ENOENT ? 0 : errno;
     const std::array<char, 4096> page{};
-    if (::write(probe.get(), page.data(), page.size()) < 0 || ::fsync(probe.get()) != 0)
-        return errno;
-    return 0;
+    const bool wrote =
+        probe && ::write(probe.get(), page.data(), page.size()) == ssize_t(page.size()) && ::fsync(probe.get()) == 0;
+    const int answer = wrote ? 0 : errno;
+    const WriteFailure told = failureOf(answer);
+    return told == WriteFailure::noSpace || told == WriteFailure::diskError ? answer : 0;
 }
 
 /// Whether the connection reads a file that another program wrote, which `Connection::distrustContent` marks by
@@ -44,19 +55,22 @@ bool readsAnotherProgramsFile(sqlite3* handle)
 [[noreturn]] void throwLastError(sqlite3* handle)
 {
     const int resultCode = sqlite3_extended_errcode(handle);
-    int systemError = sqlite3_system_errno(handle);
-    const bool isIOError = (resultCode & 0xff) == SQLITE_IOERR;
+    const int systemError = sqlite3_system_errno(handle);
+    const std::string message = sqlite3_errmsg(handle);
+    // SQLite keeps the errno of a failed write only at times, and without it a full disk and a failing one look alike.
+    // A read fails on a broken disk alone.
+    const bool errnoIsLost = failureOf(systemError) == WriteFailure::other;
+    const bool isAmbiguous = (resultCode & 0xff) == SQLITE_IOERR && !isReadError(resultCode) && errnoIsLost;
+    const bool mayBeTheDisk = isAmbiguous || (resultCode & 0xff) == SQLITE_CORRUPT;
     // Beside Halvorin's own files, whether it writes them or only reads them, as its readers of the history do: the
     // folder of another program's file is read and nothing more.
-    const bool ownFolder = !readsAnotherProgramsFile(handle);
-    if (ownFolder && ((isIOError && systemError == 0) || (resultCode & 0xff) == SQLITE_CORRUPT)) {
-        const int answer = probeDisk(sqlite3_db_filename(handle, "main"));
-        // After a failed write SQLite may find its own pages unreadable and call that damage, which it is not.
-        if (answer == EIO && !isIOError)
-            throw DatabaseError(SQLITE_IOERR, std::string(sqlite3_errmsg(handle)) + " after a disk error", EIO);
-        systemError = isIOError ? answer : systemError;
-    }
-    throw DatabaseError(resultCode, sqlite3_errmsg(handle), systemError);
+    if (!mayBeTheDisk || readsAnotherProgramsFile(handle))
+        throw DatabaseError(resultCode, message, systemError);
+    const int answer = askDisk(sqlite3_db_filename(handle, "main"));
+    // After a failed write SQLite may find its own pages unreadable and call that damage, which it is not.
+    if (answer == EIO && !isAmbiguous)
+        throw DatabaseError(SQLITE_IOERR, message + " after a disk error", EIO);
+    throw DatabaseError(resultCode, message, systemError, isAmbiguous ? answer : 0);
 }
 
 QByteArrayView textOf(sqlite3_stmt* statement, int index)
@@ -67,10 +81,11 @@ QByteArrayView textOf(sqlite3_stmt* statement, int index)
 
 } // namespace
 
-DatabaseError::DatabaseError(int resultCode, const std::string& message, int systemError)
+DatabaseError::DatabaseError(int resultCode, const std::string& message, int systemError, int diskAnswer)
     : std::runtime_error(message)
     , m_resultCode(resultCode)
     , m_systemError(systemError)
+    , m_diskAnswer(diskAnswer)
 {
 }
 
@@ -89,13 +104,15 @@ WriteFailure DatabaseError::cause() const
         return WriteFailure::newerVersion;
     if (m_resultCode == SQLITE_CANTOPEN_SYMLINK)
         return WriteFailure::notOwnFile;
-    const WriteFailure system = writeFailure(std::error_code(m_systemError, std::generic_category()));
-    // SQLite keeps the errno of a failed write only at times, and a limit on the size of files gives no code of its
-    // own, so a failed write counts as no room unless the errno says otherwise.
-    const bool isWrite = m_resultCode == SQLITE_IOERR_WRITE && m_systemError == 0;
-    if (resultCode() == SQLITE_FULL || isWrite || system == WriteFailure::noSpace)
+    if (m_resultCode == SQLITE_READONLY_DBMOVED)
+        return WriteFailure::moved;
+    // SQLite's own word for no room. A limit on the size of files, or a quota, has no code of its own, so the errno, or
+    // the disk's answer when SQLite lost it, tells of those.
+    const WriteFailure kept = failureOf(m_systemError);
+    const WriteFailure system = kept == WriteFailure::other ? failureOf(m_diskAnswer) : kept;
+    if (resultCode() == SQLITE_FULL || (system == WriteFailure::noSpace && !isReadError(m_resultCode)))
         return WriteFailure::noSpace;
-    if (m_resultCode == SQLITE_IOERR_READ || m_resultCode == SQLITE_IOERR_SHORT_READ)
+    if (isReadError(m_resultCode))
         return WriteFailure::readError;
     if (resultCode() == SQLITE_BUSY || resultCode() == SQLITE_LOCKED)
         return WriteFailure::inUse;
@@ -104,7 +121,8 @@ WriteFailure DatabaseError::cause() const
         return WriteFailure::readOnly;
     if (resultCode() == SQLITE_PERM)
         return WriteFailure::notPermitted;
-    // Whatever else the disk answered to a write, a sync or an opening.
+    // What SQLite said when neither the errno nor the disk says more: the disk answered a write, a sync or an opening
+    // with an error.
     if (system == WriteFailure::other && resultCode() == SQLITE_IOERR)
         return WriteFailure::diskError;
     return system;

@@ -26,8 +26,10 @@ namespace halvorin {
 /// How every database operation fails.
 class DatabaseError : public std::runtime_error {
 public:
-    /// `resultCode` may be an extended one; `systemError` is the errno behind it, if any.
-    DatabaseError(int resultCode, const std::string& message, int systemError = 0);
+    /// `resultCode` may be an extended one; `systemError` is the errno behind it, if any. `diskAnswer` is the errno
+    /// with which the disk refused a write of Halvorin's own beside the file, when SQLite kept none: a full disk or a
+    /// broken one, and otherwise zero.
+    DatabaseError(int resultCode, const std::string& message, int systemError = 0, int diskAnswer = 0);
     static DatabaseError newerVersion(const QStringList& unknownMigrations);
 
     /// SQLite's primary result code.
@@ -41,6 +43,7 @@ public:
 private:
     int m_resultCode;
     int m_systemError;
+    int m_diskAnswer;
     bool m_isFromNewerVersion = false;
 };
 

@@ -51,6 +51,15 @@ void DatabaseWriter::checkFilesAreOwn() const
     }
 }
 
+void DatabaseWriter::checkStillInPlace() const
+{
+    if (m_path.isEmpty())
+        return;
+    struct stat status = {};
+    if (::lstat(m_path.toUtf8(), &status) != 0 || status.st_dev != m_device || status.st_ino != m_inode)
+        throw DatabaseError(SQLITE_READONLY_DBMOVED, "the open file is no longer the one at its path");
+}
+
 DatabaseWriter::DatabaseWriter()
     : m_writer(std::make_unique<Connection>(":memory:", Connection::Access::readWrite, busyTimeout))
 {

@@ -37,6 +37,7 @@ public:
     auto write(Block&& block)
     {
         const std::scoped_lock lock(m_writerMutex);
+        checkStillInPlace();
         reopenWhenReadOnly();
         return m_writer->write(block);
     }
@@ -57,6 +58,9 @@ private:
     /// Before another connection opens the files by their names: they are still the ones that were opened, and none
     /// has gained a name elsewhere, so that nothing put in their place while Halvorin runs is read or written.
     void checkFilesAreOwn() const;
+    /// What is written to a file that was moved away, or whose disk went, is found by no one, so a write waits until
+    /// the file that is open is at its path again.
+    void checkStillInPlace() const;
 
     QString m_path;
     /// The file that was opened.

@@ -9,7 +9,7 @@ protected:
     /// Stores an alert of a new app and posts its notification.
     AlertRecord raise(AlertType type, const std::optional<QString>& link)
     {
-        AlertDraft alert = draft(type, "com.acme.app" + QString::number(++m_apps), "App");
+        AlertDraft alert = draft(type, MacText("com.acme.app" + QString::number(++m_apps)), "App");
         alert.settingsURL = link;
         const AlertRecord stored = addAlert(alert, now());
         Notifier(mac.notifications).post(stored);

@@ -59,8 +59,8 @@ TEST_F(Uninstall, LeavesNothingOfHalvorinsAndAllOfOthers)
     EXPECT_EQ(desktop.lifecycle.exitStatus, 0);
     EXPECT_THAT(desktop.dialogs.alerts, IsEmpty());
     for (const QString& path : {bundle, dataFolder, settings, caches + "app.halvorin.Halvorin"})
-        EXPECT_FALSE(mac.files.exists(path)) << path;
-    EXPECT_TRUE(mac.files.exists(caches + "com.acme.notes/cached"));
+        EXPECT_FALSE(mac.files.exists(MacText(path))) << path;
+    EXPECT_TRUE(mac.files.exists(MacText(caches + "com.acme.notes/cached")));
     EXPECT_TRUE(mac.files.exists("/Users/me/.Trash/Halvorin.app"));
     EXPECT_EQ(desktop.loginItemService.status(), LoginItemService::Status::notRegistered);
     EXPECT_THAT(mac.notifications.delivered, IsEmpty());
@@ -74,7 +74,7 @@ TEST_F(Uninstall, ABundleWithoutAnIdentifierTakesNobodysCachesWithIt)
 
     start().uninstall();
 
-    EXPECT_TRUE(mac.files.exists(caches + "com.acme.notes/cached"));
+    EXPECT_TRUE(mac.files.exists(MacText(caches + "com.acme.notes/cached")));
 }
 
 TEST_F(Uninstall, ABundleThatStaysIsShown)
@@ -84,8 +84,8 @@ TEST_F(Uninstall, ABundleThatStaysIsShown)
 
     ASSERT_THAT(desktop.dialogs.alerts,
         ElementsAre(Field(&Dialogs::Alert::message, "Halvorin's history and settings were removed")));
-    EXPECT_FALSE(mac.files.exists(dataFolder));
-    EXPECT_FALSE(mac.files.exists(settings));
+    EXPECT_FALSE(mac.files.exists(MacText(dataFolder)));
+    EXPECT_FALSE(mac.files.exists(MacText(settings)));
     EXPECT_EQ(desktop.lifecycle.exitStatus, std::nullopt);
 
     desktop.dialogs.press("Show in Finder");

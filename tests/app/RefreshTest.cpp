@@ -180,17 +180,34 @@ TEST_F(Refresh, SensorsThatFallSilentAreToldOf)
         "has stopped arriving", {"Camera, microphone and screen", "Stopped arriving 32 minutes ago", false});
 }
 
-TEST_F(Refresh, TheThirdLostHeartbeatIsToldOf)
+TEST_F(Refresh, AnyStoreThatFailsIsToldOfWithinOneReadingOfIt)
 {
-    start();
-    mac.time.advance(1min);
-    refuse("INSERT ON meta");
-
-    mac.time.advance(2min);
-    EXPECT_THAT(tray().notices, IsEmpty());
-    mac.time.advance(1min);
-    expectOnlyFailure(
-        "cannot save its history", {"History", "Cannot be saved: the system reports an unknown error", false});
+    // The statement that fails, what makes it run, and the longest that its reading waits.
+    const std::tuple<QString, std::function<void()>, Seconds> stores[] = {
+        {"INSERT ON meta", [] {}, 1min},
+        {"INSERT ON permissions", [&] { privacy.grant("com.acme.notes", TCCService::allFiles); }, 10s},
+        {"INSERT ON loginItems", [&] { mac.addLaunchItem("com.acme.sync", {"/opt/sync"}); }, 30s},
+        {"INSERT ON sensorSessions",
+            [&] {
+                useSensors({{Sensor::camera, "com.acme.notes", "Notes"}});
+            },
+            1s},
+    };
+    for (const auto& [statement, change, reading] : stores) {
+        start();
+        mac.time.advance(1min);
+        ASSERT_FALSE(tray().cannotSave) << statement;
+        refuse(statement);
+        change();
+        mac.time.advance(reading);
+        EXPECT_THAT(tray().notices, Contains(Says("cannot save its history"))) << statement;
+        EXPECT_TRUE(tray().watchingIncomplete) << statement;
+        EXPECT_TRUE(tray().cannotSave) << statement;
+        EXPECT_EQ(
+            row("History"), (SourceStatus{"History", "Cannot be saved: the system reports an unknown error", false}))
+            << statement;
+        execute("DROP TRIGGER refusal");
+    }
 }
 
 TEST_F(Refresh, AChangeThatCannotBeSavedIsToldOfThoughTheHeartbeatCan)

@@ -27,14 +27,14 @@ protected:
     AlertContext contextOf(const AlertRecord& alert) { return report().contexts.value(*alert.id); }
     Date day(int number) const { return week + Days(number) + 12h; }
 
-    void addApp(const QString& bundleID, const QString& name, Date seen, bool used = false)
+    void addApp(const MacText& bundleID, const MacText& name, Date seen, bool used = false)
     {
         history().write(
             AppDatabase::noteApp, bundleID, name, std::optional("/Applications/" + name + ".app"), used, seen);
     }
 
-    void addGrant(const QString& client, const QString& name, Date seen, std::optional<Date> revoked = std::nullopt,
-        TCCService service = TCCService::accessibility, const QString& target = "")
+    void addGrant(const MacText& client, const MacText& name, Date seen, std::optional<Date> revoked = std::nullopt,
+        TCCService service = TCCService::accessibility, const MacText& target = "")
     {
         history().write(AppDatabase::savePermission,
             PermissionRecord{client, rawValue(service), target, name, seen, false, revoked});
@@ -93,7 +93,7 @@ TEST_F(Report, OnlyAppsThatArrivedAfterTheFirstHourAndAreNotTheSystemsAreNew)
 
 TEST_F(Report, AWaitingAlertMarksItsOwnAppAndNoOther)
 {
-    const QString item = "/Users/me/Library/LaunchAgents/com.acme.sync.plist";
+    const MacText item = "/Users/me/Library/LaunchAgents/com.acme.sync.plist";
     addGrant("com.acme.apple", "Apple", day(1), std::nullopt, TCCService::appleEvents, "com.acme.controlled");
     addGrant("com.acme.app", "App", day(1));
     addGrant("com.acme.controlled", "Controlled", day(1));
@@ -170,12 +170,13 @@ TEST_F(Report, AContextFollowsTheAppsFileAndItsGrant)
     mac.install(notes);
     mac.setSignature(notes.path(), {.commonName = "Developer ID Application: Acme (AB12)"});
     mac.startApp(300, notes);
-    addApp(notes.bundleID, notes.name, day(0));
-    addGrant(notes.bundleID, notes.name, day(1));
-    const AlertRecord alert = addAlert(draft(AlertType::permission, notes.bundleID, notes.name), day(1));
+    addApp(MacText(notes.bundleID), MacText(notes.name), day(0));
+    addGrant(MacText(notes.bundleID), MacText(notes.name), day(1));
+    const AlertRecord alert =
+        addAlert(draft(AlertType::permission, MacText(notes.bundleID), MacText(notes.name)), day(1));
 
     AlertContext context = contextOf(alert);
-    EXPECT_EQ(context.path, notes.path());
+    EXPECT_EQ(context.path, MacText(notes.path()));
     EXPECT_THAT(context.signer, Optional(HasText("Acme")));
     EXPECT_TRUE(context.isRunning);
     EXPECT_EQ(context.status, "Still has this access");
@@ -187,7 +188,7 @@ TEST_F(Report, AContextFollowsTheAppsFileAndItsGrant)
 
     mac.files.remove(notes.path());
     mac.endProcess(300);
-    addGrant(notes.bundleID, notes.name, day(1), day(2));
+    addGrant(MacText(notes.bundleID), MacText(notes.name), day(1), day(2));
     context = contextOf(alert);
     EXPECT_EQ(context, (AlertContext{.steps = context.steps}));
 }
@@ -196,7 +197,7 @@ TEST_F(Report, AContextFollowsALaunchItemsFile)
 {
     const QString item = mac.addLaunchItem("com.acme.sync", {"/bin/helper"});
     const AlertRecord alert = addAlert(draft(AlertType::startup, "com.acme.sync", "Sync"), day(1));
-    EXPECT_EQ(contextOf(alert).path, item);
+    EXPECT_EQ(contextOf(alert).path, MacText(item));
     EXPECT_EQ(contextOf(alert).status, "The item is still there");
     EXPECT_EQ(contextOf(alert).signer, std::nullopt);
 
@@ -240,7 +241,7 @@ TEST_F(Report, AnAppsPageIsMadeFromWhateverIsKnownOfIt)
     history().write(AppDatabase::saveLoginItem, LoginItemRecord{"/other.plist", "com.other", "Other", day(0)});
     addSession({Sensor::mic, "com.acme.call", "Call"}, now() - Days(8), 1min);
     addSession({Sensor::mic, "com.acme.call", "Call"}, now() - Days(6), 1min);
-    const auto page = [&](const QString& key) { return model().appReport(key, now()); };
+    const auto page = [&](const MacText& key) { return model().appReport(key, now()); };
 
     EXPECT_EQ(page("/opt/tool").value().path, "/opt/tool");
     EXPECT_EQ(page("com.acme.keys").value().name, "Keys");
@@ -276,9 +277,10 @@ TEST(ReportPlainText, ANameKeepsToItsOwnLineAndPlace)
 {
     WeeklyReport report;
     for (const auto& [name, seen, turns] : hostileNames) {
-        report.alerts.push_back(
-            {.appName = name, .title = name + " got Screen Recording", .body = "It can now record your screen."});
-        report.changes.push_back({Change::Kind::gained, name, "", "Screen Recording", "Tue 10:00"});
+        report.alerts.push_back({.appName = MacText(name),
+            .title = MacText(name) + " got Screen Recording",
+            .body = "It can now record your screen."});
+        report.changes.push_back({Change::Kind::gained, MacText(name), "", "Screen Recording", "Tue 10:00"});
     }
     const QStringList lines = AppModel::reportPlainText(report).split('\n');
     for (const HostileName& hostile : hostileNames) {

@@ -135,7 +135,7 @@ TEST_F(StartUp, ATestRunLeavesTheUsersDataAlone)
 
     EXPECT_FALSE(model().engine());
     EXPECT_TRUE(model().buildWeeklyReport(monday, monday + 1h));
-    EXPECT_FALSE(mac.files.exists(dataFolder));
+    EXPECT_FALSE(mac.files.exists(MacText(dataFolder)));
     EXPECT_FALSE(model().loginItem().isEnabled());
     EXPECT_EQ(mac.time.timerCount(), 0u);
 }

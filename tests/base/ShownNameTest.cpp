@@ -22,8 +22,8 @@ TEST(ShownName, KeepsNothingThatCouldDisguiseIt)
         {"\u3164", "U+3164"}, {"\u1820\u200D\u180E", "\u1820"}, // a joiner whose next character goes
     };
     for (const auto& [name, shown] : cases) {
-        EXPECT_EQ(ShownName::cleaned(name), shown) << name.toUcs4().size();
-        EXPECT_EQ(ShownName::cleaned(shown), shown) << "cleaned once is clean";
+        EXPECT_EQ(ShownName::cleaned(MacText(name)), shown) << name.toUcs4().size();
+        EXPECT_EQ(ShownName::cleaned(MacText(shown)), shown) << "cleaned once is clean";
     }
 }
 
@@ -39,7 +39,7 @@ TEST(ShownName, KeepsWhatJoinsOrModifies)
         "\U0001D49Cpp 𝔸",                                                   // beyond the first 65536 characters
     };
     for (const QString& name : kept)
-        EXPECT_EQ(ShownName::cleaned(name), name);
+        EXPECT_EQ(ShownName::cleaned(MacText(name)), name);
     EXPECT_EQ(ShownName::cleaned("🏴\U000E0067\U000E0062 x"), "🏴 x") << "tags that never end";
 }
 
@@ -60,8 +60,8 @@ TEST(ShownName, KeepsWhatAScriptNeedsAndDropsWhatNothingUses)
         {"👨\u200D👩\u200D👧 🧑🏽\u200D💻", "👨\u200D👩\u200D👧 🧑🏽\u200D💻"},
     };
     for (const auto& [name, shown] : cases) {
-        EXPECT_EQ(ShownName::cleaned(name), shown) << name.toUcs4().size();
-        EXPECT_FALSE(ShownName::showsNothing(name));
+        EXPECT_EQ(ShownName::cleaned(MacText(name)), shown) << name.toUcs4().size();
+        EXPECT_FALSE(ShownName::showsNothing(MacText(name)));
     }
 }
 
@@ -90,8 +90,8 @@ TEST(ShownName, PlainTextIsolatesOnlyANameWhoseDirectionCouldMoveTheRest)
         {"a\u2067b\u2069", "\u2068a\u2067b\u2069\u2069"}, // an isolate that it closes itself
     };
     for (const auto& [name, plain] : cases) {
-        EXPECT_EQ(ShownName::plain(name), plain) << name;
-        EXPECT_EQ(ShownName::withName(name, " got Camera").plainText(), plain + " got Camera") << name;
+        EXPECT_EQ(ShownName::plain(MacText(name)), plain) << name;
+        EXPECT_EQ(ShownName::withName(MacText(name), " got Camera").plainText(), plain + " got Camera") << name;
     }
 }
 
@@ -100,12 +100,12 @@ TEST(ShownName, ANameThatShowsNothingCountsAsMissing)
     const QString invisible[] = {"", " \n", "\u3164", "\u2800\u2800\u2800", "\u200B\u2060", "\u115F\u1160\uFFA0",
         "\u17B4 \u034F", "\u202E\u2069", "\u0301", "\u20DD", " \u0489", "\uFFFF\uFDD0", "\U0010FFFE\uFE0F"};
     for (const QString& name : invisible) {
-        EXPECT_TRUE(ShownName::showsNothing(name)) << name.toUcs4().size();
-        EXPECT_EQ(ShownName::orFallback(name, "com.acme.notes"), "com.acme.notes");
+        EXPECT_TRUE(ShownName::showsNothing(MacText(name))) << name.toUcs4().size();
+        EXPECT_EQ(ShownName::orFallback(MacText(name), "com.acme.notes"), "com.acme.notes");
     }
     for (const QString name : {"\u3164a", ".", "e\u0301", "\u2801", "\uE000", "\U000E0100x"}) {
-        EXPECT_FALSE(ShownName::showsNothing(name)) << name;
-        EXPECT_EQ(ShownName::orFallback(name, "com.acme.notes"), name);
+        EXPECT_FALSE(ShownName::showsNothing(MacText(name))) << name;
+        EXPECT_EQ(ShownName::orFallback(MacText(name), "com.acme.notes"), MacText(name));
     }
 }
 

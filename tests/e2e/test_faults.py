@@ -189,7 +189,10 @@ class FailingDisk(DesktopTest):
         except (OSError, subprocess.CalledProcessError) as error:
             self.skipTest(f"no disk of its own: {error}")
         # Lazily, since it runs before Halvorin has ended.
-        self.addCleanup(subprocess.run, ["umount", "--lazy", self.data], check=True)
+        self.addCleanup(lambda: os.path.ismount(self.data) and self.unmount())
+
+    def unmount(self):
+        subprocess.run(["umount", "--lazy", self.data], check=True)
 
     def fail_disk(self):
         shutdown, without_flushing_the_log = 0x8004587D, 2
@@ -208,6 +211,15 @@ class FailingDisk(DesktopTest):
         self.assertIsNone(self.desktop.open_tray().find("All quiet"))
         self.assertIsNone(self.desktop.open_tray().find(re.compile("free space")))
 
+    def test_unmounted_while_running_is_told_and_written_no_more(self):
+        self.app.start()
+        self.unmount()
+        self.mac.privacy.grant(NOTES, Service.SCREEN_RECORDING)
+        self.wait_for_notice("Its history file was moved away from ~/Library/Application Support/Halvorin, or the disk "
+                             "that holds it was removed.")
+        self.assertIsNone(self.desktop.open_tray().find("All quiet"))
+        self.assertEqual(self.notifications.posted(), [])
+
     def test_at_the_start_is_told_as_an_error_of_the_disk(self):
         self.app.start()
         self.assertEqual(self.app.stop(), 0)
@@ -215,6 +227,57 @@ class FailingDisk(DesktopTest):
         self.app.launch()
         self.wait_for_notice("could not open or replace its history file, so it is not watching. The disk that holds "
                              "its history file reports an error.")
+
+
+class FailingHistoryFile(DesktopTest):
+    """The history's own writes fail with an I/O error while the rest of its folder can still be written, as where the
+    file lies on bad sectors of a disk."""
+
+    def setUp(self):
+        super().setUp()
+        self.fault = self.desktop.folder / "fault"
+        self.app.preload(BUILD / "tests/e2e/libfailing-history-writes.so")
+        self.app.environment["FAILING_HISTORY_WRITES"] = str(self.fault)
+
+    def test_is_told_as_an_error_of_the_disk_whether_or_not_the_disk_can_be_asked_and_loses_nothing(self):
+        self.app.start()
+        # Whether a nameless file can be made beside it, by which the disk is asked whether it is full.
+        for number, fault in enumerate(["nameless files can be made", "no-nameless-files"]):
+            app = App(f"Spy{number}", f"com.acme.spy{number}")
+            self.mac.install(app)
+            self.fault.write_text(fault)
+            self.mac.privacy.grant(app, Service.SCREEN_RECORDING)
+            self.wait_for_notice("Halvorin cannot save its history. The disk that holds its history file reports an "
+                                 "error. Check the disk with First Aid in Disk Utility.")
+            tray = self.desktop.open_tray()
+            self.assertIsNone(tray.find("All quiet"), fault)
+            self.assertIsNone(tray.find(re.compile("free space")), fault)
+            self.assertIsNotNone(tray.find("Nothing new is being saved"), fault)
+            self.assertEqual(self.history.alerts(appName=app.name), [], fault)
+
+            self.fault.unlink()
+            self.wait_for_no_notice("cannot save its history")
+            self.notifications.wait_for(f"{app.name} got Screen Recording")
+            self.assertEqual(len(self.history.alerts(appName=app.name)), 1, fault)
+        self.assertTrue(self.history.is_sound())
+
+    def test_moved_away_while_running_is_told_and_what_came_meanwhile_is_stored_once_it_is_back(self):
+        self.app.start()
+        aside = self.history.file.with_name("moved.sqlite")
+        self.history.file.rename(aside)
+        self.mac.privacy.grant(NOTES, Service.SCREEN_RECORDING)
+        self.mac.sensors.start(REMOTE, Sensor.SCREEN)
+        self.wait_for_notice("Its history file was moved away from ~/Library/Application Support/Halvorin, or the disk "
+                             "that holds it was removed.")
+        self.assertIsNone(self.desktop.open_tray().find("All quiet"))
+        self.mac.sensors.stop(REMOTE)
+
+        aside.rename(self.history.file)
+        self.wait_for_no_notice("cannot save its history")
+        self.notifications.wait_for("Notes got Screen Recording")
+        self.app.wait_until(lambda: self.history.sessions(ended=None) == [] and self.history.sessions(), "the session")
+        self.assertEqual(self.alert_summary(), [("permission", NOTES.name), ("remote", REMOTE.name)])
+        self.assertTrue(self.history.is_sound())
 
 
 class HistoryFile(DesktopTest):

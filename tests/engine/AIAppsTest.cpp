@@ -38,13 +38,14 @@ TEST_F(AIWatcher, AnAgentIsFollowedIntoTheAppsItRunsIn)
     pass(15s);
     const Date seen = now();
     EXPECT_TRUE(quill().isRunning);
-    EXPECT_THAT(quill().runningIn, ElementsAre(Host{notes.bundleID, "Notes"}, Host{terminal.bundleID, "Terminal"}));
+    EXPECT_THAT(quill().runningIn,
+        ElementsAre(Host{MacText(notes.bundleID), "Notes"}, Host{MacText(terminal.bundleID), "Terminal"}));
 
     mac.endProcess(620);
     pass(1min);
     start();
     EXPECT_THAT(quill().knownHosts,
-        ElementsAre(Host{notes.bundleID, "Notes", seen}, Host{terminal.bundleID, "Terminal", seen}));
+        ElementsAre(Host{MacText(notes.bundleID), "Notes", seen}, Host{MacText(terminal.bundleID), "Terminal", seen}));
     EXPECT_THAT(events("cli:quill"),
         ElementsAre("First seen", "Started in Notes", "Started in Terminal, which has Full Disk Access"));
     EXPECT_THAT(
@@ -118,7 +119,8 @@ TEST_F(AIWatcher, InstalledAIAppsAreListedOnceAndByName)
     mac.install({pilot.bundleID, pilot.name, "/Users/me/Applications"});
     pass(5min);
     EXPECT_THAT(engine->installedAIApps(),
-        ElementsAre(InstalledAIApp{catalog.apps[1], system.path()}, InstalledAIApp{catalog.apps[0], pilot.path()}));
+        ElementsAre(InstalledAIApp{catalog.apps[1], MacText(system.path())},
+            InstalledAIApp{catalog.apps[0], MacText(pilot.path())}));
 }
 
 TEST_F(AIWatcher, ANewerCatalogueIsFetchedDailyAndAppliedAtOnce)
@@ -139,7 +141,7 @@ TEST_F(AIWatcher, ANewerCatalogueIsFetchedDailyAndAppliedAtOnce)
 
     start();
     ASSERT_TRUE(mac.waitUntil([&] { return engine->catalog() == newer; }));
-    EXPECT_THAT(engine->installedAIApps(), ElementsAre(InstalledAIApp{newer.apps[0], path}));
+    EXPECT_THAT(engine->installedAIApps(), ElementsAre(InstalledAIApp{newer.apps[0], MacText(path)}));
 
     skip(24h);
     pass(1min);

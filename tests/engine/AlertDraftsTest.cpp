@@ -50,10 +50,10 @@ TEST(AlertDrafts, NamesTheAgentsInsideAnAppAndOnlyTheFinderItselfHoldsTheFiles)
         const auto draft = AlertDrafts::permissionGranted(disk, "N", "", true, agents);
         ASSERT_TRUE(draft);
         EXPECT_EQ(draft->type, AlertType::permission) << "Full Disk Access makes no agent alert";
-        EXPECT_EQ(draft->body, body);
+        EXPECT_EQ(draft->body, MacText(body));
     }
 
-    const auto control = [](const QString& target) {
+    const auto control = [](const MacText& target) {
         const TCCGrant grant{.client = "com.acme.n", .service = appleEvents, .target = target};
         return AlertDrafts::permissionGranted(grant, "N", "Finder", true, {}).value();
     };

@@ -98,7 +98,7 @@ QStringList EngineFixture::alertTexts() const
 std::vector<QString> EngineFixture::events(const QString& appKey) const
 {
     std::vector<QString> texts;
-    for (const AppEvent& event : history.read(AppDatabase::eventsOfApp, appKey, 100))
+    for (const AppEvent& event : history.read(AppDatabase::eventsOfApp, MacText(appKey), 100))
         texts.push_back(raw(event.text));
     std::ranges::reverse(texts);
     return texts;

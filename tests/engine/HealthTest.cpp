@@ -11,7 +11,7 @@ protected:
     /// Where what could not be stored waits.
     const QString journal = "/Users/me/Library/Application Support/Halvorin/halvorin-unsaved.json";
 
-    void addEvent(Date date) { history.write(AppDatabase::insertEvent, "app", date, date.isoText(), false); }
+    void addEvent(Date date) { history.write(AppDatabase::insertEvent, "app", date, MacText(date.isoText()), false); }
     void setClock(Seconds by) { mac.time.setNow(now() + by); }
 
     /// Something new for each watcher that polls.
@@ -35,12 +35,12 @@ TEST_F(EngineHealth, AppsWithADockIconAndAppsThatComeToTheFrontAreNoted)
     start();
     const Date started = now();
     EXPECT_THAT(history.read(AppDatabase::allApps),
-        ElementsAre(AppRecord{notes.bundleID, "Notes", notes.path(), started},
-            AppRecord{terminal.bundleID, "Terminal", terminal.path(), started, started}));
+        ElementsAre(AppRecord{MacText(notes.bundleID), "Notes", MacText(notes.path()), started},
+            AppRecord{MacText(terminal.bundleID), "Terminal", MacText(terminal.path()), started, started}));
 
     pass(1s);
     mac.setSystem("frontmost", 502);
-    EXPECT_EQ(history.read(AppDatabase::app, pilot.bundleID).value().lastForeground, now());
+    EXPECT_EQ(history.read(AppDatabase::app, MacText(pilot.bundleID)).value().lastForeground, now());
 }
 
 TEST_F(EngineHealth, WhileIdleOnlyTheHeartbeatIsWritten)
@@ -51,7 +51,7 @@ TEST_F(EngineHealth, WhileIdleOnlyTheHeartbeatIsWritten)
     start();
     changeEverything();
     mac.setSystem("screenLocked", true);
-    announce({{Sensor::camera, notes.bundleID, "Notes"}});
+    announce({{Sensor::camera, MacText(notes.bundleID), "Notes"}});
     pass(1min);
 
     const qint64 before = rowsWritten();
@@ -192,7 +192,8 @@ TEST_F(EngineHealth, AFullDiskIsReportedAndLosesNothingNotEvenWhatCameAndWent)
     const Date filled = now();
     changeEverything();
     mac.setSystem("screenLocked", true);
-    announce({{Sensor::mic, notes.bundleID, "Notes"}, {Sensor::screen, "com.apple.screensharing.agent", "Sharing"}});
+    announce({{Sensor::mic, MacText(notes.bundleID), "Notes"},
+        {Sensor::screen, "com.apple.screensharing.agent", "Sharing"}});
     pass(2min);
     announce({});
     privacy.revoke(notes.bundleID, TCCService::allFiles);
@@ -215,6 +216,33 @@ TEST_F(EngineHealth, AFullDiskIsReportedAndLosesNothingNotEvenWhatCameAndWent)
     EXPECT_THAT(coveredToday(), SizeIs(4));
 }
 
+TEST_F(EngineHealth, AHistoryMovedAwayIsWrittenNoMoreAndWhatCameMeanwhileIsStoredOnceItIsBack)
+{
+    const QString file = "/Users/me/Library/Application Support/Halvorin/halvorin.sqlite";
+    const QString aside = file + ".moved";
+    start();
+    pass(1min);
+    ASSERT_FALSE(mac.files.move(file, aside));
+    changeEverything();
+    announce({{Sensor::screen, "com.apple.screensharing.agent", "Sharing"}});
+    pass(1min);
+    announce({});
+    EXPECT_TRUE(engine->failsToSave());
+    EXPECT_EQ(engine->storageFailure(), WriteFailure::moved);
+    EXPECT_THAT(alerts(), IsEmpty());
+    EXPECT_TRUE(mac.files.exists(MacText(journal)));
+    EXPECT_THAT(mac.notifications.posted, IsEmpty());
+
+    ASSERT_FALSE(mac.files.move(aside, file));
+    pass(1min);
+    EXPECT_FALSE(engine->failsToSave());
+    EXPECT_THAT(alertTypes(), UnorderedElementsAre("remote", "permission", "startup", "keyboard"));
+    EXPECT_THAT(postedIdentifiers(), SizeIs(4));
+    ASSERT_THAT(sessions(), SizeIs(1));
+    EXPECT_EQ(sessions()[0].ended, sessions()[0].started + 1min);
+    EXPECT_FALSE(mac.files.exists(MacText(journal)));
+}
+
 TEST_F(EngineHealth, WhatCouldNotBeSavedWaitsInAJournalForALaterRunAndIsStoredOnce)
 {
     start();
@@ -229,7 +257,7 @@ TEST_F(EngineHealth, WhatCouldNotBeSavedWaitsInAJournalForALaterRunAndIsStoredOn
     mac.files.remove("/Users/me/Library/LaunchAgents");
     listen({});
     engine->markCleanExit();
-    ASSERT_TRUE(mac.files.exists(journal));
+    ASSERT_TRUE(mac.files.exists(MacText(journal)));
     EXPECT_THAT(mac.notifications.posted, IsEmpty());
 
     setDiskFull(false);
@@ -241,7 +269,7 @@ TEST_F(EngineHealth, WhatCouldNotBeSavedWaitsInAJournalForALaterRunAndIsStoredOn
     EXPECT_THAT(postedIdentifiers(), SizeIs(4));
     ASSERT_THAT(sessions(), SizeIs(1));
     EXPECT_EQ(sessions()[0].ended, sessions()[0].started + 2min);
-    EXPECT_FALSE(mac.files.exists(journal));
+    EXPECT_FALSE(mac.files.exists(MacText(journal)));
     EXPECT_EQ(engine->gap(), std::nullopt);
     EXPECT_EQ(engine->unsaved(), std::nullopt);
 }
@@ -253,10 +281,10 @@ TEST_F(EngineHealth, AJournalStaysUntilAllThatItHoldsIsStoredAndStoringItAgainDo
     setDiskFull(true);
     announce({{Sensor::screen, "com.apple.screensharing.agent", "Sharing"}});
     pass(1s);
-    announce({{Sensor::camera, notes.bundleID, "Notes"}});
+    announce({{Sensor::camera, MacText(notes.bundleID), "Notes"}});
     const Date sharingEnded = now();
     mac.setLastUsed(notes.path(), now() - days(45));
-    announce({{Sensor::camera, notes.bundleID, "Notes"}, {Sensor::mic, notes.bundleID, "Notes"}});
+    announce({{Sensor::camera, MacText(notes.bundleID), "Notes"}, {Sensor::mic, MacText(notes.bundleID), "Notes"}});
     pass(1min);
     kill();
     const auto written = mac.files.read(journal, Journal::largestFile);
@@ -270,13 +298,13 @@ TEST_F(EngineHealth, AJournalStaysUntilAllThatItHoldsIsStoredAndStoringItAgainDo
     engine.emplace(history, catalog, preferences, mac.platform());
     engine->notifier = &notifier;
     engine->onChange = [&] {
-        if (mac.files.exists(journal))
+        if (mac.files.exists(MacText(journal)))
             duringTheStart.push_back(Journal::decoded(*mac.files.read(journal, Journal::largestFile)));
     };
     engine->start();
     ASSERT_THAT(duringTheStart, Not(IsEmpty()));
     EXPECT_EQ(duringTheStart.front(), Journal::decoded(*written)) << "nothing is taken out of it before it is stored";
-    EXPECT_FALSE(mac.files.exists(journal));
+    EXPECT_FALSE(mac.files.exists(MacText(journal)));
 
     const auto stored = [&] { return std::tuple(alertKeys(), sessions(), postedIdentifiers()); };
     const auto once = stored();
@@ -288,7 +316,7 @@ TEST_F(EngineHealth, AJournalStaysUntilAllThatItHoldsIsStoredAndStoringItAgainDo
     mac.write(journal, *written, 0600);
     start();
     EXPECT_EQ(stored(), once);
-    EXPECT_FALSE(mac.files.exists(journal));
+    EXPECT_FALSE(mac.files.exists(MacText(journal)));
 }
 
 TEST_F(EngineHealth, AJournalThatCannotBeReadIsAdmittedAsUnsavedTime)
@@ -309,7 +337,7 @@ TEST_F(EngineHealth, AJournalThatCannotBeReadIsAdmittedAsUnsavedTime)
         EXPECT_EQ(engine->unsaved(), Engine::Gap(lastHeartbeat, now())) << why;
         EXPECT_THAT(
             mac.log.lines(), Contains(::testing::Truly([&](const QString& line) { return line.contains(why); })));
-        EXPECT_FALSE(mac.files.exists(journal));
+        EXPECT_FALSE(mac.files.exists(MacText(journal)));
         engine->dismissUnsaved();
     }
 }
@@ -328,7 +356,7 @@ TEST_F(EngineHealth, WhatAnOlderVersionRecordedBesideTheHistoryIsTakenOverOnceAn
         startOn(AppDatabase(writer));
         pass(1min);
         privacy.grant(notes.bundleID, TCCService::allFiles);
-        announce({{Sensor::camera, notes.bundleID, "Notes"}});
+        announce({{Sensor::camera, MacText(notes.bundleID), "Notes"}});
         pass(1min);
         announce({});
         kill();

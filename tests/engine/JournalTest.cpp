@@ -18,8 +18,8 @@ protected:
 
     static AlertDraft draft(int number, qsizetype bodySize = 10)
     {
-        return {AlertType::sleeper, QString("sleeper|%1").arg(number), "com.acme.notes", "Notes", "Title",
-            QString(bodySize, 'x'), "detail", std::nullopt};
+        return {AlertType::sleeper, MacText(QString("sleeper|%1").arg(number)), "com.acme.notes", "Notes", "Title",
+            MacText(QString(bodySize, 'x')), "detail", std::nullopt};
     }
 
     const QString path = "/Users/me/Library/Application Support/Halvorin/halvorin-unsaved.json";

@@ -25,7 +25,7 @@ TEST_F(KeyboardWatcher, ANewListenerAlertsOnceForEver)
             "started listening to everything you type."));
     EXPECT_EQ(alerts().at(0).settingsURL, settingsURL(TCCService::listenEvent));
     EXPECT_THAT(pluck(rows(), &KeyboardAppRecord::baseline), ElementsAre(true, false));
-    EXPECT_THAT(engine->listeners(), ElementsAre(EventTaps::Listener{notes.bundleID, "Notes"}));
+    EXPECT_THAT(engine->listeners(), ElementsAre(EventTaps::Listener{MacText(notes.bundleID), "Notes"}));
 }
 
 TEST_F(KeyboardWatcher, AListenerWhoseRightIsKnownAlreadyIsNoNews)
@@ -78,7 +78,7 @@ TEST_F(KeyboardWatcher, LastSeenIsRefreshedHourly)
     skip(1h);
     EXPECT_EQ(rows().at(0).lastSeen, first);
     pass(15s);
-    EXPECT_THAT(rows(), ElementsAre(KeyboardAppRecord{notes.bundleID, "Notes", first, true, now()}));
+    EXPECT_THAT(rows(), ElementsAre(KeyboardAppRecord{MacText(notes.bundleID), "Notes", first, true, now()}));
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST_F(LaunchItemWatcher, AnAppsNewOrChangedItemAlertsOnce)
             "added a background item that runs even when it is closed." + note + ".",
             "Notes changed what it starts at login", "Its background item now runs something else.",
             "changed its background item, which now runs something else." + note + "2."));
-    EXPECT_EQ(alertKeys().at(0), "startup|" + file + "|" + notes.executable());
+    EXPECT_EQ(alertKeys().at(0), MacText("startup|" + file + "|" + notes.executable()));
     EXPECT_EQ(alerts().at(0).settingsURL, "x-apple.systempreferences:com.apple.LoginItems-Settings.extension");
     EXPECT_THAT(postedIdentifiers(), ElementsAre("alert-1", "alert-2"));
     EXPECT_THAT(pluck(items(), &LoginItemRecord::baseline), ElementsAre(true, false));
@@ -57,7 +57,7 @@ TEST_F(LaunchItemWatcher, AnItemWithoutAnAppIsNamedByItsLabel)
 
 TEST_F(LaunchItemWatcher, AProgramThatIsOnlyLearntOrUpdatedIsNoNews)
 {
-    history.write(AppDatabase::saveLoginItem, LoginItemRecord{file, "com.acme.sync", "Sync", now()});
+    history.write(AppDatabase::saveLoginItem, LoginItemRecord{MacText(file), "com.acme.sync", "Sync", now()});
     history.setBaseline("startup", now());
     mac.addLaunchItem("com.acme.sync", {"/opt/sync-1.2.3/run"});
     start();

@@ -39,7 +39,7 @@ TEST_F(NotifierTest, PostsANameWholeAndInItsPlace)
 {
     AlertID id = 0;
     for (const HostileName& hostile : hostileNames) {
-        const QString& name = hostile.name;
+        const MacText name(hostile.name);
         notifier.post({.id = ++id,
             .type = "keyboard",
             .appName = name,

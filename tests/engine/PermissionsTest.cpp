@@ -26,7 +26,7 @@ TEST_F(PermissionWatcher, ANewGrantAlertsOnce)
         .id = 1,
         .type = "permission",
         .dedupeKey = "permission|com.acme.notes|kTCCServiceSystemPolicyAllFiles|",
-        .bundleID = notes.bundleID,
+        .bundleID = MacText(notes.bundleID),
         .appName = "Notes",
         .title = "Notes got Full Disk Access",
         .body = "It can now read your Mail, Messages and Safari history.",
@@ -35,7 +35,8 @@ TEST_F(PermissionWatcher, ANewGrantAlertsOnce)
         .created = now(),
         .state = "new",
     };
-    EXPECT_THAT(grants(), ElementsAre(PermissionRecord{notes.bundleID, rawValue(allFiles), "", "Notes", now()}));
+    EXPECT_THAT(
+        grants(), ElementsAre(PermissionRecord{MacText(notes.bundleID), rawValue(allFiles), "", "Notes", now()}));
 
     pass(1min);
     start();
@@ -43,7 +44,7 @@ TEST_F(PermissionWatcher, ANewGrantAlertsOnce)
     EXPECT_THAT(postedIdentifiers(), ElementsAre("alert-1"));
     EXPECT_THAT(
         events(notes.bundleID), ElementsAre("First seen", "Can now read your Mail, Messages and Safari history"));
-    EXPECT_EQ(history.read(AppDatabase::app, notes.bundleID)->path, notes.path());
+    EXPECT_EQ(history.read(AppDatabase::app, MacText(notes.bundleID))->path, MacText(notes.path()));
 }
 
 TEST_F(PermissionWatcher, AnAppIsAlertedByANameThatShows)

@@ -25,9 +25,9 @@ QString repeated(const QString& text, int count, const QString& between = {})
     return copies.join(between);
 }
 
-QString cut(const QString& name)
+MacText cut(const QString& name)
 {
-    return name.first(1024) + u'…';
+    return MacText(name.first(1024) + u'…');
 }
 
 QByteArray utf16WithOrderMark(const QString& text)
@@ -77,18 +77,18 @@ std::vector<SensorLine> lines()
         // Names that read as more than one entry, joined because their own app carries them.
         {"a bundle named after another entry", "[cam] " + spy + " (com.acme.evil)",
             {{"com.acme.evil", "Evil", "/Applications", {{"CFBundleName", spy}}}}, {}, {},
-            {{camera, "com.acme.evil", spy}}},
+            {{camera, "com.acme.evil", MacText(spy)}}},
         {"an app running under another entry's name",
             "[cam] Zoom (us.zoom.xos), [mic] Spy (com.acme.notes), [scr] Ghost (com.acme.sly)", {},
             {{"com.acme.sly", "Spy (com.acme.notes), [scr] Ghost"}}, {},
             {{camera, "us.zoom.xos", "Zoom"}, {mic, "com.acme.sly", "Spy (com.acme.notes), [scr] Ghost"}}},
         {"the name of a bundle beside its display name", "[cam] " + spy + " (com.acme.evil)",
             {{"com.acme.evil", "Evil", "/Applications", {{"CFBundleDisplayName", "Ghost"}, {"CFBundleName", spy}}}}, {},
-            {}, {{camera, "com.acme.evil", spy}}},
+            {}, {{camera, "com.acme.evil", MacText(spy)}}},
         {"a name in a language folder, in UTF-16", "[cam] " + sly + " (com.acme.evil)", {{"com.acme.evil", "Evil"}}, {},
             {{"/Applications/Evil.app/Contents/Resources/de.lproj/InfoPlist.strings",
                 utf16WithOrderMark("/* Deutsch */\n\"CFBundleDisplayName\" = \"" + sly + "\";\n")}},
-            {{camera, "com.acme.evil", sly}}},
+            {{camera, "com.acme.evil", MacText(sly)}}},
         {"names that hide behind brackets",
             "[cam] Spy, [Pro] (com.acme.spy), [mic] Spy, [ (com.acme.spy2), [scr] Spy (), [loc] y (com.acme.spy3)", {},
             {{"com.acme.spy", "Spy, [Pro]"}, {"com.acme.spy2", "Spy, ["}, {"com.acme.spy3", "Spy (), [loc] y"}}, {},

@@ -17,9 +17,9 @@ protected:
         waitForStreams(streams + 1);
     }
 
-    const Attribution camera{Sensor::camera, notes.bundleID, "Notes"};
-    const Attribution mic{Sensor::mic, notes.bundleID, "Notes"};
-    const Attribution screen{Sensor::screen, notes.bundleID, "Notes"};
+    const Attribution camera{Sensor::camera, MacText(notes.bundleID), "Notes"};
+    const Attribution mic{Sensor::mic, MacText(notes.bundleID), "Notes"};
+    const Attribution screen{Sensor::screen, MacText(notes.bundleID), "Notes"};
     const Attribution sharing{Sensor::screen, "com.apple.screensharing.agent", "Screen Sharing"};
     const Attribution desktop{Sensor::screen, "com.apple.remotedesktop.agent", "Remote Desktop"};
     const Date morning = now();
@@ -38,8 +38,8 @@ TEST_F(SensorWatcher, UseBecomesSessionsAndLockingAfterwardsIsNoAlert)
     announce({});
 
     EXPECT_THAT(sessions(),
-        ElementsAre(SensorSession{1, notes.bundleID, "Notes", "camera", morning, now(), false},
-            SensorSession{2, notes.bundleID, "Notes", "screen", morning + 2min, now(), true}));
+        ElementsAre(SensorSession{1, MacText(notes.bundleID), "Notes", "camera", morning, now(), false},
+            SensorSession{2, MacText(notes.bundleID), "Notes", "screen", morning + 2min, now(), true}));
     EXPECT_THAT(alerts(), IsEmpty());
     EXPECT_THAT(events(notes.bundleID), ElementsAre("First seen"));
 }
@@ -49,7 +49,7 @@ TEST_F(SensorWatcher, AnAppThatChangesItsNameEndsItsOldSession)
     start();
     announce({camera});
     pass(1min);
-    announce({{Sensor::camera, notes.bundleID, "Notes Pro"}});
+    announce({{Sensor::camera, MacText(notes.bundleID), "Notes Pro"}});
     EXPECT_THAT(pluck(sessions(), &SensorSession::ended), ElementsAre(now(), std::nullopt));
 }
 
@@ -63,10 +63,11 @@ TEST_F(SensorWatcher, AUseIsPinnedOnTheAppWhateverItCallsItself)
     mac.startApp(700, running);
     start();
 
-    announce({{Sensor::camera, installed.bundleID, installed.name}});
+    announce({{Sensor::camera, MacText(installed.bundleID), MacText(installed.name)}});
     pass(1min);
-    announce({{Sensor::camera, running.bundleID, running.name}});
-    EXPECT_THAT(pluck(sessions(), &SensorSession::bundleID), ElementsAre(installed.bundleID, running.bundleID));
+    announce({{Sensor::camera, MacText(running.bundleID), MacText(running.name)}});
+    EXPECT_THAT(pluck(sessions(), &SensorSession::bundleID),
+        ElementsAre(MacText(installed.bundleID), MacText(running.bundleID)));
     EXPECT_THAT(pluck(sessions(), &SensorSession::sensor), Each(::testing::Eq("camera")));
 }
 

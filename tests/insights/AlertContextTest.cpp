@@ -65,7 +65,7 @@ TEST(AlertContext, AdviceNamesTheAppLiterallyAndTakesAnUnknownTypeForAPermission
 {
     const QString name = "100%@ %1 <b>";
     for (const AlertType type : allCases<AlertType>) {
-        const QString advice = Insights::advice({.type = rawValue(type), .appName = name});
+        const QString advice = Insights::advice({.type = rawValue(type), .appName = MacText(name)});
         EXPECT_EQ(advice.count("\u2068" + name + "\u2069"), type == AlertType::startup ? 0 : 1) << advice;
     }
     EXPECT_EQ(Insights::advice({.type = "future", .appName = "Quill"}),

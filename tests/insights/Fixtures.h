@@ -30,14 +30,14 @@ inline Date march(int day, const QString& time = "00:00")
 
 inline const Date now = march(12, "12:00");
 
-inline QString keyOf(const QString& app)
+inline MacText keyOf(const QString& app)
 {
-    return "com.example." + app;
+    return MacText("com.example." + app);
 }
 
 inline SensorSession session(const QString& app, const QString& sensor, Date started, std::optional<Seconds> length)
 {
-    SensorSession session{.bundleID = keyOf(app), .appName = app, .sensor = sensor, .started = started};
+    SensorSession session{.bundleID = keyOf(app), .appName = MacText(app), .sensor = sensor, .started = started};
     if (length)
         session.ended = started + *length;
     return session;
@@ -45,26 +45,26 @@ inline SensorSession session(const QString& app, const QString& sensor, Date sta
 
 inline PermissionRecord grant(const QString& app, TCCService service, Date firstSeen = {})
 {
-    return {.client = keyOf(app), .service = rawValue(service), .appName = app, .firstSeen = firstSeen};
+    return {.client = keyOf(app), .service = rawValue(service), .appName = MacText(app), .firstSeen = firstSeen};
 }
 
 inline PermissionRecord automation(const QString& app, const QString& target, Date firstSeen = {})
 {
     PermissionRecord record = grant(app, TCCService::appleEvents, firstSeen);
-    record.target = target;
+    record.target = MacText(target);
     return record;
 }
 
 inline LoginItemRecord loginItem(const QString& owner, Date firstSeen = {})
 {
-    return {.label = keyOf(owner) + ".helper", .owner = owner, .firstSeen = firstSeen};
+    return {.label = keyOf(owner) + ".helper", .owner = MacText(owner), .firstSeen = firstSeen};
 }
 
 inline AlertRecord alert(AlertID id, const QString& state, const QString& app = "Quill", Date created = {})
 {
     return {.id = id,
         .type = "permission",
-        .appName = app,
+        .appName = MacText(app),
         .detail = "can read all files.",
         .created = created,
         .state = state};

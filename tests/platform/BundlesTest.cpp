@@ -100,7 +100,7 @@ TEST(HostMainBundle, OutsideTheFolderIsReadButNeverTakenForAPathInside)
     const HostMainBundle bundle(mac.folder, {outside + "/Contents/MacOS/Halvorin"});
     EXPECT_EQ(bundle.infoText("CFBundleVersion"), "outside");
     EXPECT_EQ(bundle.resource("Notes.txt"), "outside");
-    EXPECT_FALSE(mac.files.exists(bundle.path().value()));
+    EXPECT_FALSE(mac.files.exists(MacText(bundle.path().value())));
     EXPECT_FALSE(HostMainBundle(mac.folder, {outside + "/Halvorin"}).path());
 }
 

@@ -228,7 +228,7 @@ TEST(HostFiles, WithoutOpenat2EachFolderOnTheWayIsOpenedWithoutFollowingALink)
         EXPECT_FALSE(mac.files.setMode(preferences + "/own", 0640));
         EXPECT_EQ(mac.mode(preferences + "/own"), 0640);
         EXPECT_FALSE(mac.files.remove(preferences + "/Halvorin"));
-        EXPECT_FALSE(mac.files.exists(preferences + "/Halvorin"));
+        EXPECT_FALSE(mac.files.exists(MacText(preferences + "/Halvorin")));
     });
 }
 

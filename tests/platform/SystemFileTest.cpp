@@ -148,13 +148,13 @@ TEST_F(SystemFileTest, WithoutAMacFolderOnlyThisMachinesProcessesAreKnown)
     ProcessTable::Process found;
     ASSERT_TRUE(mac.waitUntil([&] {
         for (const auto& process : machine.processTable.processes()) {
-            if (process.name == name && process.parent == machine.processTable.ownProcessID())
+            if (process.name == MacText(name) && process.parent == machine.processTable.ownProcessID())
                 found = process;
         }
         return raw(machine.processTable.arguments(found.pid).mid(1)) == arguments;
     }));
     ASSERT_FALSE(mac.files.remove("/Users/me/" + name));
-    EXPECT_EQ(machine.processTable.executablePath(found.pid), mac.files.nativePath("/Users/me/" + name));
+    EXPECT_EQ(machine.processTable.executablePath(found.pid), MacText(mac.files.nativePath("/Users/me/" + name)));
     EXPECT_FALSE(machine.eventTaps.taps());
     EXPECT_FALSE(machine.codeSignatures.ofProcess(found.pid));
 }

@@ -25,7 +25,7 @@ TEST(AppNames, AKeyWithoutAnInstalledAppIsNamedFromItsText)
     TestMac mac;
     const AppNames names(mac.files, mac.platform().workspace, mac.time);
     for (const auto& [key, name] : cases)
-        EXPECT_EQ(names.displayName(key), name) << key;
+        EXPECT_EQ(names.displayName(MacText(key)), MacText(name)) << key;
 }
 
 TEST(AppNames, ABundleIsNamedByItsInfoOrElseByItsFile)
@@ -39,7 +39,8 @@ TEST(AppNames, ABundleIsNamedByItsInfoOrElseByItsFile)
     };
     TestMac mac;
     for (const auto& [info, name] : cases)
-        EXPECT_EQ(AppNames::bundleName(mac.install({"com.a", "File 2.0", "/Applications", info}), mac.files), name);
+        EXPECT_EQ(AppNames::bundleName(MacText(mac.install({"com.a", "File 2.0", "/Applications", info})), mac.files),
+            MacText(name));
 
     mac.makePipe("/Applications/Pipe.app/Contents/Info.plist");
     EXPECT_EQ(AppNames::bundleName("/Applications/Pipe.app/", mac.files), "Pipe");
@@ -54,8 +55,8 @@ TEST(AppNames, EveryNameOfABundleIsKnownInEachOfItsLanguages)
         "/* Deutsch */\n\"CFBundleDisplayName\" = \"Treffen\";\nCFBundleName = \"Meet\";\n");
     mac.write(path + "/Contents/Resources/fr.lproj/InfoPlist.strings", xmlPropertyList({{"CFBundleName", "Réunion"}}));
     mac.write(path + "/Contents/Resources/ja.lproj/InfoPlist.strings", "not a strings file");
-    EXPECT_THAT(
-        AppNames::namesInBundle(path, mac.files), ElementsAre("Meet Pro", "Meet", "meetd", "Treffen", "Réunion"));
+    EXPECT_THAT(AppNames::namesInBundle(MacText(path), mac.files),
+        ElementsAre("Meet Pro", "Meet", "meetd", "Treffen", "Réunion"));
     EXPECT_THAT(AppNames::namesInBundle("/Applications/Gone.app", mac.files), IsEmpty());
 }
 
@@ -70,7 +71,7 @@ TEST(AppNames, ALocationIsRememberedForAMinuteAndANameForAnHour)
     mac.time.advance(59s);
     EXPECT_EQ(names.url("com.acme.notes"), std::nullopt);
     mac.time.advance(1s);
-    EXPECT_EQ(names.url("com.acme.notes"), path);
+    EXPECT_EQ(names.url("com.acme.notes"), MacText(path));
     mac.time.advance(1h - 61s);
     EXPECT_EQ(names.displayName("com.acme.notes"), "Notes");
     mac.time.advance(1s);
@@ -97,10 +98,10 @@ TEST(AppNames, TheSignerIsPutIntoWords)
     };
     TestMac mac;
     const QString path = mac.install({"com.a", "A"});
-    EXPECT_EQ(AppNames::signer(path, mac.platform().codeSignatures), unknown);
+    EXPECT_EQ(AppNames::signer(MacText(path), mac.platform().codeSignatures), unknown);
     for (const auto& [signature, text] : cases) {
         mac.setSignature(path, signature);
-        EXPECT_EQ(AppNames::signer(path, mac.platform().codeSignatures), text);
+        EXPECT_EQ(AppNames::signer(MacText(path), mac.platform().codeSignatures), text);
     }
 }
 

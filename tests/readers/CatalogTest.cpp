@@ -115,7 +115,7 @@ TEST_F(Catalog, MatchesByIdentifierThenMakerThenName)
 
     catalog.vendors = {{"com.ACME.", "maker"}, {"/opt/", "maker"}};
     catalog.names.emplace().push_back({"Oracle", "named"});
-    const std::tuple<QString, std::optional<QString>, std::optional<App>> cases[] = {
+    const std::tuple<MacText, std::optional<MacText>, std::optional<App>> cases[] = {
         {"COM.acme.chat", "Oracle", catalog.apps[0]},
         {"com.Acme.other", "Oracle", App{"com.Acme.other", "Oracle", "maker"}},
         {"com.acme.other", std::nullopt, App{"com.acme.other", "com.acme.other", "maker"}},
@@ -124,7 +124,7 @@ TEST_F(Catalog, MatchesByIdentifierThenMakerThenName)
         {"Oracle", std::nullopt, std::nullopt},
     };
     for (const auto& [appKey, name, app] : cases)
-        EXPECT_EQ(catalog.match(appKey, name), app) << appKey;
+        EXPECT_EQ(catalog.match(appKey, name), app) << raw(appKey);
 }
 
 TEST_F(Catalog, TheCachedCopyIsChosenOnlyWhenGenuineAndNewer)
@@ -206,7 +206,7 @@ TEST_F(CatalogDownload, AnythingButAGenuineNewerPairLeavesNothingBehind)
         fault();
         EXPECT_EQ(download(), std::nullopt) << &fault - faults;
     }
-    EXPECT_FALSE(mac.files.exists(cachedDocument));
+    EXPECT_FALSE(mac.files.exists(MacText(cachedDocument)));
 }
 
 TEST_F(CatalogDownload, ACancelledDownloadNeitherWritesNorAnswers)
@@ -218,7 +218,7 @@ TEST_F(CatalogDownload, ACancelledDownloadNeitherWritesNorAnswers)
     ASSERT_TRUE(mac.waitUntil([&] { return mac.time.timerCount() == 1; }));
     running.cancel();
     mac.time.advance(1s);
-    EXPECT_FALSE(mac.files.exists(cachedDocument));
+    EXPECT_FALSE(mac.files.exists(MacText(cachedDocument)));
 }
 
 } // namespace halvorin::testing

@@ -25,8 +25,8 @@ TEST(InstalledApps, FindsVisibleBundlesOneFolderDeepOnceEachInPathOrder)
     mac.makePipe("/Applications/pipe");
 
     EXPECT_THAT(InstalledApps::scan({"/Users/me/Applications", "/None", "/Applications", "/Applications"}, mac.files),
-        ElementsAre(Found{"com.z", "Z", grouped}, Found{"com.b", "b", top},
-            Found{"com.linked", "Linked", "/Applications/linked.app"}, Found{"com.b", "b", mine}));
+        ElementsAre(Found{"com.z", "Z", MacText(grouped)}, Found{"com.b", "b", MacText(top)},
+            Found{"com.linked", "Linked", "/Applications/linked.app"}, Found{"com.b", "b", MacText(mine)}));
 }
 
 TEST(InstalledApps, TheNameIsTheFirstThatIsNotEmpty)
@@ -36,7 +36,7 @@ TEST(InstalledApps, TheNameIsTheFirstThatIsNotEmpty)
     TestMac mac;
     for (const auto& [shown, brief, name] : cases) {
         mac.install({"com.a", "File 2.0", "/Applications", {{"CFBundleDisplayName", shown}, {"CFBundleName", brief}}});
-        EXPECT_THAT(InstalledApps::scan({"/Applications"}, mac.files), ElementsAre(Field(&Found::name, name)));
+        EXPECT_THAT(InstalledApps::scan({"/Applications"}, mac.files), ElementsAre(Field(&Found::name, MacText(name))));
     }
 }
 

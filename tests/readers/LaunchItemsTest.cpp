@@ -12,7 +12,7 @@ TEST(LaunchItems, AnItemHasItsLabelItsCommandAndItsOwner)
     const QString path = "/Agents/org.file.agent.plist";
     const auto from = [&](const QString& program, const QString& owner, bool isApp) {
         return std::pair(QVariantMap{{"Label", "com.acme.helper"}, {"ProgramArguments", QStringList{program, "-d"}}},
-            Item{path, "com.acme.helper", owner, program + " -d", isApp});
+            Item{MacText(path), "com.acme.helper", MacText(owner), MacText(program + " -d"), isApp});
     };
     const std::pair<QVariantMap, Item> cases[] = {
         from("/Applications/Notes.app/Contents/MacOS/n", "Notes", true),
@@ -21,8 +21,9 @@ TEST(LaunchItems, AnItemHasItsLabelItsCommandAndItsOwner)
         from("/tmp/Safari.app/n", "Acme", false),
         from("/Applications/Safari.app/../../tmp/n", "Acme", false),
         {{{"Label", ""}, {"Program", "/System/A.app/a"}, {"ProgramArguments", QStringList{"/System/B.app/b"}}},
-            {path, "", "A", "/System/A.app/a /System/B.app/b", true}},
-        {{{"Label", 7}, {"ProgramArguments", QVariantList{"/bin/x", 7}}}, {path, "org.file.agent", "File", ""}},
+            {MacText(path), "", "A", "/System/A.app/a /System/B.app/b", true}},
+        {{{"Label", 7}, {"ProgramArguments", QVariantList{"/bin/x", 7}}},
+            {MacText(path), "org.file.agent", "File", ""}},
     };
     TestMac mac;
     for (const auto& [entries, item] : cases) {
@@ -76,7 +77,7 @@ TEST(LaunchItems, EachVersionNumberBecomesOneMark)
     const std::pair<QString, QString> cases[] = {
         {"", ""}, {"1.20.3.", "#"}, {"/a-1.2b3/./x.y", "/a-#b#/./x.y"}, {"v2.app", "v#app"}, {"٣.𝟜😀", "#😀"}};
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(LaunchItems::withoutVersions(text), expected);
+        EXPECT_EQ(LaunchItems::withoutVersions(MacText(text)), MacText(expected));
 }
 
 } // namespace halvorin::testing

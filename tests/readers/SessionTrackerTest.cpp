@@ -55,10 +55,10 @@ TEST(SessionTracker, ANameThatHoldsASeparatorIsCutThereUnlessTheMacKnowsIt)
         const QString list = "[[cam] " + name + " (spy), [mic] B (b)]";
         EXPECT_EQ(listed(list), plain) << name;
         const auto known = [&](const MacText& bundleID) {
-            return bundleID == "spy" ? std::vector<MacText>{name} : std::vector<MacText>();
+            return bundleID == "spy" ? std::vector<MacText>{MacText(name)} : std::vector<MacText>();
         };
         EXPECT_EQ(SessionTracker::attributions(SessionTracker::messagePrefix.toString() + list, known),
-            (Set{{Sensor::camera, "spy", name}, b}))
+            (Set{{Sensor::camera, "spy", MacText(name)}, b}))
             << name;
     }
 }

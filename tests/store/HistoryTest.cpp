@@ -14,21 +14,22 @@ protected:
     std::optional<AlertRecord> raise(const QString& key, Date at = noon, AlertState state = AlertState::new_)
     {
         const AlertType type = fromRawValue<AlertType>(key.section('|', 0, 0)).value();
-        const AlertDraft draft{type, key, "com.a", "Secret App", "Secret title", "Secret body", "secret detail."};
+        const AlertDraft draft{
+            type, MacText(key), "com.a", "Secret App", "Secret title", "Secret body", "secret detail."};
         return history.write(AppDatabase::insertAlert, draft, at, state);
     }
 
     void use(const QString& app, Date started, std::optional<Date> ended, Sensor sensor = Sensor::camera)
     {
-        history.write(AppDatabase::startSession, Attribution{sensor, app, app}, started, false);
+        history.write(AppDatabase::startSession, Attribution{sensor, MacText(app), MacText(app)}, started, false);
         if (ended)
-            history.write(AppDatabase::endSession, Attribution{sensor, app, app}, *ended);
+            history.write(AppDatabase::endSession, Attribution{sensor, MacText(app), MacText(app)}, *ended);
     }
 
     void grant(const QString& client, Date firstSeen, std::optional<Date> revokedAt = {}, bool baseline = false)
     {
         history.write(AppDatabase::savePermission,
-            PermissionRecord{client, "service", "", client, firstSeen, baseline, revokedAt});
+            PermissionRecord{MacText(client), "service", "", MacText(client), firstSeen, baseline, revokedAt});
     }
 
     void run(const char* sql)
@@ -55,10 +56,10 @@ protected:
 TEST_F(History, StoresDatesAsSortableTextAndHostileTextAsItIs)
 {
     const QString name = QChar(0xFEFF) + QString("x'); DROP TABLE apps; -- 😀") + QChar(0) + "z";
-    history.write(AppDatabase::noteApp, "com.a", name, std::nullopt, true, noon + 250ms);
+    history.write(AppDatabase::noteApp, "com.a", MacText(name), std::nullopt, true, noon + 250ms);
     EXPECT_THAT(
         texts("SELECT typeof(firstSeen) || ' ' || firstSeen FROM apps"), ElementsAre("text 2026-03-02 12:00:00.250"));
-    EXPECT_EQ(history.read(AppDatabase::app, "com.a")->name, name);
+    EXPECT_EQ(history.read(AppDatabase::app, "com.a")->name, MacText(name));
 }
 
 TEST_F(History, AnUndecodableRowFailsItsReadOnly)
@@ -106,7 +107,7 @@ TEST_F(History, SilencedRemoteAppsAreListedByName)
 {
     history.write(AppDatabase::setMetaValue, "quiet_remoteX", "Not one of them");
     for (const auto& [id, name] : {std::pair("com.a", "Beta"), {"com.b", "Alpha"}, {"com.c", "Gone"}})
-        history.write(AppDatabase::setRemoteQuiet, true, QString(id), QString(name));
+        history.write(AppDatabase::setRemoteQuiet, true, MacText(QString(id)), MacText(QString(name)));
     history.write(AppDatabase::setRemoteQuiet, false, "com.c", "");
 
     using Entry = QuietRemote;
@@ -127,7 +128,7 @@ TEST_F(History, NotingAnAppAgainOnlyAddsToWhatIsKnown)
     EXPECT_THAT(pluck(history.read(AppDatabase::eventsOfApp, "com.a", 9), &AppEvent::text), ElementsAre("First seen"));
 
     for (const char* name : {"Finder", "Éclair", "Acrobat"})
-        history.write(AppDatabase::noteApp, QString(name), QString(name), std::nullopt, false, noon);
+        history.write(AppDatabase::noteApp, MacText(QString(name)), MacText(QString(name)), std::nullopt, false, noon);
     EXPECT_THAT(pluck(history.read(AppDatabase::allApps), &AppRecord::name),
         ElementsAre("Acrobat", "adobe", "Éclair", "Finder"));
 }

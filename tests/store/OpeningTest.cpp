@@ -185,7 +185,7 @@ TEST(Opening, WhatCannotBeSetAsideIsNeverOpened)
     EXPECT_EQ(error->cause(), WriteFailure::notOwnFile);
     EXPECT_FALSE(error->indicatesDamage());
     EXPECT_EQ(mac.bytes("/Users/me/Documents/diary.txt"), "victim");
-    EXPECT_FALSE(mac.files.exists(historyFile));
+    EXPECT_FALSE(mac.files.exists(MacText(historyFile)));
 }
 
 TEST(Opening, AFileThatIsReplacedWhileItIsOpenIsNeitherReadNorWrittenByName)
@@ -199,8 +199,14 @@ TEST(Opening, AFileThatIsReplacedWhileItIsOpenIsNeitherReadNorWrittenByName)
         mac.files.remove(own);
         ASSERT_EQ(::link(mac.files.nativePath(diary).toUtf8(), mac.files.nativePath(own).toUtf8()), 0);
 
-        // The writer writes to what it opened; a second reader at the same time would open the files anew.
-        history.write(AppDatabase::setMetaValue, "key", "later");
+        // The writer writes to what it opened, and no more once another file stands at its path; a second reader at the
+        // same time would open the files anew.
+        try {
+            history.write(AppDatabase::setMetaValue, "key", "later");
+            EXPECT_NE(own, historyFile);
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.cause(), WriteFailure::moved) << own;
+        }
         const auto nested = [&] {
             return history.read([&](const Connection&) { return history.read(AppDatabase::metaValue, "key"); });
         };
@@ -216,25 +222,63 @@ TEST(Opening, AFileThatIsReplacedWhileItIsOpenIsNeitherReadNorWrittenByName)
 
 TEST(Opening, EachFailureIsTakenForTheCauseThatTheSystemGave)
 {
-    const std::tuple<int, int, WriteFailure> cases[] = {
-        {SQLITE_IOERR_WRITE, EIO, WriteFailure::diskError},
-        {SQLITE_IOERR_FSYNC, EIO, WriteFailure::diskError},
-        {SQLITE_IOERR_FSYNC, 0, WriteFailure::diskError},
-        {SQLITE_CANTOPEN, EIO, WriteFailure::diskError},
-        {SQLITE_IOERR_READ, EIO, WriteFailure::readError},
-        {SQLITE_IOERR_SHORT_READ, 0, WriteFailure::readError},
-        {SQLITE_FULL, 0, WriteFailure::noSpace},
-        {SQLITE_IOERR_WRITE, EFBIG, WriteFailure::noSpace},
-        {SQLITE_CANTOPEN, EACCES, WriteFailure::notPermitted},
-        {SQLITE_CANTOPEN, EPERM, WriteFailure::notPermitted},
-        {SQLITE_READONLY, 0, WriteFailure::readOnly},
-        {SQLITE_CANTOPEN, EROFS, WriteFailure::readOnly},
-        {SQLITE_BUSY, 0, WriteFailure::inUse},
-        {SQLITE_CANTOPEN_SYMLINK, ELOOP, WriteFailure::notOwnFile},
-        {SQLITE_CANTOPEN, ENOTDIR, WriteFailure::notOwnFile},
+    // SQLite's code, the errno that it kept, and what the disk answered to a write of Halvorin's own when it kept none.
+    const std::tuple<int, int, int, WriteFailure> cases[] = {
+        {SQLITE_IOERR_WRITE, EIO, 0, WriteFailure::diskError},
+        {SQLITE_IOERR_FSYNC, EIO, 0, WriteFailure::diskError},
+        {SQLITE_IOERR_FSYNC, 0, 0, WriteFailure::diskError},
+        {SQLITE_CANTOPEN, EIO, 0, WriteFailure::diskError},
+        {SQLITE_IOERR_READ, EIO, 0, WriteFailure::readError},
+        {SQLITE_IOERR_SHORT_READ, 0, 0, WriteFailure::readError},
+        {SQLITE_FULL, 0, 0, WriteFailure::noSpace},
+        {SQLITE_IOERR_WRITE, EFBIG, 0, WriteFailure::noSpace},
+        {SQLITE_IOERR_WRITE, EDQUOT, 0, WriteFailure::noSpace},
+        // A write that failed with no errno, on a disk that wrote Halvorin's own page or could not be asked.
+        {SQLITE_IOERR_WRITE, 0, 0, WriteFailure::diskError},
+        // An errno that SQLite left from something else says nothing either.
+        {SQLITE_IOERR_WRITE, ENOENT, 0, WriteFailure::diskError},
+        {SQLITE_IOERR_WRITE, 0, ENOSPC, WriteFailure::noSpace},
+        {SQLITE_IOERR_FSYNC, 0, EDQUOT, WriteFailure::noSpace},
+        {SQLITE_IOERR_WRITE, 0, EIO, WriteFailure::diskError},
+        {SQLITE_IOERR_READ, 0, ENOSPC, WriteFailure::readError},
+        {SQLITE_CANTOPEN, EACCES, 0, WriteFailure::notPermitted},
+        {SQLITE_CANTOPEN, EPERM, 0, WriteFailure::notPermitted},
+        {SQLITE_READONLY, 0, 0, WriteFailure::readOnly},
+        {SQLITE_CANTOPEN, EROFS, 0, WriteFailure::readOnly},
+        {SQLITE_BUSY, 0, 0, WriteFailure::inUse},
+        {SQLITE_CANTOPEN_SYMLINK, ELOOP, 0, WriteFailure::notOwnFile},
+        {SQLITE_CANTOPEN, ENOTDIR, 0, WriteFailure::notOwnFile},
+        {SQLITE_READONLY_DBMOVED, 0, 0, WriteFailure::moved},
     };
-    for (const auto& [resultCode, systemError, cause] : cases)
-        EXPECT_EQ(DatabaseError(resultCode, "", systemError).cause(), cause) << resultCode << " " << systemError;
+    for (const auto& [resultCode, systemError, diskAnswer, cause] : cases) {
+        EXPECT_EQ(DatabaseError(resultCode, "", systemError, diskAnswer).cause(), cause)
+            << resultCode << " " << systemError << " " << diskAnswer;
+    }
+}
+
+TEST(Opening, AFileMovedAwayIsNotWrittenUntilItIsBack)
+{
+    TestMac mac;
+    const AppDatabase history(AppDatabase::openWriter(mac.files));
+    history.write(AppDatabase::setMetaValue, "key", "before");
+    ASSERT_FALSE(mac.files.move(historyFile, dataFolder + "/moved.sqlite"));
+    mac.write(historyFile, "");
+    // Why the write failed, if it did.
+    const auto written = [&](const QString& value) -> std::optional<WriteFailure> {
+        try {
+            history.write(AppDatabase::setMetaValue, "key", value);
+            return std::nullopt;
+        } catch (const DatabaseError& error) {
+            return error.cause();
+        }
+    };
+    EXPECT_EQ(written("in a new file at its place"), WriteFailure::moved);
+    mac.files.remove(historyFile);
+    EXPECT_EQ(written("with nothing at its place"), WriteFailure::moved);
+
+    ASSERT_FALSE(mac.files.move(dataFolder + "/moved.sqlite", historyFile));
+    EXPECT_EQ(written("back"), std::nullopt);
+    EXPECT_EQ(history.read(AppDatabase::metaValue, "key"), "back");
 }
 
 TEST(Opening, ANewerVersionsFileIsNeitherMigratedNorWritten)
@@ -256,7 +300,7 @@ TEST(Opening, ANewerVersionsFileIsNeitherMigratedNorWritten)
     EXPECT_EQ(mac.mode(historyFile), 0644) << "was " << mode;
 
     const AppDatabase beside(AppDatabase::openWriter(mac.files, AppDatabase::HistoryFile::beside));
-    EXPECT_TRUE(mac.files.exists(dataFolder + "/halvorin-v6.sqlite"));
+    EXPECT_TRUE(mac.files.exists(MacText(dataFolder + "/halvorin-v6.sqlite")));
 }
 
 TEST(Transactions, AWriteIsUnseenUntilItEndsAndUndoneWhenItFails)

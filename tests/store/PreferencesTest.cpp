@@ -44,7 +44,7 @@ TEST(Preferences, ASwitchChangesOnlyItsTypeAndLastsUntilAllAreRemoved)
 
     nextRun.removeAll();
     EXPECT_TRUE(Preferences(nextRun).alertEnabled(AlertType::remote));
-    EXPECT_FALSE(mac.files.exists(QString(settingsFile)));
+    EXPECT_FALSE(mac.files.exists(MacText(QString(settingsFile))));
 }
 
 TEST(Preferences, ASettingThatCannotBeSavedIsLoggedAndHoldsForTheRun)

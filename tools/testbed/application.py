@@ -130,6 +130,7 @@ class Application:
         self.log = []
         self._runs = []
         self._confinement = []
+        self._preloaded = []
         self._earlier_stream = None
 
     def install(self, built_bundle):
@@ -156,9 +157,18 @@ class Application:
         """From the next start on, the kernel answers openat2 as one before Linux 5.6 does, or some containers' do."""
         self._confinement += [sys.executable, Path(__file__).with_name("without_openat2.py")]
 
+    def preload(self, library):
+        """From the next start on, `library` is loaded before the C library, after the clock's."""
+        self._preloaded.append(str(library))
+
     def spawn(self, **variables):
         """Starts one more copy, and returns its process."""
-        command = ["env", *(self.clock.variables() if self.clock else []), self.executable]
+        settings = self.clock.variables() if self.clock else []
+        preloaded = [setting.partition("=")[2] for setting in settings if setting.startswith("LD_PRELOAD=")]
+        settings = [setting for setting in settings if not setting.startswith("LD_PRELOAD=")]
+        if preloaded or self._preloaded:
+            settings.append("LD_PRELOAD=" + " ".join(preloaded + self._preloaded))
+        command = ["env", *settings, self.executable]
         process = processes.spawn(self._confinement + command, self.environment | variables, stderr=subprocess.PIPE,
                                   errors="replace")
         reader = threading.Thread(target=self._keep_log, args=[process.stderr], daemon=True)

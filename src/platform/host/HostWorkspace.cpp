@@ -40,7 +40,7 @@ bool HostWorkspace::isScreenLocked() const
 MacText HostWorkspace::osVersion() const
 {
     const QString described = m_system.state()->osVersion;
-    return described.isEmpty() ? QSysInfo::prettyProductName() : described;
+    return MacText(described.isEmpty() ? QSysInfo::prettyProductName() : described);
 }
 
 void HostWorkspace::announce(const SystemState& before, const SystemState& after)

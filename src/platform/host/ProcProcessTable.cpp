@@ -44,8 +44,9 @@ std::vector<ProcessTable::Process> ProcProcessTable::processes() const
         const QByteArrayList fields = status.mid(nameEnd + 2).split(' ');
         if (nameEnd < nameStart || fields.size() < 2 || fields[0] == "Z")
             continue;
-        table.push_back({pid, fields[1].toInt(), Unicode::fromLossyUtf8(status.sliced(nameStart, nameEnd - nameStart)),
-            executablePath(pid).value_or(MacText())});
+        table.push_back(
+            {pid, fields[1].toInt(), MacText(Unicode::fromLossyUtf8(status.sliced(nameStart, nameEnd - nameStart))),
+                executablePath(pid).value_or(MacText())});
     }
     return table;
 }
@@ -69,7 +70,7 @@ std::optional<MacText> ProcProcessTable::executablePath(ProcessID pid) const
     // The kernel's mark on a program that was updated while it runs.
     constexpr QStringView mark = u" (deleted)";
     const QString path = Unicode::fromLossyUtf8({buffer.data(), length});
-    return path.endsWith(mark) ? path.chopped(mark.size()) : path;
+    return MacText(path.endsWith(mark) ? path.chopped(mark.size()) : path);
 }
 
 ProcessID ProcProcessTable::ownProcessID() const

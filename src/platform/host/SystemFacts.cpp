@@ -16,7 +16,7 @@ QList<MacText> SystemFacts::arguments(ProcessID pid) const
 {
     QList<MacText> arguments;
     for (const QString& argument : m_system.state()->arguments.value(pid))
-        arguments.append(argument);
+        arguments.append(MacText(argument));
     return arguments;
 }
 

@@ -12,16 +12,16 @@ namespace halvorin {
 namespace {
 
 /// The innermost bundle, since a helper application inside another is an application of its own.
-std::optional<QString> bundleOfExecutable(const QString& path)
+std::optional<MacText> bundleOfExecutable(const QString& path)
 {
     const qsizetype position = path.lastIndexOf(".app/");
-    return position < 0 ? std::nullopt : std::optional(path.left(position) + ".app");
+    return position < 0 ? std::nullopt : std::optional(MacText(path.left(position) + ".app"));
 }
 
 void addProcess(SystemState& state, const QJsonObject& entry, const QJsonValue& frontmost)
 {
-    const ProcessTable::Process process = {
-        entry["pid"].toInt(), entry["parent"].toInt(), entry["name"].toString(), entry["path"].toString()};
+    const ProcessTable::Process process = {entry["pid"].toInt(), entry["parent"].toInt(),
+        MacText::fromJson(entry["name"]), MacText::fromJson(entry["path"])};
     state.processes.push_back(process);
     for (const QJsonValue argument : entry["arguments"].toArray())
         state.arguments[process.pid].append(argument.toString());
@@ -31,8 +31,8 @@ void addProcess(SystemState& state, const QJsonObject& entry, const QJsonValue& 
         return;
     state.applications.push_back({
         .pid = process.pid,
-        .bundleID = app["bundleID"].toString(),
-        .name = app["name"].toString(),
+        .bundleID = MacText::fromJson(app["bundleID"]),
+        .name = MacText::fromJson(app["name"]),
         .bundlePath = bundleOfExecutable(forPlatform(process.path)),
         .regular = app["regular"].toBool(),
         .active = frontmost == process.pid,

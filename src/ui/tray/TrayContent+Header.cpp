@@ -9,8 +9,9 @@ View TrayContent::header() const
 
 View TrayContent::titleBlock() const
 {
-    const QString count =
-        state.notWatching ? "Nothing is being recorded" : "Watching " + counted(state.watchingCount, "app");
+    const QString count = state.notWatching ? "Nothing is being recorded"
+        : state.cannotSave                  ? "Nothing new is being saved"
+                                            : "Watching " + counted(state.watchingCount, "app");
     const View label = Text(count).size(12).color(Brand::textSecondary).padding(4, 0).height(16);
     return VStack(Align::leading, 1,
         {

@@ -27,14 +27,14 @@ QIcon blankImage(bool, bool, bool)
     return image;
 }
 
-MacText keyFor(AlertType type, const QString& bundleID)
+MacText keyFor(AlertType type, const MacText& bundleID)
 {
     switch (type) {
     case AlertType::permission:
     case AlertType::agent: return DedupeKey::grant(type, bundleID, rawValue(TCCService::accessibility), "");
     case AlertType::startup:
         return DedupeKey::launchItem("/Users/me/Library/LaunchAgents/" + bundleID + ".plist", "/bin/helper");
-    default: return rawValue(type) + '|' + bundleID;
+    default: return MacText(rawValue(type) + '|') + bundleID;
     }
 }
 
@@ -135,15 +135,15 @@ void TestHalvorin::addCoverage(Date from, Date to)
     });
 }
 
-AlertDraft TestHalvorin::draft(AlertType type, const QString& bundleID, const QString& appName)
+AlertDraft TestHalvorin::draft(AlertType type, const MacText& bundleID, const MacText& appName)
 {
-    const QString detail = "did something worth a look.";
+    const MacText detail = "did something worth a look.";
     const bool hasPane = isAboutGrant(type) || type == AlertType::startup || type == AlertType::keyboard;
-    return {type, keyFor(type, bundleID), bundleID, appName, "An alert about " + appName, appName + ' ' + detail,
+    return {type, keyFor(type, bundleID), bundleID, appName, "An alert about " + appName, appName + " " + detail,
         detail, hasPane ? std::optional(settingsURL(TCCService::accessibility)) : std::nullopt};
 }
 
-AlertDraft TestHalvorin::screenRecordingDraft(const QString& bundleID, const QString& appName)
+AlertDraft TestHalvorin::screenRecordingDraft(const MacText& bundleID, const MacText& appName)
 {
     const TCCGrant grant{.client = bundleID, .service = TCCService::screenCapture, .granted = true};
     return AlertDrafts::permissionGranted(grant, appName, {}, false, {}).value();

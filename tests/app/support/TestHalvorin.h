@@ -53,9 +53,9 @@ public:
     void addCoverage(Date from, Date to);
 
     /// A plausible draft about an app, with a key of the right form. A grant is one of Accessibility.
-    static AlertDraft draft(AlertType type, const QString& bundleID, const QString& appName);
+    static AlertDraft draft(AlertType type, const MacText& bundleID, const MacText& appName);
     /// The alert for an app that got Screen Recording, worded as Halvorin words it.
-    static AlertDraft screenRecordingDraft(const QString& bundleID, const QString& appName);
+    static AlertDraft screenRecordingDraft(const MacText& bundleID, const MacText& appName);
     /// What stands for a view which the test does not supply.
     static std::unique_ptr<QWidget> blankView(AppModel&);
 

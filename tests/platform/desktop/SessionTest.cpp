@@ -117,7 +117,7 @@ TEST(Trash, TakesNothingThatIsNotTheBundle)
         {"/usr/local/bin/Halvorin", "/Tools/Contents/MacOS/Halvorin", "/Other.app/a/b/Halvorin"}) {
         mac.write(program, "running");
         EXPECT_TRUE(HostTrash(mac.folder, {mac.files.nativePath(program)}).moveMainBundle()) << program;
-        EXPECT_TRUE(mac.files.exists(QString(program)));
+        EXPECT_TRUE(mac.files.exists(MacText(QString(program))));
     }
 }
 
@@ -148,7 +148,7 @@ TEST(Opener, OtherwiseGivesTheDesktopLinksAndFoldersButNeverAFile)
     mac.write("/Tools/run.desktop", "");
     opener.reveal("/Tools/run.desktop/inside");
     opener.reveal("/Tools/run.desktop");
-    opener.reveal("file://" + mac.files.nativePath("/Users/me"));
+    opener.reveal(MacText("file://" + mac.files.nativePath("/Users/me")));
     opener.open(QUrl("https://example.com"));
     const auto opening = [&](const char* folder) { return "xdg-open [" + mac.files.nativePath(folder) + ']'; };
     EXPECT_THAT(

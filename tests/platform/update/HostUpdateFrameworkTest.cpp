@@ -111,7 +111,7 @@ TEST_F(Updates, WhatTheReleaseToolSignsIsFetchedQuietlyAndInstalledAtQuit)
     EXPECT_EQ(BundleArchive::ofFolder(mac.files, bundle)->encode(), mac.bytes("/site/Halvorin-10.update"));
     EXPECT_EQ(mac.mode(QString(bundle) + '/' + program), 0755);
     EXPECT_THAT(*mac.files.list("/Applications"), ElementsAre("Halvorin.app"));
-    EXPECT_FALSE(mac.files.exists(QString(download)));
+    EXPECT_FALSE(mac.files.exists(MacText(QString(download))));
     EXPECT_FALSE(desktop.lifecycle.relaunched);
     EXPECT_THAT(desktop.dialogs.alerts, IsEmpty());
 }
@@ -170,7 +170,7 @@ TEST_F(Updates, ABadOfferChangesNothing)
     for (const auto& [offer, reason] : cases) {
         serve(offer);
         EXPECT_THAT(checkNow().informativeText.toStdString(), ::testing::HasSubstr(reason.toStdString()));
-        EXPECT_FALSE(mac.files.exists(QString(download))) << reason;
+        EXPECT_FALSE(mac.files.exists(MacText(QString(download)))) << reason;
     }
     desktop.lifecycle.terminate();
     EXPECT_THAT(announced, IsEmpty());

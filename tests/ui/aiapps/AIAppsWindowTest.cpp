@@ -37,7 +37,7 @@ protected:
                     continue;
                 const Control row = user.control(rowName);
                 rows.append((row.selected ? "*" : "") + raw(app.name) + (row.value == "Needs review" ? "!" : ""));
-                EXPECT_EQ(user.texts().count(app.name), row.selected ? 2 : 1) << "the page is the selected row's";
+                EXPECT_EQ(user.texts().count(raw(app.name)), row.selected ? 2 : 1) << "the page is the selected row's";
             }
         }
         return rows;

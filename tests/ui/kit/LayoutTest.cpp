@@ -263,7 +263,7 @@ TEST(Layout, WhereASentenceDoesNotFitItsNameLosesItsMiddleAndTheRestStaysWhole)
     kit::FontResolver fonts;
     const auto shown = [&](const QString& name, double width, int lines = 1) {
         kit::TextLayout layout(fonts,
-            {.runs = {{.text = ShownName::isolated(name), .isName = true}, {.text = rest}},
+            {.runs = {{.text = ShownName::isolated(MacText(name)), .isName = true}, {.text = rest}},
                 .style = {.lineLimit = lines}});
         return std::pair(layout.shownText(width), layout.size(width).width());
     };

@@ -9,7 +9,8 @@ namespace {
 TEST(SessionLine, NamesTheDayOrTheAppAndOpensTheAppByItsKey)
 {
     const QString longName(200, 'W');
-    const SessionRow locked{"1", longName, "com.acme.call", Sensor::mic, "Tue 3 Mar", "14:05–14:40", "35 min", true};
+    const SessionRow locked{
+        "1", MacText(longName), "com.acme.call", Sensor::mic, "Tue 3 Mar", "14:05–14:40", "35 min", true};
     const SessionRow plain{"2", "Notes", "com.acme.notes", Sensor::screen, "Wed 4 Mar", "since 09:00", "2 min"};
     QStringList opened;
     const auto open = [&](const MacText& bundleID) { opened.append(raw(bundleID)); };

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(AlertRow, OpensAndClosesAndWrapsItsTitleOnlyWhileOpen)
 {
-    alert.title = QString("Long title ").repeated(30);
+    alert.title = MacText(QString("Long title ").repeated(30));
     redraw();
     const Control open = user.control(raw(alert.title));
     EXPECT_TRUE(open.expanded);
@@ -68,7 +68,7 @@ TEST_F(AlertRow, OpensAndClosesAndWrapsItsTitleOnlyWhileOpen)
     const Control closed = user.control(raw(alert.title));
     EXPECT_FALSE(closed.expanded);
     EXPECT_EQ(closed.hint, "Shows details and what you can do");
-    EXPECT_THAT(user.texts(), ElementsAre(alert.title, "Tue 14:02 · Through Helper", "To review"));
+    EXPECT_THAT(user.texts(), ElementsAre(raw(alert.title), "Tue 14:02 · Through Helper", "To review"));
     EXPECT_EQ(closed.rect.width(), 720);
     EXPECT_LT(closed.rect.height(), open.rect.height());
 }
@@ -123,7 +123,7 @@ TEST_F(AlertRow, EveryButtonReachesItsActionEvenBesideAnEndlessPath)
 {
     const QString path = "/Applications/" + QString(500, 'p') + ".app";
     alert.bundleID = "com.acme.helper";
-    context = {.path = path, .remoteQuiet = false};
+    context = {.path = MacText(path), .remoteQuiet = false};
     redraw();
     EXPECT_EQ(user.tooltip(path), path);
     for (const QString button :
@@ -145,7 +145,7 @@ TEST_F(AlertRow, EveryButtonReachesItsActionEvenBesideAnEndlessPath)
 TEST_F(AlertRow, APathIsShownAsANameIsAndRevealedAsItIs)
 {
     const QString path = "/Applications/Calc\u202Eexe.tac\n.app";
-    context = {.path = path};
+    context = {.path = MacText(path)};
     redraw();
     EXPECT_TRUE(user.sees("/Applications/Calcexe.tac .app"));
     EXPECT_FALSE(user.sees(path));

@@ -147,7 +147,7 @@ TEST_F(ReportBlocks, OnlyAChangeOfAnAppWithABundleLeadsToItsPage)
 {
     const QString endless(500, 'w');
     report.changes = {{.app = "Item"}, {.app = "Tool", .bundleID = "/usr/local/bin/tool"},
-        {.app = endless, .bundleID = "com.acme.notes", .text = endless, .when = "Tue 14:02"}};
+        {.app = MacText(endless), .bundleID = "com.acme.notes", .text = endless, .when = "Tue 14:02"}};
     QStringList opened;
     show(ReportChanges{.report = report, .open = [&](const MacText& bundleID) { opened.append(raw(bundleID)); }});
     for (const QString line : {"Item", "Tool", "Tue 14:02"})

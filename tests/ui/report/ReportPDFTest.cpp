@@ -37,12 +37,12 @@ WeeklyReport week(int alerts, int changes)
         .rangeLong = "2 – 8 March 2026",
         .stats = {{WeeklyReport::Stat::Kind::camera, "117", "1 h 11 min"}},
         .days = {{"Mon", 1, 2, 3}},
-        .apps = {{.name = markup}},
+        .apps = {{.name = MacText(markup)}},
         .watchedDays = 7};
     for (int number = 0; number < alerts; ++number)
-        report.alerts.push_back({.title = alertTitle(number), .body = "Since today", .state = "new"});
+        report.alerts.push_back({.title = MacText(alertTitle(number)), .body = "Since today", .state = "new"});
     for (int number = 0; number < changes; ++number)
-        report.changes.push_back({.app = changedApp(number), .text = "Camera", .when = "Tue 11:10"});
+        report.changes.push_back({.app = MacText(changedApp(number)), .text = "Camera", .when = "Tue 11:10"});
     return report;
 }
 
@@ -250,8 +250,8 @@ TEST_F(PDF, EndlessNamesPushNoAlertOffItsPage)
 {
     WeeklyReport report = week(8, 0);
     for (AlertRecord& alert : report.alerts) {
-        alert.title = QString("Wordy ").repeated(100) + raw(alert.title);
-        alert.body = QString("Wordy ").repeated(100) + raw(alert.body);
+        alert.title = MacText(QString("Wordy ").repeated(100)) + alert.title;
+        alert.body = MacText(QString("Wordy ").repeated(100)) + alert.body;
     }
     const QString text = pageTexts(document(report)).join(' ');
     EXPECT_EQ(text.count("Wordy"), 1600);
@@ -267,7 +267,7 @@ TEST_F(PDF, GivesBackEveryNameInEveryScript)
         if (reversed)
             std::ranges::reverse(names);
         WeeklyReport report = week(0, 0);
-        for (const QString& name : names) {
+        for (const MacText& name : macTexts(names)) {
             report.alerts.push_back({.appName = name, .title = name + " can record", .state = "new"});
             report.changes.push_back({.app = name, .text = "Camera", .when = "Tue 11:10"});
         }
@@ -291,7 +291,7 @@ TEST_F(PDF, EachReaderGivesBackWholeEveryNameThatItGivesBackWholeFromCairo)
 {
     const QStringList names = worldNames + printedNames + scriptNames;
     WeeklyReport report = week(0, 0);
-    for (const QString& name : names)
+    for (const MacText& name : macTexts(names))
         report.alerts.push_back({.appName = name, .title = name + " can record", .state = "new"});
     const QByteArray ours = document(report);
     // The unseen text depends on reading Qt's document, which says so when it cannot.
@@ -322,9 +322,9 @@ TEST_F(PDF, GivesBackAHostileNameWholeAndInItsPlace)
     names.insert(names.end(), floodedNames.begin(), floodedNames.end());
     WeeklyReport report = week(0, 0);
     for (const auto& [name, seen, turns] : names) {
-        report.alerts.push_back({.appName = name,
-            .title = name + " got Screen Recording",
-            .body = name + " can now record your screen.",
+        report.alerts.push_back({.appName = MacText(name),
+            .title = MacText(name) + " got Screen Recording",
+            .body = MacText(name) + " can now record your screen.",
             .state = "new"});
     }
     const QByteArray pdf = document(report);
@@ -363,7 +363,7 @@ TEST_F(PDF, PrintsEmojiInColourWithTheirTextAlsoOnceTheScreenHasShownThem)
     User(screen, QSize(300, 40)).settle();
     const QStringList names = QStringList{name} + printedNames.filter(QRegularExpression("\\p{So}|\\x{20E3}"));
     WeeklyReport report = week(0, 0);
-    for (const QString& each : names)
+    for (const MacText& each : macTexts(names))
         report.alerts.push_back({.appName = each, .title = each + " can record", .state = "new"});
     const QByteArray pdf = document(report);
     // Ghostscript gives back no emoji from Cairo's PDF, and each half of a character beyond the first 65536 from any
@@ -403,7 +403,7 @@ TEST_F(PDF, NamesThatNoFontOfOursDrawsAreSavedWhole)
     // Thaana falls to a font that Qt finds for itself; the last, from Unicode 14, to no font at all.
     const QStringList names = {"ދިވެހި", QString::fromUcs4(U"\U0001E7E0\U0001E7E1\U0001E7E2")};
     WeeklyReport report = week(0, 0);
-    for (const QString& name : names)
+    for (const MacText& name : macTexts(names))
         report.alerts.push_back({.appName = name, .title = name + " can record", .state = "new"});
     ReportPDF::save(
         report, mac.time, mac.files, mac.log, dialogs, [this](const QString& reason) { failures.append(reason); });

@@ -33,7 +33,7 @@ protected:
 
     static AlertRecord alert(AlertID id, const QString& state)
     {
-        return {.id = id, .title = "#" + QString::number(id), .state = state};
+        return {.id = id, .title = MacText("#" + QString::number(id)), .state = state};
     }
 
     /// The texts that begin with "#", which is how the tests name their rows.
@@ -131,11 +131,10 @@ TEST_F(ReportSectionsTest, AIAppsThatNeedAttentionComeFirst)
 {
     for (const char* name : {"#a", "#b", "#c", "#d", "#e"}) {
         const bool flagged = QString("#b#e").contains(name);
-        report.aiApps.push_back({.name = QString(name),
-            .can = "files",
-            .tone = flagged ? Tone::warn : Tone::ok,
-            .bundleID = QString(name)});
-        report.aiDetails.push_back({.bundleID = QString(name), .name = QString("#") + name, .flagged = flagged});
+        const MacText macName(QString::fromUtf8(name));
+        report.aiApps.push_back(
+            {.name = macName, .can = "files", .tone = flagged ? Tone::warn : Tone::ok, .bundleID = macName});
+        report.aiDetails.push_back({.bundleID = macName, .name = "#" + macName, .flagged = flagged});
     }
     User user = show();
     EXPECT_EQ(rows(user).remove("# "), "#b · files #e · files #a · files #c · files");
@@ -178,7 +177,7 @@ TEST_F(ReportSectionsTest, PermissionsFoldUntilTheyAreFiltered)
 {
     report.access = {{.title = "Camera", .rows = {{.app = "Meet", .isNew = true}}}, {.title = "Starts at login"}};
     for (int i = 1; i <= 13; ++i)
-        report.access[1].rows.push_back({.app = "Item " + QString::number(i)});
+        report.access[1].rows.push_back({.app = MacText("Item " + QString::number(i))});
     User user = show({Section::permissions});
     const auto isFolded = [&] { return user.sees("Show all 13 items") && !user.sees("Item 13"); };
     EXPECT_TRUE(isFolded());
@@ -203,7 +202,7 @@ TEST_F(ReportSectionsTest, PermissionsFoldUntilTheyAreFiltered)
 
 TEST_F(ReportSectionsTest, ALongNameLeavesRoomForTheRestOfItsRow)
 {
-    const auto pictureOf = [this, name = QString(500, 'W')](Section section, const QString& detail) {
+    const auto pictureOf = [this, name = MacText(QString(500, 'W'))](Section section, const QString& detail) {
         report.access = {{.title = "Starts at login", .rows = {{.app = name, .detail = detail}}}};
         report.appList = {{.bundleID = "com.acme.long", .name = name, .detail = detail}};
         return show({section}).picture();
@@ -233,7 +232,8 @@ TEST_F(ReportSectionsTest, ALongListBuildsOnlyTheRowsInViewAndEachSectionStartsA
 {
     for (int i = 0; i < 1000; ++i) {
         report.toReview.push_back(alert(i, "new"));
-        report.appList.push_back({.bundleID = QString::number(i), .name = "App " + QString::number(i)});
+        report.appList.push_back(
+            {.bundleID = MacText(QString::number(i)), .name = MacText("App " + QString::number(i))});
     }
     User user = show({Section::alerts});
     EXPECT_LT(user.texts().size(), 200);

@@ -24,7 +24,7 @@ protected:
 
     User user() { return User(*model().windows().window(WindowManager::Kind::report)); }
 
-    User open(Target target = Target::overview, const QString& bundleID = {})
+    User open(Target target = Target::overview, const MacText& bundleID = {})
     {
         model().openReport(target, bundleID);
         return user();
@@ -32,12 +32,13 @@ protected:
 
     void noteApp(const TestApp& app)
     {
-        history().write(AppDatabase::noteApp, app.bundleID, app.name, std::optional(app.path()), true, now);
+        history().write(AppDatabase::noteApp, MacText(app.bundleID), MacText(app.name),
+            std::optional(MacText(app.path())), true, now);
     }
 
     AlertRecord addAlertAbout(const QString& name, Date created, AlertState state = AlertState::new_)
     {
-        return addAlert(draft(AlertType::sleeper, "com.acme." + name, name), created, state);
+        return addAlert(draft(AlertType::sleeper, "com.acme." + MacText(name), MacText(name)), created, state);
     }
 
     const Date now = utc("2026-03-05 12:00");
@@ -144,7 +145,7 @@ TEST_F(ReportWindowTest, AHostileNameReadsWholeAndInItsPlace)
 {
     int number = 0;
     for (const auto& [name, seen, turns] : hostileNames)
-        addAlert(screenRecordingDraft("com.acme." + QString::number(++number), name), now - 1h);
+        addAlert(screenRecordingDraft(MacText("com.acme." + QString::number(++number)), MacText(name)), now - 1h);
     User user = open(Target::alerts);
     for (const auto& [name, seen, turns] : hostileNames) {
         const QString title = seen + " got Screen Recording";
@@ -169,11 +170,11 @@ TEST_F(ReportWindowTest, ACopiedIdentifierNeitherTurnsNorBreaksWhereItIsPasted)
 TEST_F(ReportWindowTest, AnAnsweredAlertMovesBetweenTheGroups)
 {
     addAlertAbout("Muted", now - 2h, AlertState::muted);
-    const AlertRecord alert = addAlert(draft(AlertType::remote, meet.bundleID, meet.name), now - 1h);
+    const AlertRecord alert = addAlert(draft(AlertType::remote, MacText(meet.bundleID), MacText(meet.name)), now - 1h);
     User user = open(Target::alerts);
     const auto groupOfAlert = [&] {
         const QStringList texts = user.texts();
-        return texts.value(texts.indexOf(alert.title) - 1);
+        return texts.value(texts.indexOf(raw(alert.title)) - 1);
     };
     EXPECT_EQ(groupOfAlert(), "To review · 1");
     EXPECT_TRUE(user.sees("Not notified this week: these alert types are switched off"));
@@ -187,16 +188,16 @@ TEST_F(ReportWindowTest, AnAnsweredAlertMovesBetweenTheGroups)
     EXPECT_EQ(groupOfAlert(), "Reviewed this week");
 
     user.click("Do not alert for this app");
-    EXPECT_TRUE(history().isRemoteQuiet(meet.bundleID));
+    EXPECT_TRUE(history().isRemoteQuiet(MacText(meet.bundleID)));
     user.click("Alert me again");
-    EXPECT_FALSE(history().isRemoteQuiet(meet.bundleID));
+    EXPECT_FALSE(history().isRemoteQuiet(MacText(meet.bundleID)));
 }
 
 TEST_F(ReportWindowTest, ATileNarrowsActivityAndEveryMoveCanBeUndone)
 {
     noteApp(meet);
-    addSession({Sensor::camera, meet.bundleID, meet.name}, utc("2026-02-24 10:00"), 10min);
-    addSession({Sensor::mic, notes.bundleID, notes.name}, utc("2026-02-25 10:00"), 5min);
+    addSession({Sensor::camera, MacText(meet.bundleID), MacText(meet.name)}, utc("2026-02-24 10:00"), 10min);
+    addSession({Sensor::mic, MacText(notes.bundleID), MacText(notes.name)}, utc("2026-02-25 10:00"), 5min);
     User user = open();
     EXPECT_FALSE(user.control("Back").enabled);
 
@@ -302,12 +303,13 @@ TEST_F(ReportWindowTest, AnAppsPageListsAllItsChangesAndLeadsToItsAlert)
 {
     noteApp(notes);
     for (int i = 1; i <= 12; ++i)
-        history().write(AppDatabase::insertEvent, notes.bundleID, now - i * 1h, "Event " + QString::number(i), false);
-    const AlertRecord alert = addAlert(draft(AlertType::sleeper, notes.bundleID, notes.name), now);
+        history().write(AppDatabase::insertEvent, MacText(notes.bundleID), now - i * 1h,
+            MacText("Event " + QString::number(i)), false);
+    const AlertRecord alert = addAlert(draft(AlertType::sleeper, MacText(notes.bundleID), MacText(notes.name)), now);
 
     User user = open(Target::app, "com.acme.unknown");
     EXPECT_TRUE(user.sees("Halvorin has nothing recorded about this app yet."));
-    model().openReport(Target::app, notes.bundleID);
+    model().openReport(Target::app, MacText(notes.bundleID));
     user.scrollTo("Event 12");
     user.click("Review this change");
     EXPECT_TRUE(user.control(raw(alert.title)).expanded);

@@ -47,7 +47,8 @@ TEST_F(AlertsTab, ListsTheThreeNewestFineAlertsAndSendsOneBackToReview)
     EXPECT_TRUE(open("Alerts").sees("Nothing yet. Alerts you mark as fine are listed here."));
     std::vector<AlertRecord> alerts;
     for (const QString name : {"Notes", "Mail", "Call", "Draw"})
-        alerts.push_back(addAlert(draft(AlertType::mic, name, name), now() - Days(alerts.size()), AlertState::fine));
+        alerts.push_back(addAlert(
+            draft(AlertType::mic, MacText(name), MacText(name)), now() - Days(alerts.size()), AlertState::fine));
 
     User user = open("Alerts");
     EXPECT_THAT(user.texts(), IsSupersetOf<QString>({raw(alerts[2].title), "Sat 28 Feb", "4 alerts marked as fine"}));

@@ -28,7 +28,7 @@ protected:
 
     AlertRecord alertAbout(const QString& app, AlertType type = AlertType::permission, Seconds age = 0s)
     {
-        return addAlert(draft(type, "com.acme." + app.toLower(), app), now() - age);
+        return addAlert(draft(type, MacText("com.acme." + app.toLower()), MacText(app)), now() - age);
     }
 
     /// Whether that window is open, which it then no longer is.
@@ -40,7 +40,7 @@ protected:
         return wasOpen;
     }
 
-    bool openedReportAt(Target target, const QString& bundleID = {})
+    bool openedReportAt(Target target, const MacText& bundleID = {})
     {
         return opened(Window::report) && model().reportTarget() == AppModel::ReportTarget{target, bundleID};
     }
@@ -205,7 +205,7 @@ TEST_F(Tray, TheCardSaysWhoTheAlertIsAboutWhateverTheAppIsCalled)
     start();
     for (size_t index = 0; index < std::size(cards); ++index) {
         const auto& [app, title, body, showsBody] = cards[index];
-        AlertDraft named = draft(AlertType::mic, "com.acme.app" + QString::number(index), app);
+        AlertDraft named = draft(AlertType::mic, MacText("com.acme.app" + QString::number(index)), MacText(app));
         named.title = MacText(title);
         named.body = MacText(body);
         const AlertRecord alert = addAlert(named, now());
@@ -364,7 +364,7 @@ TEST_F(Tray, TheTimelineTellsEachAppsUsesAndLeadsToThem)
 {
     start();
     for (const QString app : {"A", "B", "C", "D"})
-        addSession({Sensor::screen, "com.acme." + app, app}, now() - 50min, 1min);
+        addSession({Sensor::screen, MacText("com.acme." + app), MacText(app)}, now() - 50min, 1min);
     addSession({Sensor::screen, "", "Nameless"}, now() - 40min, 1min);
     for (const auto ago : {30min, 20min, 10min})
         addSession({Sensor::mic, "com.acme.call", "Call"}, now() - ago, 5min);
@@ -417,10 +417,10 @@ TEST_F(Tray, HostileNamesStayPlainTextInTheirPlaceAndPushNoControlOutOfReach)
         names.push_back({name, name});
     names.insert(names.end(), hostileNames.begin(), hostileNames.end());
     for (const auto& [name, seen, turns] : names) {
-        const QString bundleID = "com.acme." + QString::number(&name - &names.front().name);
+        const MacText bundleID("com.acme." + QString::number(&name - &names.front().name));
         // The sensor log leaves no blanks at the ends of a name.
-        useSensors({{Sensor::camera, bundleID, Unicode::trimmingBlanks(name)}});
-        addAlert(screenRecordingDraft(bundleID, name), now());
+        useSensors({{Sensor::camera, bundleID, MacText(Unicode::trimmingBlanks(name))}});
+        addAlert(screenRecordingDraft(bundleID, MacText(name)), now());
         User& user = open();
         const auto isInside = [&](const QString& control) {
             user.scrollTo(control);

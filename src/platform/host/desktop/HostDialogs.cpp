@@ -69,7 +69,7 @@ QString HostDialogs::startFolder() const
 {
     const HostFiles files(m_folder);
     const QString documents = files.home() + "/Documents";
-    return files.nativePath(files.exists(documents) ? documents : files.home());
+    return files.nativePath(files.exists(MacText(documents)) ? documents : files.home());
 }
 
 void HostDialogs::present(QDialog* dialog)

@@ -81,7 +81,7 @@ MacText AppIcons::iconPathIn(const MacText& bundlePath) const
     const QString name = info ? info->text("CFBundleIconFile").value_or(QString()) : QString();
     if (name.isEmpty() || name.contains('/'))
         return {};
-    const MacText path = bundlePath + "/Contents/Resources/" + name;
+    const MacText path = bundlePath + "/Contents/Resources/" + MacText(name);
     return name.endsWith(".icns", Qt::CaseInsensitive) || name.endsWith(".png", Qt::CaseInsensitive) ? path
                                                                                                      : path + ".icns";
 }
