@@ -10,7 +10,7 @@ from .figure import HEADING, Beside
 from .lab import Lab
 
 #: These time things, so each has the machine to itself.
-_ALONE = [launch.launch, inprocess.model, inprocess.report]
+_ALONE = [launch.launch, inprocess.model, inprocess.report, inprocess.sensors]
 #: These count things, and are done before the first has idled long enough to time its notifications.
 _TOGETHER = [idle.idle, idle.writes, inprocess.days, inprocess.openings]
 #: How often each build measures in turn beside another.

@@ -36,6 +36,11 @@ def model(lab):
                  f"{idle['cpu_time']:.0f} ms in {idle['seconds']:.0f} s")
 
 
+def sensors(lab):
+    line = lab.benchmarks("typical", "hostileLine")["hostileLine"]
+    yield _timing("reading a hostile sensor line of 250 KB", line, 20)
+
+
 def report(lab):
     results = lab.benchmarks("heavy", "showSection|keystroke|savePDF")
     for section, result in _each(results, "showSection"):

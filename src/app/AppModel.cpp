@@ -197,8 +197,7 @@ QHash<MacText, MacText> AppModel::targetNames(const std::vector<PermissionRecord
     for (const PermissionRecord& grant : permissions) {
         if (!grant.target.isEmpty()) {
             names.insert(grant.target,
-                m_engine ? m_engine->names().displayName(grant.target)
-                         : MacText(AppNames::nameFromBundleID(grant.target)));
+                m_engine ? m_engine->names().displayName(grant.target) : AppNames::nameFromBundleID(grant.target));
         }
     }
     return names;

@@ -23,6 +23,8 @@ public:
 
     /// Nothing when the bytes are no property list, or when its root is no dictionary.
     static std::optional<PropertyList> parse(const QByteArray& bytes);
+    /// The same for a strings file, which may also hold `"key" = "value";` pairs as UTF-8 or UTF-16 text.
+    static std::optional<PropertyList> parseStrings(const QByteArray& bytes);
 
     /// Nothing when the key is missing or its value is not a text.
     std::optional<QString> text(const QString& key) const;

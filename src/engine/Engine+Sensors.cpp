@@ -84,8 +84,7 @@ void Engine::closeLeftoverSessions(Date lastAlive)
 
 void Engine::receiveSensorState(const SessionTracker::Listing& listing)
 {
-    const QSet<Attribution> active =
-        SessionTracker::attributions(listing, [this](const MacText& bundleID) { return namesOnTheMac(bundleID); });
+    const QSet<Attribution> active = SessionTracker::attributions(listing, m_names.namesOnTheMac(listing));
     const Date now = m_platform.clock.now();
     m_lastSensorLine = now;
     if (std::exchange(m_sensorsWorking, true) != true)
@@ -93,19 +92,6 @@ void Engine::receiveSensorState(const SessionTracker::Listing& listing)
     // The day counts as read from the first line on, not only from the next heartbeat.
     markCovered(Source::sensors, now);
     applySensorState(active, now);
-}
-
-std::vector<MacText> Engine::namesOnTheMac(const MacText& bundleID) const
-{
-    std::vector<MacText> names;
-    // Read afresh rather than from the cache of names, since an app may rename itself just before it is used.
-    if (const auto path = m_names.url(bundleID))
-        names.push_back(AppNames::bundleName(MacText(*path), m_platform.files));
-    for (const RunningApplication& app : m_platform.workspace.runningApplications()) {
-        if (app.bundleID == bundleID && !app.name.isEmpty())
-            names.push_back(app.name);
-    }
-    return names;
 }
 
 void Engine::applySensorState(const QSet<Attribution>& active, Date now)
@@ -159,12 +145,12 @@ Backlog::Step Engine::endedSessionAlert(const Attribution& attribution, Date now
     return [this, attribution, now, started] { alertOnEndedSession(attribution, now, started); };
 }
 
-void Engine::recordSessionStep(const Journal::Session& session, const std::optional<QString>& path)
+void Engine::recordSessionStep(const Journal::Session& session, const std::optional<MacText>& path)
 {
     m_sensorBacklog.record(recordingASession, sessionStep(session, path));
 }
 
-Backlog::Step Engine::sessionStep(const Journal::Session& session, const std::optional<QString>& path)
+Backlog::Step Engine::sessionStep(const Journal::Session& session, const std::optional<MacText>& path)
 {
     return journaled(session, [this, session, path] {
         const auto& [attribution, at, isStart, locked, started] = session;

@@ -118,9 +118,9 @@ private:
     void withdrawNotifications(const std::vector<AlertID>& ids);
     /// The step, which keeps the session in the journal while it fails.
     Backlog::Step journaled(const Journal::Session& session, Backlog::Step step);
-    void recordSessionStep(const Journal::Session& session, const std::optional<QString>& path);
+    void recordSessionStep(const Journal::Session& session, const std::optional<MacText>& path);
     /// Stores the start or the end of a session, as long as it is kept in the journal.
-    Backlog::Step sessionStep(const Journal::Session& session, const std::optional<QString>& path);
+    Backlog::Step sessionStep(const Journal::Session& session, const std::optional<MacText>& path);
     /// Runs a step whose failure is not worth a line in the log. False when it failed.
     static bool quietly(const std::function<void()>& step);
 
@@ -175,8 +175,6 @@ private:
     void watchSleep();
     void closeLeftoverSessions(Date lastAlive);
     void receiveSensorState(const SessionTracker::Listing& listing);
-    /// The names under which the Mac knows an app, which decide how a sensor line is read.
-    std::vector<MacText> namesOnTheMac(const MacText& bundleID) const;
     void applySensorState(const QSet<Attribution>& active, Date now);
     void recordSessionStart(const Attribution& attribution, Date now);
     /// `started` names the session that ends; without it, the last one that began before `now`.

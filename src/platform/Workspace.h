@@ -29,6 +29,8 @@ public:
     virtual ~Workspace() = default;
 
     virtual std::optional<QString> applicationPath(const QString& bundleID) const = 0;
+    /// The same for each of these, at about the cost of one.
+    virtual std::vector<std::optional<QString>> applicationPaths(const QStringList& bundleIDs) const = 0;
     virtual std::vector<RunningApplication> runningApplications() const = 0;
     virtual std::optional<RunningApplication> runningApplication(ProcessID pid) const = 0;
     virtual bool isScreenLocked() const = 0;

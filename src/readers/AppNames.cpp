@@ -17,6 +17,8 @@ namespace halvorin {
 
 namespace {
 
+constexpr Seconds locationLifetime = 1min;
+
 bool isOneOf(const QString& word, std::initializer_list<QStringView> lowerCaseWords)
 {
     return std::ranges::count(lowerCaseWords, word.toLower()) > 0;
@@ -70,15 +72,52 @@ MacText AppNames::displayName(const MacText& macKey) const
         if (key.startsWith(u'/'))
             return ShownName::orFallback(MacText(appNameFromPath(key).value_or(toolName(key))), macKey);
         const auto path = url(macKey);
-        return path ? bundleName(MacText(*path), m_files)
-                    : ShownName::orFallback(MacText(nameFromBundleID(macKey)), macKey);
+        return path ? bundleName(*path, m_files) : ShownName::orFallback(nameFromBundleID(macKey), macKey);
     });
 }
 
-std::optional<QString> AppNames::url(const MacText& bundleID) const
+std::optional<MacText> AppNames::url(const MacText& bundleID) const
 {
-    return remembered(
-        m_locations, forPlatform(bundleID), 1min, [&] { return m_workspace.applicationPath(forPlatform(bundleID)); });
+    return remembered(m_locations, forPlatform(bundleID), locationLifetime, [&]() -> std::optional<MacText> {
+        const auto path = m_workspace.applicationPath(forPlatform(bundleID));
+        return path ? std::optional(MacText(*path)) : std::nullopt;
+    });
+}
+
+void AppNames::findLocations(const QStringList& bundleIDs) const
+{
+    const Seconds now = m_clock.sinceBoot();
+    QStringList stale;
+    for (const QString& bundleID : bundleIDs) {
+        const auto known = m_locations.constFind(bundleID);
+        if (known == m_locations.cend() || now - known->at >= locationLifetime)
+            stale.append(bundleID);
+    }
+    if (stale.isEmpty())
+        return;
+    const auto paths = m_workspace.applicationPaths(stale);
+    for (qsizetype at = 0; at < stale.size(); ++at) {
+        const auto& path = paths[size_t(at)];
+        m_locations.insert(stale[at], {path ? std::optional(MacText(*path)) : std::nullopt, now});
+    }
+}
+
+SessionTracker::KnownNames AppNames::namesOnTheMac(const SessionTracker::Listing& listing) const
+{
+    findLocations(SessionTracker::identifiersToAsk(listing));
+    auto running = std::make_shared<std::optional<std::vector<RunningApplication>>>();
+    return [this, running](const MacText& bundleID) {
+        // Not from the cache of names, since an app may rename itself just before it is used.
+        const auto path = url(bundleID);
+        std::vector<MacText> names = path ? namesInBundle(*path, m_files) : std::vector<MacText>();
+        if (!*running)
+            *running = m_workspace.runningApplications();
+        for (const RunningApplication& app : **running) {
+            if (app.bundleID == bundleID && !app.name.isEmpty())
+                names.push_back(app.name);
+        }
+        return names;
+    };
 }
 
 MacText AppNames::bundleName(const MacText& bundlePath, const Files& files)
@@ -91,16 +130,49 @@ MacText AppNames::bundleName(const MacText& bundlePath, const Files& files)
     return fileName;
 }
 
-std::optional<QString> AppNames::bundleIdentifier(const MacText& bundlePath, const Files& files)
+std::vector<MacText> AppNames::namesInBundle(const MacText& macBundlePath, const Files& files)
+{
+    const QString& bundlePath = forPlatform(macBundlePath);
+    std::vector<MacText> names;
+    const auto note = [&](const std::optional<QString>& name) {
+        if (name && !name->isEmpty() && std::ranges::count(names, MacText(*name)) == 0)
+            names.emplace_back(*name);
+    };
+    const auto noteNames = [&](const PropertyList& list) {
+        note(list.text("CFBundleDisplayName"));
+        note(list.text("CFBundleName"));
+    };
+    if (const auto info = readBundleInfo(files, bundlePath)) {
+        noteNames(*info);
+        note(info->text("CFBundleExecutable"));
+    }
+    const QString resources = bundlePath + "/Contents/Resources";
+    QStringList languages = files.list(resources).valueOr({});
+    languages.removeIf([](const QString& name) { return !name.endsWith(u".lproj"); });
+    // In a fixed order, so that a bundle past the bounds gives the same names at every reading.
+    std::ranges::sort(languages);
+    qint64 bytesLeft = mostLanguageBytes;
+    for (const QString& language : languages.first(std::min(languages.size(), mostLanguageFiles))) {
+        const auto bytes = files.read(resources + '/' + language + "/InfoPlist.strings", bytesLeft);
+        if (!bytes)
+            continue;
+        bytesLeft -= bytes->size();
+        if (const auto strings = PropertyList::parseStrings(*bytes))
+            noteNames(*strings);
+    }
+    return names;
+}
+
+std::optional<MacText> AppNames::bundleIdentifier(const MacText& bundlePath, const Files& files)
 {
     const auto info = readBundleInfo(files, forPlatform(bundlePath));
     return info ? bundleIdentifier(*info) : std::nullopt;
 }
 
-std::optional<QString> AppNames::bundleIdentifier(const PropertyList& bundleInfo)
+std::optional<MacText> AppNames::bundleIdentifier(const PropertyList& bundleInfo)
 {
     const QString identifier = bundleInfo.text("CFBundleIdentifier").value_or(QString());
-    return identifier.isEmpty() ? std::nullopt : std::optional(clippedKey(identifier));
+    return identifier.isEmpty() ? std::nullopt : std::optional(MacText(clippedKey(identifier)));
 }
 
 std::optional<QString> AppNames::enclosingBundle(const QString& path)
@@ -138,15 +210,15 @@ QString AppNames::toolName(const QString& path)
     return lastBut(components, saysNothing).value_or(components.last());
 }
 
-QString AppNames::nameFromBundleID(const MacText& macBundleID)
+MacText AppNames::nameFromBundleID(const MacText& macBundleID)
 {
     const QString& bundleID = forPlatform(macBundleID);
     const auto saysNothing = [](const QString& component) {
         return isOneOf(
             component, {u"app", u"mac", u"macos", u"desktop", u"helper", u"agent", u"daemon", u"client", u"launcher"});
     };
-    return Unicode::capitalizingFirst(
-        lastBut(bundleID.split(u'.', Qt::SkipEmptyParts), saysNothing).value_or(bundleID));
+    return MacText(
+        Unicode::capitalizingFirst(lastBut(bundleID.split(u'.', Qt::SkipEmptyParts), saysNothing).value_or(bundleID)));
 }
 
 std::optional<Date> AppNames::fileCreationDate(const MacText& path, const Files& files)
@@ -155,9 +227,9 @@ std::optional<Date> AppNames::fileCreationDate(const MacText& path, const Files&
     return file ? file->created : std::nullopt;
 }
 
-std::optional<Date> AppNames::lastUsedDate(const QString& bundlePath, const UsageDates& usageDates)
+std::optional<Date> AppNames::lastUsedDate(const MacText& bundlePath, const UsageDates& usageDates)
 {
-    return usageDates.lastUsed(bundlePath);
+    return usageDates.lastUsed(forPlatform(bundlePath));
 }
 
 QString AppNames::signer(const MacText& path, const CodeSignatures& signatures)

@@ -46,8 +46,7 @@ std::optional<Listener> process(
     if (const auto app = workspace.runningApplication(pid); app && !app->bundleID.isEmpty()) {
         const MacText bundleID(clippedKey(forPlatform(app->bundleID)));
         return Listener{bundleID,
-            ShownName::orFallback(
-                MacText(clippedName(forPlatform(app->name))), MacText(AppNames::nameFromBundleID(bundleID)))};
+            ShownName::orFallback(MacText(clippedName(forPlatform(app->name))), AppNames::nameFromBundleID(bundleID))};
     }
 
     const auto executable = processes.executablePath(pid);

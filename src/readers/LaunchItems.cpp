@@ -26,7 +26,7 @@ Item makeItem(const QString& path, const QString& fileName, const PropertyList& 
     return {
         .path = MacText(path),
         .label = MacText(label),
-        .owner = app ? MacText(*app) : MacText(AppNames::nameFromBundleID(MacText(label))),
+        .owner = app ? MacText(*app) : AppNames::nameFromBundleID(MacText(label)),
         .program = MacText(clippedKey(command.join(u' '), longestProgram)),
         .ownerIsApp = app.has_value(),
     };

@@ -6,8 +6,7 @@
 #include "readers/Clipping.h"
 
 #include <algorithm>
-#include <map>
-#include <unordered_map>
+#include <random>
 
 namespace halvorin {
 
@@ -24,60 +23,16 @@ std::optional<Sensor> sensorForLogTag(QStringView tag)
     return std::nullopt;
 }
 
-/// Whether the text begins with a lower-case tag and "] ".
-bool beginsWithTag(QStringView text)
-{
-    const auto end = std::ranges::find_if(text, [](QChar letter) { return letter < u'a' || letter > u'z'; });
-    return end != text.begin() && QStringView(end, text.end()).startsWith(u"] ");
-}
-
 /// What stands between two entries of a list.
 constexpr QStringView separator = u", [";
 
-/// Where the entries of "[cam] A (a), [mic] B (b)" may begin and end, each without its opening bracket.
-std::vector<std::pair<qsizetype, qsizetype>> splitEntries(QStringView list)
+bool isBlank(QChar c)
 {
-    std::vector<std::pair<qsizetype, qsizetype>> entries;
-    qsizetype start = list.startsWith(u'[') ? 1 : 0;
-    for (qsizetype at = list.indexOf(separator); at >= 0; at = list.indexOf(separator, at + 1)) {
-        const qsizetype next = at + separator.size();
-        if (beginsWithTag(list.sliced(next))) {
-            entries.emplace_back(start, at);
-            start = next;
-        }
-    }
-    entries.emplace_back(start, list.size());
-    return entries;
-}
-
-/// "x.y" for "App (Beta) (x.y)"; empty when the text does not end that way.
-QStringView trailingIdentifier(QStringView text)
-{
-    const qsizetype opening = text.endsWith(u')') ? text.lastIndexOf(u'(') : -1;
-    return opening < 0 ? QStringView() : text.sliced(opening + 1).chopped(1);
-}
-
-using Listing = SessionTracker::Listing;
-using Piece = Listing::Piece;
-
-Piece pieceOf(QStringView text, qsizetype begin, qsizetype end)
-{
-    Piece piece{.begin = begin, .end = end};
-    const QStringView entry = text.sliced(begin, end - begin);
-    const qsizetype tagLength = entry.indexOf(u']');
-    if (tagLength < 0)
-        return piece;
-    piece.sensor = sensorForLogTag(entry.first(tagLength));
-    piece.nameBegin = begin + tagLength + 1;
-    const QStringView identifier = trailingIdentifier(entry.sliced(tagLength + 1));
-    if (!identifier.isEmpty())
-        piece.opening = identifier.data() - text.data() - 1;
-    return piece;
+    return c == u' ' || c == u'\t';
 }
 
 QStringView withoutBlanks(QStringView text)
 {
-    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
     while (!text.isEmpty() && isBlank(text.front()))
         text = text.sliced(1);
     while (!text.isEmpty() && isBlank(text.back()))
@@ -85,239 +40,163 @@ QStringView withoutBlanks(QStringView text)
     return text;
 }
 
-/// A name as an entry or the Mac gives it, in the form in which two of them are compared.
-QString comparable(QStringView name)
+/// A polynomial digest modulo 2^61 − 1 with a base drawn at start, so that no name can be chosen to meet another's.
+/// The digest of a text that follows a prefix follows from the digests of both prefixes and its length.
+namespace digest {
+
+constexpr quint64 modulus = (quint64(1) << 61) - 1;
+
+quint64 reduced(unsigned __int128 value)
 {
-    return Unicode::canonical(clippedName(withoutBlanks(name)));
+    const quint64 folded = quint64(value & modulus) + quint64(value >> 61);
+    return folded >= modulus ? folded - modulus : folded;
 }
 
-/// How far a reading of a list is from what the Mac says; the first field weighs most.
-struct Doubt {
-    /// Entries whose name is not one that the Mac knows for their identifier.
-    int contradicted = 0;
-    /// The places where a name that the Mac does not know for its app runs over the end of an entry, or over the tag
-    /// of a sensor.
-    int unvouchedJoins = 0;
-    /// Pieces that belong to no entry.
-    int dropped = 0;
-    /// Fewer is likelier once the rest is equal: then one app's own name spans what would otherwise be several.
-    int entries = 0;
+quint64 base()
+{
+    static const quint64 drawn = [] {
+        std::random_device device;
+        return ((quint64(device()) << 32) | device()) % (modulus - 65536) + 65536;
+    }();
+    return drawn;
+}
 
-    Doubt operator+(const Doubt& other) const
-    {
-        return {contradicted + other.contradicted, unvouchedJoins + other.unvouchedJoins, dropped + other.dropped,
-            entries + other.entries};
+quint64 extended(quint64 digest, QStringView text)
+{
+    const quint64 b = base();
+    for (const QChar unit : text)
+        digest = reduced((unsigned __int128)(digest)*b + unit.unicode() + 1);
+    return digest;
+}
+
+quint64 power(qsizetype exponent)
+{
+    quint64 result = 1;
+    for (quint64 square = base(); exponent > 0; exponent >>= 1, square = reduced((unsigned __int128)(square)*square)) {
+        if (exponent & 1)
+            result = reduced((unsigned __int128)(result)*square);
     }
-    auto operator<=>(const Doubt&) const = default;
+    return result;
+}
+
+/// The digest of the `length` units that lie between two prefixes with these digests.
+quint64 between(quint64 shorter, quint64 longer, qsizetype length)
+{
+    const quint64 shifted = reduced((unsigned __int128)(shorter)*power(length));
+    return longer >= shifted ? longer - shifted : longer + modulus - shifted;
+}
+
+} // namespace digest
+
+using Listing = SessionTracker::Listing;
+using Piece = Listing::Piece;
+
+/// Where the piece's name and identifier lie. `canonical` and `digest` are those of the list up to the piece's start,
+/// and are moved to its end: composing the list piece by piece gives its canonical form, since the separator between
+/// pieces neither combines with nor is moved past anything.
+Piece pieceOf(QStringView text, qsizetype begin, qsizetype end, qsizetype& canonical, quint64& digest)
+{
+    Piece piece{.begin = begin, .end = end, .nameFrom = begin, .nameTo = end};
+    const QStringView entry = text.sliced(begin, end - begin);
+    const qsizetype tagLength = entry.indexOf(u']');
+    if (tagLength >= 0) {
+        piece.sensor = sensorForLogTag(entry.first(tagLength));
+        piece.nameFrom = begin + tagLength + 1;
+        while (piece.nameFrom < end && isBlank(text[piece.nameFrom]))
+            ++piece.nameFrom;
+    }
+    const qsizetype opening = entry.endsWith(u')') ? entry.lastIndexOf(u'(') : -1;
+    if (opening >= 0 && opening + 2 < entry.size()) {
+        piece.opening = begin + opening;
+        piece.nameTo = piece.opening;
+        while (piece.nameTo > begin && isBlank(text[piece.nameTo - 1]))
+            --piece.nameTo;
+    }
+    piece.isWhole = piece.sensor && piece.hasIdentifier() && tagLength < opening;
+
+    // Both places are recorded as the canonical text is digested up to them, in the order in which they come.
+    const auto [first, second] = std::minmax(piece.nameFrom, piece.nameTo);
+    qsizetype at = begin;
+    const auto digestUpTo = [&](qsizetype to) {
+        const QString composed = Unicode::canonical(text.sliced(at, to - at).toString());
+        canonical += composed.size();
+        digest = digest::extended(digest, composed);
+        at = to;
+        return std::pair(canonical, digest);
+    };
+    const auto atFirst = digestUpTo(first);
+    const auto atSecond = digestUpTo(second);
+    digestUpTo(end);
+    std::tie(piece.canonicalFrom, piece.digestFrom) = piece.nameFrom <= piece.nameTo ? atFirst : atSecond;
+    std::tie(piece.canonicalTo, piece.digestTo) = piece.nameFrom <= piece.nameTo ? atSecond : atFirst;
+    return piece;
+}
+
+QStringView identifier(const Listing& listing, const Piece& piece)
+{
+    return QStringView(listing.text).sliced(piece.opening + 1, piece.end - piece.opening - 2);
+}
+
+Attribution entry(const Listing& listing, const Piece& first, const Piece& last)
+{
+    const QStringView bundleID = identifier(listing, last);
+    const QStringView name =
+        QStringView(listing.text).sliced(first.nameFrom, std::max(last.nameTo - first.nameFrom, qsizetype(0)));
+    return {*first.sensor, MacText(clippedKey(bundleID)),
+        ShownName::orFallback(MacText(clippedName(name)), MacText(clippedName(bundleID)))};
+}
+
+/// A name that the Mac knows, as long as it is in canonical form, and its digest.
+struct KnownName {
+    qsizetype length = 0;
+    quint64 digest = 0;
 };
 
-/// Joins the pieces of a list into entries in the way with the least doubt. The doubts of the entries add up, so the
-/// best way to read each beginning of the list follows from those of the shorter beginnings.
-///
-/// A name chosen to be read in many ways must not cost the main thread much: every pair of pieces is weighed in
-/// constant time, and only a name of about the length of one that the Mac knows is composed to be compared.
-class Reading {
+/// The names that the Mac knows for each identifier that asks for it, those that could span pieces only.
+class MacNames {
 public:
-    Reading(const Listing& listing, const SessionTracker::KnownNames& known)
-        : m_text(listing.text)
-        , m_pieces(listing.pieces)
-        // A single piece can be read in one way only.
-        , m_known(m_pieces.size() > 1 ? known : SessionTracker::KnownNames())
-        , m_parts(m_pieces.size())
-        , m_joinsBefore(m_pieces.size() + 1, 0)
-        , m_composedBefore(m_pieces.size() + 1, 0)
-        , m_apps(m_pieces.size())
+    explicit MacNames(const SessionTracker::KnownNames& known)
+        : m_known(known)
     {
-        const QStringView text(m_text);
-        const auto composedLength = [&](qsizetype from, qsizetype to) {
-            return m_known && to > from ? Unicode::canonical(text.sliced(from, to - from).toString()).size() : 0;
-        };
-        for (size_t at = 0; at < m_pieces.size(); ++at) {
-            const Piece& piece = m_pieces[at];
-            const QStringView head = withoutBlanks(text.sliced(piece.nameBegin, piece.end - piece.nameBegin));
-            const qsizetype tailEnd = piece.hasIdentifier() ? piece.opening : piece.end;
-            const QStringView tail = withoutBlanks(text.sliced(piece.begin, tailEnd - piece.begin));
-            Parts& parts = m_parts[at];
-            parts.nameFrom = head.data() - text.data();
-            parts.nameTo = tail.data() - text.data() + tail.size();
-            if (m_known && piece.hasIdentifier()) {
-                parts.composedName = composedLength(parts.nameFrom, parts.nameTo);
-                parts.composedTail = composedLength(piece.begin, parts.nameTo);
-            }
-            if (m_known && piece.sensor)
-                parts.composedHead = composedLength(parts.nameFrom, piece.end);
-            m_composedBefore[at + 1] =
-                m_composedBefore[at] + composedLength(piece.begin, piece.end) + qsizetype(separator.size());
-            if (at > 0) {
-                const bool endsOrStarts = m_pieces[at - 1].hasIdentifier() || piece.sensor;
-                m_joinsBefore[at] = m_joinsBefore[at - 1] + int(endsOrStarts);
-            }
-        }
     }
 
-    QSet<Attribution> attributions()
+    /// The identifier as the listing holds it.
+    const std::vector<KnownName>& of(QStringView bundleID)
     {
-        struct Step {
-            Doubt doubt;
-            size_t from = 0;
-            bool isEntry = false;
-        };
-        // An entry spans fewer pieces than this, so that a flood of them costs time in proportion to its length.
-        constexpr size_t longestEntry = 1024;
-
-        std::vector<std::optional<Step>> best(m_pieces.size() + 1);
-        best[0] = Step();
-        const auto reach = [&](size_t to, const Step& step) {
-            if (!best[to] || step.doubt < best[to]->doubt)
-                best[to] = step;
-        };
-        for (size_t first = 0; first < m_pieces.size(); ++first) {
-            const Doubt before = best[first]->doubt;
-            const Piece& piece = m_pieces[first];
-            // An entry that can be read by itself is never dropped.
-            if (!piece.sensor || !piece.hasIdentifier())
-                reach(first + 1, {before + Doubt{.dropped = 1}, first, false});
-            if (!piece.sensor)
-                continue;
-            m_cutFromFirst.reset();
-            m_cutFitsFromFirst.clear();
-            for (size_t last = first; last < std::min(m_pieces.size(), first + longestEntry); ++last) {
-                if (m_pieces[last].hasIdentifier())
-                    reach(last + 1, {before + doubtOf(first, last), first, true});
+        auto found = m_names.find(bundleID);
+        if (found == m_names.end()) {
+            std::vector<KnownName> names;
+            for (const MacText& name : m_known(MacText(clippedKey(bundleID)))) {
+                const QString composed = Unicode::canonical(withoutBlanks(forPlatform(name)).toString());
+                // Only a name with a separator in it can be read as more than one piece.
+                if (composed.contains(separator))
+                    names.push_back({composed.size(), digest::extended(0, composed)});
             }
+            found = m_names.insert(bundleID, std::move(names));
         }
-
-        QSet<Attribution> found;
-        for (size_t to = m_pieces.size(); to > 0; to = best[to]->from) {
-            if (best[to]->isEntry)
-                found.insert(entry(best[to]->from, to - 1));
-        }
-        return found;
+        return *found;
     }
 
 private:
-    enum class Fit { unknown, fits, differs };
-
-    /// Where a name that starts in a piece begins and where one that ends in it ends, without their blanks; and how
-    /// long the parts of a name that lie in the piece are once composed. Composing a name part by part gives the same
-    /// as composing it whole, since the separator between pieces neither combines with nor is moved past anything.
-    struct Parts {
-        qsizetype nameFrom = 0;
-        qsizetype nameTo = 0;
-        /// The name that lies wholly in this piece.
-        qsizetype composedName = 0;
-        /// From where a name begins to the piece's end, and from the piece's start to where a name ends.
-        qsizetype composedHead = 0;
-        qsizetype composedTail = 0;
-    };
-
-    /// What the Mac calls an app, in the form in which names are compared.
-    struct Known {
-        /// Those that are kept whole, and those that are cut short.
-        std::vector<QString> whole;
-        std::vector<QString> cut;
-    };
-
-    QStringView name(size_t first, size_t last) const
-    {
-        const qsizetype from = m_parts[first].nameFrom;
-        return QStringView(m_text).sliced(from, std::max(m_parts[last].nameTo - from, qsizetype(0)));
-    }
-
-    qsizetype composedLength(size_t first, size_t last) const
-    {
-        if (first == last)
-            return m_parts[first].composedName;
-        return m_parts[first].composedHead + m_composedBefore[last] - m_composedBefore[first + 1] + separator.size()
-            + m_parts[last].composedTail;
-    }
-
-    QStringView identifier(size_t last) const
-    {
-        const Piece& piece = m_pieces[last];
-        return QStringView(m_text).sliced(piece.opening + 1, piece.end - piece.opening - 2);
-    }
-
-    Attribution entry(size_t first, size_t last) const
-    {
-        const QStringView bundleID = identifier(last);
-        return {*m_pieces[first].sensor, MacText(clippedKey(bundleID)),
-            ShownName::orFallback(MacText(clippedName(name(first, last))), MacText(clippedName(bundleID)))};
-    }
-
-    Doubt doubtOf(size_t first, size_t last)
-    {
-        const Fit fit = fitOf(first, last);
-        return {.contradicted = int(fit == Fit::differs),
-            .unvouchedJoins = fit == Fit::fits ? 0 : m_joinsBefore[last] - m_joinsBefore[first],
-            .entries = 1};
-    }
-
-    Fit fitOf(size_t first, size_t last)
-    {
-        const Known* known = knownAt(last);
-        const QStringView raw = name(first, last);
-        if (!known || raw.isEmpty())
-            return Fit::unknown;
-        const auto isIn = [](const std::vector<QString>& names, const QString& name) {
-            return std::ranges::count(names, name) > 0;
-        };
-        // A name cut short is compared by the part that is kept, which is the same for every name that begins where
-        // this one does.
-        if (raw.size() > longestName) {
-            const auto [fit, isNew] = m_cutFitsFromFirst.try_emplace(known);
-            if (isNew) {
-                if (!m_cutFromFirst)
-                    m_cutFromFirst = comparable(raw);
-                fit->second = isIn(known->cut, *m_cutFromFirst);
-            }
-            return fit->second ? Fit::fits : Fit::differs;
-        }
-        const qsizetype length = composedLength(first, last);
-        if (std::ranges::none_of(known->whole, [&](const QString& name) { return name.size() == length; }))
-            return Fit::differs;
-        return isIn(known->whole, comparable(raw)) ? Fit::fits : Fit::differs;
-    }
-
-    /// Nothing when the Mac knows no app with the identifier that ends this piece.
-    const Known* knownAt(size_t last)
-    {
-        if (!m_known)
-            return nullptr;
-        if (!m_apps[last]) {
-            const QString bundleID = clippedKey(identifier(last));
-            auto app = m_byIdentifier.find(bundleID);
-            if (app == m_byIdentifier.end()) {
-                Known known;
-                for (const MacText& name : m_known(MacText(bundleID))) {
-                    const QString compared = comparable(forPlatform(name));
-                    if (!compared.isEmpty())
-                        (withoutBlanks(forPlatform(name)).size() > longestName ? known.cut : known.whole)
-                            .push_back(compared);
-                }
-                app = m_byIdentifier.emplace(bundleID, std::move(known)).first;
-            }
-            m_apps[last] = &app->second;
-        }
-        const Known* known = *m_apps[last];
-        return known->whole.empty() && known->cut.empty() ? nullptr : known;
-    }
-
-    const QString& m_text;
-    const std::vector<Piece>& m_pieces;
-    SessionTracker::KnownNames m_known;
-    std::vector<Parts> m_parts;
-    /// For each piece, how many of the places before it would let a name run over an entry's end or a sensor's tag.
-    std::vector<int> m_joinsBefore;
-    /// For each piece, how long the pieces before it are once composed, each with the separator that follows it.
-    std::vector<qsizetype> m_composedBefore;
-    std::map<QString, Known> m_byIdentifier;
-    /// For each piece, the app whose identifier ends it, once asked for.
-    std::vector<std::optional<const Known*>> m_apps;
-    /// What the long names that begin in the piece being weighed are compared by, and whether they fit each app.
-    std::optional<QString> m_cutFromFirst;
-    std::unordered_map<const Known*, bool> m_cutFitsFromFirst;
+    const SessionTracker::KnownNames& m_known;
+    QHash<QStringView, std::vector<KnownName>> m_names;
 };
+
+/// Calls `join` with each piece that may end an entry over several pieces, and its identifier, while `nameStarts`
+/// holds where the names of the pieces before it begin, by their place in the canonical form.
+template <typename Join>
+void forEachPossibleJoin(const Listing& listing, QHash<qsizetype, size_t>& nameStarts, Join join)
+{
+    for (size_t last = 0; last < listing.pieces.size(); ++last) {
+        const Piece& piece = listing.pieces[last];
+        const QStringView bundleID = piece.hasIdentifier() ? identifier(listing, piece) : QStringView();
+        // Of two readings, one that ends in an identifier that breaks the Mac's rule never wins.
+        if (!nameStarts.isEmpty() && SessionTracker::isWellFormedIdentifier(bundleID))
+            join(last, bundleID);
+        if (piece.sensor)
+            nameStarts.insert(piece.canonicalFrom, last);
+    }
+}
 
 bool sortsBefore(const Attribution& a, const Attribution& b)
 {
@@ -338,20 +217,100 @@ std::optional<SessionTracker::Listing> SessionTracker::listing(QStringView messa
     Listing listing{.text = list.sliced(1).chopped(1).toString()};
     if (listing.text.isEmpty())
         return listing;
-    for (const auto& [begin, end] : splitEntries(listing.text))
-        listing.pieces.push_back(pieceOf(listing.text, begin, end));
+    const QStringView text(listing.text);
+    qsizetype canonical = 0;
+    quint64 digest = 0;
+    for (qsizetype begin = 0;;) {
+        const qsizetype at = text.indexOf(separator, begin);
+        // A piece's own opening bracket is not its own, but a name that runs over it holds it.
+        if (begin < text.size() && text[begin] == u'[') {
+            canonical += 1;
+            digest = digest::extended(digest, text.sliced(begin, 1));
+            ++begin;
+        }
+        // A piece that can neither begin nor end an entry only lies inside a name, whose digest covers it.
+        const Piece piece = pieceOf(text, begin, at < 0 ? text.size() : at, canonical, digest);
+        if (piece.sensor || piece.hasIdentifier())
+            listing.pieces.push_back(piece);
+        if (at < 0)
+            break;
+        canonical += separator.size();
+        digest = digest::extended(digest, separator);
+        begin = at + separator.size();
+    }
     return listing;
+}
+
+QStringList SessionTracker::identifiersToAsk(const Listing& listing)
+{
+    QSet<QStringView> seen;
+    QStringList identifiers;
+    QHash<qsizetype, size_t> nameStarts;
+    forEachPossibleJoin(listing, nameStarts, [&](size_t, QStringView bundleID) {
+        if (!seen.contains(bundleID)) {
+            seen.insert(bundleID);
+            identifiers.append(clippedKey(bundleID));
+        }
+    });
+    return identifiers;
 }
 
 QSet<Attribution> SessionTracker::attributions(const Listing& listing, const KnownNames& known)
 {
-    return Reading(listing, known).attributions();
+    const std::vector<Piece>& pieces = listing.pieces;
+    // For each piece, the earlier pieces from which a name that the Mac knows for its identifier runs up to it. Each
+    // such name is looked for in one place only: where it would begin when it ends before this identifier.
+    std::vector<std::vector<size_t>> joinsTo(pieces.size());
+    if (known) {
+        MacNames names(known);
+        QHash<qsizetype, size_t> nameStarts;
+        forEachPossibleJoin(listing, nameStarts, [&](size_t last, QStringView bundleID) {
+            const Piece& piece = pieces[last];
+            for (const KnownName& name : names.of(bundleID)) {
+                const auto first = nameStarts.constFind(piece.canonicalTo - name.length);
+                if (first != nameStarts.cend()
+                    && digest::between(pieces[*first].digestFrom, piece.digestTo, name.length) == name.digest)
+                    joinsTo[last].push_back(*first);
+            }
+        });
+    }
+
+    // The joins that the Mac bears out override the plain reading of the pieces they span; of joins that overlap, the
+    // reading spans the most pieces with them.
+    struct Best {
+        size_t joined = 0;
+        size_t from = 0;
+        bool isJoin = false;
+    };
+    std::vector<Best> best(pieces.size() + 1);
+    for (size_t to = 1; to <= pieces.size(); ++to) {
+        best[to] = {best[to - 1].joined, to - 1, false};
+        for (const size_t from : joinsTo[to - 1]) {
+            if (best[from].joined + (to - from) > best[to].joined)
+                best[to] = {best[from].joined + (to - from), from, true};
+        }
+    }
+    QSet<Attribution> found;
+    for (size_t to = pieces.size(); to > 0; to = best[to].from) {
+        const Piece& last = pieces[to - 1];
+        if (best[to].isJoin || last.isWhole)
+            found.insert(entry(listing, pieces[best[to].from], last));
+    }
+    return found;
 }
 
 std::optional<QSet<Attribution>> SessionTracker::attributions(QStringView message, const KnownNames& known)
 {
     const auto listed = listing(message);
     return listed ? std::optional(attributions(*listed, known)) : std::nullopt;
+}
+
+bool SessionTracker::isWellFormedIdentifier(QStringView bundleID)
+{
+    return !bundleID.isEmpty() && std::ranges::all_of(bundleID, [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-'
+            || c == u'.';
+    });
 }
 
 SessionTracker::Changes SessionTracker::update(const QSet<Attribution>& active, Date now)

@@ -29,23 +29,34 @@ struct SessionTracker {
         bool operator==(const Changes&) const = default;
     };
 
-    /// The names under which the Mac knows the app with this identifier: its bundle's own and those it runs under,
-    /// which may be in the user's language. None when the Mac knows no such app.
+    /// The names under which the Mac knows the app with this identifier: those its bundle gives, in every language,
+    /// and those it runs under. None when the Mac knows no such app.
     using KnownNames = std::function<std::vector<MacText>(const MacText& bundleID)>;
 
-    /// A message's list, cut wherever one entry could end and the next begin. An app chooses its own name, and a
-    /// name may itself read "A (a), [mic] B", so the cuts are where entries may start, not where they do.
+    /// A message's list, cut at every ", [". An app chooses its own name, and a name may itself read
+    /// "A (a), [mic] B", so a cut is where an entry may begin, not where one does. Only the pieces that can begin or
+    /// end an entry are kept.
     struct Listing {
         struct Piece {
             /// Where the piece lies in `text`, without the opening bracket of its entry.
             qsizetype begin = 0;
             qsizetype end = 0;
-            /// Where a name that starts with this piece begins: after its tag.
-            qsizetype nameBegin = 0;
             /// Nothing for a tag of no sensor, and for a piece without a tag.
             std::optional<Sensor> sensor;
+            /// Where a name that starts in this piece begins, after its tag and blanks; `begin` without a tag.
+            qsizetype nameFrom = 0;
             /// The "(" of the identifier that ends the piece; -1 when it ends with none, or with an empty one.
             qsizetype opening = -1;
+            /// Where a name that ends in this piece ends, before its blanks and identifier.
+            qsizetype nameTo = 0;
+            /// Whether the tag's "]" stands before `opening`, so that the piece can be read by itself.
+            bool isWhole = false;
+            /// Where `nameFrom` and `nameTo` fall in the canonical form of the list, and the digests of that form up
+            /// to there, so that a name over several pieces is compared with the Mac's whole in constant time.
+            qsizetype canonicalFrom = 0;
+            qsizetype canonicalTo = 0;
+            quint64 digestFrom = 0;
+            quint64 digestTo = 0;
 
             bool hasIdentifier() const { return opening >= 0; }
             bool operator==(const Piece&) const = default;
@@ -63,12 +74,19 @@ struct SessionTracker {
     /// thread.
     static std::optional<Listing> listing(QStringView message);
 
-    /// The reading of the list that the Mac bears out best. What counts against a reading most is an entry whose name
-    /// is not one that the Mac knows for its identifier; next, a name that runs over what reads as another entry,
-    /// unless the Mac knows that name for its app. What the Mac does not know leaves the plain reading, cut at every
-    /// entry. Entries that cannot be read are left out; the empty set says that no sensor is in use.
+    /// The identifiers for which `attributions` asks what the Mac knows, so that the caller can find them at once.
+    static QStringList identifiersToAsk(const Listing& listing);
+
+    /// Each piece is an entry by itself unless the Mac bears out more: pieces are read as one entry only when their
+    /// joined name is exactly one that the Mac knows for the identifier that ends them. A name that the Mac does not
+    /// know counts for nothing, either way. Pieces that cannot be read are left out; the empty set says that no sensor
+    /// is in use. The work grows with the length of the list and of the names that the Mac knows, not with the number
+    /// of ways to read it.
     static QSet<Attribution> attributions(const Listing& listing, const KnownNames& known = {});
     static std::optional<QSet<Attribution>> attributions(QStringView message, const KnownNames& known = {});
+
+    /// Whether the identifier keeps the rule of the Mac's bundle identifiers: ASCII letters, digits, "-" and ".".
+    static bool isWellFormedIdentifier(QStringView bundleID);
 
     /// Makes `active` the open set. What was open already keeps its date.
     Changes update(const QSet<Attribution>& active, Date now);

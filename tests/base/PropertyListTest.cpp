@@ -174,4 +174,25 @@ TEST(PropertyList, OneHugeTextNamedManyTimesIsNotMultiplied)
     EXPECT_EQ(list->texts("List").value().size(), 4);
 }
 
+TEST(PropertyList, ReadsStringsFilesInEachOfTheirForms)
+{
+    const QString text =
+        "/* Deutsch */ // the name\n\"CFBundleName\" = \"Notizen \\\"\\U00e9\\\" \\101\\n\";\nName = Word.1;\n";
+    const auto utf16 = [&](QStringConverter::Encoding encoding, bool withMark) {
+        QStringEncoder encoder(encoding, withMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder(text));
+    };
+    const QByteArray forms[] = {text.toUtf8(), "\xEF\xBB\xBF" + text.toUtf8(), utf16(QStringConverter::Utf16LE, true),
+        utf16(QStringConverter::Utf16BE, true), utf16(QStringConverter::Utf16LE, false),
+        xml("<key>CFBundleName</key><string>Notizen \"\u00e9\" A\n</string><key>Name</key><string>Word.1</string>")};
+    for (const QByteArray& bytes : forms) {
+        const auto list = PropertyList::parseStrings(bytes);
+        ASSERT_TRUE(list) << bytes.toHex().constData();
+        EXPECT_EQ(list->text("CFBundleName"), "Notizen \"\u00e9\" A\n") << bytes.toHex().constData();
+        EXPECT_EQ(list->text("Name"), "Word.1");
+    }
+    for (const QByteArray bytes : {"\"a\" = \"b\"", "\"a\" = ;", "\"a = \"b\";", "= \"b\";"})
+        EXPECT_FALSE(PropertyList::parseStrings(bytes)) << bytes.constData();
+}
+
 } // namespace halvorin::testing

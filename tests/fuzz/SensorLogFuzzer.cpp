@@ -45,8 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = Unicode::fromLossyUtf8(bytes);
     checkEntries(SessionTracker::attributions(prefix + text));
 
-    // Whatever an app calls itself, its use of a sensor is seen.
-    const auto named = SessionTracker::attributions(prefix + "[[cam] " + text + " (x.y)]");
+    // Whatever an app calls itself, its use of a sensor is seen when the Mac knows that name.
+    const auto known = [&](const MacText& bundleID) {
+        return bundleID == "x.y" ? std::vector<MacText>{MacText(text)} : std::vector<MacText>();
+    };
+    const auto named = SessionTracker::attributions(prefix + "[[cam] " + text + " (x.y)]", known);
     require(named && !named->isEmpty());
     checkEntries(named);
     return 0;

@@ -46,6 +46,20 @@ TEST(AppNames, ABundleIsNamedByItsInfoOrElseByItsFile)
     EXPECT_EQ(AppNames::bundleName("/Applications/Pipe.app/", mac.files), "Pipe");
 }
 
+TEST(AppNames, EveryNameOfABundleIsKnownInEachOfItsLanguages)
+{
+    TestMac mac;
+    const QString path = mac.install({"com.acme.meet", "Meet", "/Applications",
+        {{"CFBundleDisplayName", "Meet Pro"}, {"CFBundleExecutable", "meetd"}}});
+    mac.write(path + "/Contents/Resources/de.lproj/InfoPlist.strings",
+        "/* Deutsch */\n\"CFBundleDisplayName\" = \"Treffen\";\nCFBundleName = \"Meet\";\n");
+    mac.write(path + "/Contents/Resources/fr.lproj/InfoPlist.strings", xmlPropertyList({{"CFBundleName", "Réunion"}}));
+    mac.write(path + "/Contents/Resources/ja.lproj/InfoPlist.strings", "not a strings file");
+    EXPECT_THAT(AppNames::namesInBundle(MacText(path), mac.files),
+        ElementsAre("Meet Pro", "Meet", "meetd", "Treffen", "Réunion"));
+    EXPECT_THAT(AppNames::namesInBundle("/Applications/Gone.app", mac.files), IsEmpty());
+}
+
 TEST(AppNames, ALocationIsRememberedForAMinuteAndANameForAnHour)
 {
     TestMac mac;
@@ -57,7 +71,7 @@ TEST(AppNames, ALocationIsRememberedForAMinuteAndANameForAnHour)
     mac.time.advance(59s);
     EXPECT_EQ(names.url("com.acme.notes"), std::nullopt);
     mac.time.advance(1s);
-    EXPECT_EQ(names.url("com.acme.notes"), path);
+    EXPECT_EQ(names.url("com.acme.notes"), MacText(path));
     mac.time.advance(1h - 61s);
     EXPECT_EQ(names.displayName("com.acme.notes"), "Notes");
     mac.time.advance(1s);

@@ -66,15 +66,31 @@ protected:
 
 } // namespace
 
-TEST(LineBuffer, JoinsPiecesIntoLinesAndDropsAnOverlongOneWhole)
+TEST(LineBuffer, JoinsPiecesIntoLines)
 {
     LineBuffer buffer;
     EXPECT_THAT(buffer.append("a\r\n\n\xFF\n\xC3"), ElementsAre("a\r", "", "\uFFFD"));
     EXPECT_THAT(buffer.append("\xA9\n"), ElementsAre("é"));
+}
 
-    EXPECT_THAT(buffer.append(QByteArray(LineBuffer::longestLine, 'x')), IsEmpty());
-    EXPECT_THAT(buffer.append("y"), IsEmpty());
-    EXPECT_THAT(buffer.append("its end\nnext\n"), ElementsAre("next"));
+TEST(LineBuffer, KeepsBothEndsOfAnOverlongLineAndSplitsNoCharacterOrEscape)
+{
+    constexpr qsizetype half = LineBuffer::longestLine / 2;
+    // Where the cuts fall: in "é" at the beginning, in an escape at the end.
+    const QByteArray head = "{\"m\":\"" + QByteArray(half - 7, 'a') + "\xC3\xA9";
+    const QByteArray end = "\\u00e9" + QByteArray(half - 5, 'z') + "\"}\n";
+    for (const qsizetype piece : {qsizetype(4096), qsizetype(3 * half)}) {
+        LineBuffer buffer;
+        QStringList lines;
+        const QByteArray line = head + QByteArray(5 * half, 'x') + end;
+        for (qsizetype at = 0; at < line.size(); at += piece)
+            lines += buffer.append(QByteArrayView(line).sliced(at, std::min(piece, line.size() - at)));
+        ASSERT_THAT(lines, SizeIs(1)) << piece;
+        const QString text = QJsonDocument::fromJson(lines[0].toUtf8())["m"].toString();
+        EXPECT_EQ(text, QString(half - 7, 'a') + "…" + QString(half - 5, 'z')) << piece;
+    }
+    LineBuffer buffer;
+    EXPECT_THAT(buffer.append("next\n"), ElementsAre("next"));
 }
 
 TEST(SensorLogLine, CountsOnlyFromControlCenterAndForThisUser)

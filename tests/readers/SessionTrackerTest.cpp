@@ -32,6 +32,7 @@ TEST(SessionTracker, ReadsTheWellFormedEntriesOfAList)
         {"[[cam] \t (x.y)]", {{Sensor::camera, "x.y", "x.y"}}},
         {"[[cam] A (a), [loc] Maps (maps), [mic] B (b)]", {{Sensor::camera, "a", "A"}, {Sensor::mic, "b", "B"}}},
         {"[[cam] A (), [scr] B (b) c, [mic] C (c)]", {{Sensor::mic, "c", "C"}}},
+        {"[[cam] A (a), [[mic] B (b)]", {{Sensor::camera, "a", "A"}, {Sensor::mic, "b", "B"}}},
         {"[[CAM] A (a)]", {}},
         {"[[c(am] A)]", {}},
     };
@@ -39,11 +40,25 @@ TEST(SessionTracker, ReadsTheWellFormedEntriesOfAList)
         EXPECT_EQ(listed(list), expected) << list;
 }
 
-TEST(SessionTracker, AnAppCannotHideBehindItsName)
+TEST(SessionTracker, ANameThatHoldsASeparatorIsCutThereUnlessTheMacKnowsIt)
 {
-    for (const QString name : {"Spy, [Pro]", "Spy, [", "Spy, [] x", "Spy, [cam]x", "Spy, [x] y", "Spy (), [loc] y"}) {
-        EXPECT_EQ(listed("[[cam] " + name + " (spy), [mic] B (b)]"),
-            (Set{{Sensor::camera, "spy", MacText(name)}, {Sensor::mic, "b", "B"}}))
+    const Attribution b{Sensor::mic, "b", "B"};
+    const std::pair<QString, Set> cases[] = {
+        {"Spy, [Pro]", {b}},
+        {"Spy, [", {b}},
+        {"Spy, [] x", {b}},
+        {"Spy, [cam]x", {b, {Sensor::camera, "spy", "x"}}},
+        {"Spy, [x] y", {b}},
+        {"Spy (), [loc] y", {b}},
+    };
+    for (const auto& [name, plain] : cases) {
+        const QString list = "[[cam] " + name + " (spy), [mic] B (b)]";
+        EXPECT_EQ(listed(list), plain) << name;
+        const auto known = [&](const MacText& bundleID) {
+            return bundleID == "spy" ? std::vector<MacText>{MacText(name)} : std::vector<MacText>();
+        };
+        EXPECT_EQ(SessionTracker::attributions(SessionTracker::messagePrefix.toString() + list, known),
+            (Set{{Sensor::camera, "spy", MacText(name)}, b}))
             << name;
     }
 }
@@ -72,9 +87,9 @@ TEST(SessionTracker, ANameCannotMoveAUseToAnotherApp)
         // Both readings fit what the Mac knows; the app whose own name spans both is the one that used the camera.
         {"[[cam] Notes (com.acme.notes), [mic] Ghost (com.acme.evil4)]",
             {{Sensor::camera, "com.acme.evil4", "Notes (com.acme.notes), [mic] Ghost"}}},
-        // The Mac does not know the app, but it knows that Notes is not called Spy.
+        // A name that the Mac does not know says nothing, even where it knows another name for the app.
         {"[[cam] Spy (com.acme.notes), [mic] Ghost (com.acme.unknown)]",
-            {{Sensor::camera, "com.acme.unknown", "Spy (com.acme.notes), [mic] Ghost"}}},
+            {{Sensor::camera, "com.acme.notes", "Spy"}, {Sensor::mic, "com.acme.unknown", "Ghost"}}},
 
         {"[[cam] Zoom (us.zoom.xos)]", {{Sensor::camera, "us.zoom.xos", "Zoom"}}},
         {"[[cam] Notes (com.acme.notes), [mic] Zoom (us.zoom.xos)]",

@@ -11,9 +11,17 @@ ApplicationIndex::ApplicationIndex(const Files& files)
 
 std::optional<QString> ApplicationIndex::path(const QString& bundleID)
 {
-    if (!isCurrent(bundleID))
+    return paths({bundleID}).front();
+}
+
+std::vector<std::optional<QString>> ApplicationIndex::paths(const QStringList& bundleIDs)
+{
+    if (!areEntrancesUnchanged() || !std::ranges::all_of(bundleIDs, [&](const QString& id) { return isCurrent(id); }))
         rebuild();
-    return m_pathsByID.contains(bundleID) ? std::optional(m_pathsByID.value(bundleID)) : std::nullopt;
+    std::vector<std::optional<QString>> found;
+    for (const QString& bundleID : bundleIDs)
+        found.push_back(m_pathsByID.contains(bundleID) ? std::optional(m_pathsByID.value(bundleID)) : std::nullopt);
+    return found;
 }
 
 ApplicationIndex::Sighting ApplicationIndex::look(const QString& path) const
@@ -22,12 +30,18 @@ ApplicationIndex::Sighting ApplicationIndex::look(const QString& path) const
     return {path, info ? std::optional(info->revision) : std::nullopt};
 }
 
+bool ApplicationIndex::areEntrancesUnchanged() const
+{
+    return !m_isProvisional
+        && std::ranges::all_of(m_entrances, [this](const Sighting& seen) { return look(seen.path) == seen; });
+}
+
 bool ApplicationIndex::isCurrent(const QString& bundleID) const
 {
-    const auto isUnchanged = [this](const Sighting& seen) { return look(seen.path) == seen; };
-    if (m_isProvisional || !std::ranges::all_of(m_entrances, isUnchanged))
-        return false;
-    return m_pathsByID.contains(bundleID) ? isUnchanged(m_bundles[m_pathsByID[bundleID]].info) : !m_expiry.hasExpired();
+    if (!m_pathsByID.contains(bundleID))
+        return !m_expiry.hasExpired();
+    const Sighting& seen = m_bundles[m_pathsByID[bundleID]].info;
+    return look(seen.path) == seen;
 }
 
 void ApplicationIndex::rebuild()

@@ -20,6 +20,8 @@ public:
 
     /// Of several copies, the one in the earliest folder, and outside its sub-folders.
     std::optional<QString> path(const QString& bundleID);
+    /// The same for each of these, with the folders looked at once.
+    std::vector<std::optional<QString>> paths(const QStringList& bundleIDs);
 
 private:
     /// A file or folder as it was last seen.
@@ -36,6 +38,8 @@ private:
     };
 
     Sighting look(const QString& path) const;
+    bool areEntrancesUnchanged() const;
+    /// Whether the answer for this identifier still holds, once the entrances are unchanged.
     bool isCurrent(const QString& bundleID) const;
     void rebuild();
     QStringList findBundles(const QString& folder, bool entersSubfolders);

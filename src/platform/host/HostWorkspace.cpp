@@ -17,6 +17,11 @@ std::optional<QString> HostWorkspace::applicationPath(const QString& bundleID) c
     return m_applications.path(bundleID);
 }
 
+std::vector<std::optional<QString>> HostWorkspace::applicationPaths(const QStringList& bundleIDs) const
+{
+    return m_applications.paths(bundleIDs);
+}
+
 std::vector<RunningApplication> HostWorkspace::runningApplications() const
 {
     return m_system.state()->applications;

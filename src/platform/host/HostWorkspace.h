@@ -12,6 +12,7 @@ public:
     HostWorkspace(const SystemFile& system, const Files& files);
 
     std::optional<QString> applicationPath(const QString& bundleID) const override;
+    std::vector<std::optional<QString>> applicationPaths(const QStringList& bundleIDs) const override;
     std::vector<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> runningApplication(ProcessID pid) const override;
     bool isScreenLocked() const override;
