@@ -1,11 +1,14 @@
 #include "platform/Appearance.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/core/Node.h"
 #include "ui/support/User.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPaintEvent>
 #include <QTest>
+
+#include <gtest/gtest-spi.h>
 
 #include <numeric>
 
@@ -105,6 +108,23 @@ TEST(RootView, PaintsAgainOnlyWhatARedrawChanged)
     root.resize(windowSize + QSize(10, 10));
     user.settle();
     EXPECT_THAT(painted.taken(), Contains(QRect(QPoint(), windowSize + QSize(10, 10))));
+}
+
+/// Draws its colour, but tells the redraw that it draws nothing itself, so that no redraw paints it again.
+class UnmarkedFill : public kit::NodeOf<QColor> {
+    bool drawsItself() const override { return false; }
+    kit::Arrangement arrange(const kit::Proposal&) override { return {{50, 50}}; }
+    void draw(QPainter& painter) override { painter.fillRect(frame(), properties()); }
+};
+
+TEST(RootView, TheTestsCatchADrawingThatChangedWhereNothingIsPaintedAgain)
+{
+    Observed<QColor> color(Qt::red);
+    RootView root({}, [&] { return VStack(Align::leading, 0, {kit::makeView<UnmarkedFill>(*color), Spacer()}); });
+    User user(root, windowSize);
+
+    color.set(Qt::blue);
+    EXPECT_NONFATAL_FAILURE(user.settle(), "changed the point 0, 0 outside what it paints again: none");
 }
 
 TEST(RootView, StateFollowsIdentity)
