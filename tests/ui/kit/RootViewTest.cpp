@@ -356,14 +356,46 @@ TEST(LazyList, BuildsOnlyRowsInViewAndKeepsItsPlaceAcrossRedraws)
     const QString row = user.texts()[10];
     const QRect before = user.control(row).rect;
     EXPECT_FALSE(user.sees("Row 0"));
+    const int builtBefore = built;
     revision.set(1);
     EXPECT_EQ(user.control(row).rect, before);
+    EXPECT_EQ(built, builtBefore) << "rows whose number stayed were kept";
 
     user.press(Qt::Key_End);
     user.press(Qt::Key_End);
     EXPECT_EQ(user.control("End").rect.top() - user.control("Row 2999").rect.bottom() - 1, 8);
     EXPECT_TRUE(root.rect().contains(user.control("End").rect));
     EXPECT_LT(built, 200);
+}
+
+TEST(LazyList, BuildsAgainOnlyTheRowsWhoseItemOrWhatTheyReadChanged)
+{
+    Observed<std::vector<QString>> items({"a", "b", "c"});
+    Observed<QString> mark;
+    QStringList built;
+    RootView root({}, [&] {
+        const auto byItem = [&built, &mark](const QString& item) {
+            built.append(item);
+            return Text(item + *mark);
+        };
+        const auto byPlace = [&built](const QString& item, size_t index) {
+            built.append(item + QString::number(index));
+            return Text(item + QString::number(index));
+        };
+        return VStack(0, {LazyList(*items, std::identity(), byItem), LazyList(*items, std::identity(), byPlace)});
+    });
+    User user(root, windowSize);
+    built.clear();
+
+    // As a filter that leaves out the first row and finds a new one.
+    items.set({"b", "c", "d"});
+    EXPECT_THAT(user.texts(), ElementsAre("b", "c", "d", "b0", "c1", "d2"));
+    EXPECT_THAT(built, ElementsAre("d", "b0", "c1", "d2"));
+
+    built.clear();
+    mark.set("!");
+    EXPECT_THAT(user.texts(), ElementsAre("b!", "c!", "d!", "b0", "c1", "d2"));
+    EXPECT_THAT(built, ElementsAre("b", "c", "d"));
 }
 
 TEST(LazyList, CentresARowThatWasNotBuiltAndTabsOnFromIt)

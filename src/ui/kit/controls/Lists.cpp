@@ -24,9 +24,41 @@ constexpr size_t shortList = 12;
 /// How far beyond the viewport rows are built, so that Tab always finds a next one.
 constexpr double overscan = 200;
 
+struct RowAt {
+    std::shared_ptr<const RowSource> source;
+    size_t index = 0;
+};
+
+/// One row, which keeps the view that it built while its item stays the same.
+class RowNode : public NodeOf<RowAt> {
+    bool drawsItself() const override { return false; }
+    bool isShown() const override { return !children().empty(); }
+
+    void rebuild() override
+    {
+        const auto& [source, index] = properties();
+        if (!m_source || m_readChanged || !source->drawsAs(index, *m_source, m_index))
+            m_built = single(m_observer.track([&] { return source->build(index); }));
+        m_readChanged = false;
+        m_source = source;
+        m_index = index;
+        setChildren({m_built}, context());
+    }
+
+    /// The items that the row was last built from, and its place among them.
+    std::shared_ptr<const RowSource> m_source;
+    size_t m_index = 0;
+    View m_built;
+    bool m_readChanged = false;
+    Observer m_observer{[this] {
+        m_readChanged = true;
+        invalidate();
+    }};
+};
+
 View rowView(const Rows& rows, size_t index)
 {
-    return Reader([build = rows.build, index](const ViewContext&) { return build(index); }).key(rows.keys[index]);
+    return makeView<RowNode>({rows.source, index}, {}, rows.keys[index]);
 }
 
 struct List {
