@@ -396,6 +396,17 @@ TEST(LazyList, BuildsAgainOnlyTheRowsWhoseItemOrWhatTheyReadChanged)
     mark.set("!");
     EXPECT_THAT(user.texts(), ElementsAre("b!", "c!", "d!", "b0", "c1", "d2"));
     EXPECT_THAT(built, ElementsAre("b", "c", "d"));
+
+    // Past the length that a list builds whole, and back.
+    for (const int more : {20, 0}) {
+        std::vector<QString> longer = *items;
+        longer.resize(3 + more, "x");
+        std::iota(longer.begin() + 3, longer.end(), 'e');
+        built.clear();
+        items.set(longer);
+        user.settle();
+        EXPECT_THAT(built, Not(::testing::AnyOf(Contains("b"), Contains("b0")))) << more;
+    }
 }
 
 TEST(LazyList, CentresARowThatWasNotBuiltAndTabsOnFromIt)

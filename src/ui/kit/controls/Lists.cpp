@@ -66,10 +66,12 @@ struct List {
     double spacing;
 };
 
-/// Rows that were never built count with the median height of those that were.
+/// Rows that were never built count with the median height of those that were. A short list is built and laid out
+/// whole, as a stack is, and stays the same node as it grows long and short again, so that a filter keeps its rows.
 class LazyListNode : public ContainerOf<List> {
     bool drawsItself() const override { return false; }
     const std::vector<QString>& keys() const { return properties().rows.keys; }
+    bool isShort() const { return keys().size() <= shortList; }
     double heightOf(size_t row) const { return m_tops[row + 1] - m_tops[row] - properties().spacing; }
 
     void rebuild() override
@@ -78,6 +80,29 @@ class LazyListNode : public ContainerOf<List> {
         if (m_heights.size() > 2 * qsizetype(keys().size()))
             m_heights.clear();
         updateTops();
+        if (isShort()) {
+            std::set<size_t> all;
+            for (size_t row = 0; row < keys().size(); ++row)
+                all.insert(row);
+            build(all);
+        }
+    }
+
+    /// A short list's rows, one below the other.
+    Arrangement stacked(const Proposal& proposal)
+    {
+        const Proposal rowProposal{proposal.width, std::nullopt};
+        Arrangement arrangement;
+        double top = 0;
+        double width = 0;
+        for (const auto& child : children()) {
+            const QSizeF size = child->measure(rowProposal).size;
+            arrangement.children.append({child.get(), rowProposal, {0, top}});
+            top += size.height() + properties().spacing;
+            width = std::max(width, size.width());
+        }
+        arrangement.size = {proposal.width.value_or(width), std::max(0.0, top - properties().spacing)};
+        return arrangement;
     }
 
     void updateTops()
@@ -94,11 +119,15 @@ class LazyListNode : public ContainerOf<List> {
 
     Arrangement arrange(const Proposal& proposal) override
     {
+        if (isShort())
+            return stacked(proposal);
         return {{proposal.width.value_or(0), m_tops.back() - properties().spacing}};
     }
 
     Arrangement arrangeInFrame(const Proposal& proposal) override
     {
+        if (isShort())
+            return stacked(proposal);
         const std::set<size_t> rows = wantedRows();
         build(rows);
 
@@ -161,7 +190,7 @@ class LazyListNode : public ContainerOf<List> {
 
     std::optional<QRectF> locate(const QString& key) const override
     {
-        if (const auto row = rowOf(key))
+        if (const auto row = isShort() ? std::nullopt : rowOf(key))
             return QRectF(frame().left(), frame().top() + m_tops[*row], frame().width(), heightOf(*row));
         return Node::locate(key);
     }
@@ -185,12 +214,9 @@ View foldToggle(const QString& title, bool boxed, Action toggle)
 
 View kit::lazyList(Rows rows, double spacing)
 {
-    if (rows.keys.size() > shortList)
-        return makeView<LazyListNode>({std::move(rows), spacing});
-    std::vector<View> views;
-    for (size_t index = 0; index < rows.keys.size(); ++index)
-        views.push_back(rowView(rows, index));
-    return when(!rows.keys.empty(), VStack(Align::leading, spacing, std::move(views)).fillWidth());
+    if (rows.keys.empty())
+        return {};
+    return makeView<LazyListNode>({std::move(rows), spacing});
 }
 
 View kit::expandableList(Rows all, Folding folding)
