@@ -4,20 +4,18 @@
 
 namespace halvorin {
 
-void MacText::release(Forms* forms)
-{
-    if (forms->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete forms;
-}
-
 MacText::Forms* MacText::forms() const
 {
-    Forms* known = m_forms.load(std::memory_order_acquire);
-    if (known != nullptr || m_text.isEmpty())
+    if (!m_data)
+        return nullptr;
+    std::atomic<Forms*>& shared = m_data->forms;
+    Forms* known = shared.load(std::memory_order_acquire);
+    if (known != nullptr)
         return known;
-    // Two threads may make them at once; the first to store its forms wins, and the other's go.
+    // Two threads, with two copies or the same one, may make them at once: the first to store its forms wins, and
+    // the other drops its own before it made anything in them.
     auto* made = new Forms;
-    if (m_forms.compare_exchange_strong(known, made, std::memory_order_acq_rel, std::memory_order_acquire))
+    if (shared.compare_exchange_strong(known, made, std::memory_order_acq_rel, std::memory_order_acquire))
         return made;
     delete made;
     return known;
@@ -25,37 +23,41 @@ MacText::Forms* MacText::forms() const
 
 bool MacText::equivalent(const MacText& other) const
 {
-    return Unicode::equivalent(m_text, other.m_text);
+    return Unicode::equivalent(characters(), other.characters());
 }
 
 MacText MacText::canonical() const
 {
-    return MacText(Unicode::canonical(m_text));
+    QString form = Unicode::canonical(characters());
+    // Most texts are in it already, and their copy keeps what was made of them.
+    if (!m_data || form.constData() == m_data->text.constData())
+        return *this;
+    return MacText(form);
 }
 
 Unicode::CaselessText MacText::caseless() const
 {
-    return Unicode::CaselessText(m_text);
+    return Unicode::CaselessText(characters());
 }
 
 bool MacText::startsWithIgnoringCase(const QString& ours) const
 {
-    return m_text.startsWith(ours, Qt::CaseInsensitive);
+    return characters().startsWith(ours, Qt::CaseInsensitive);
 }
 
 MacText MacText::caseFolded() const
 {
-    return MacText(m_text.toCaseFolded());
+    return MacText(characters().toCaseFolded());
 }
 
 std::weak_ordering MacText::compare(const MacText& other) const
 {
-    return Unicode::compare(m_text, other.m_text);
+    return Unicode::compare(characters(), other.characters());
 }
 
 std::weak_ordering MacText::compareInLocale(const MacText& other) const
 {
-    return Unicode::compareInLocale(m_text, other.m_text);
+    return Unicode::compareInLocale(characters(), other.characters());
 }
 
 std::vector<size_t> MacText::orderInLocale(const QList<MacText>& texts)
@@ -63,13 +65,13 @@ std::vector<size_t> MacText::orderInLocale(const QList<MacText>& texts)
     QStringList plain;
     plain.reserve(texts.size());
     for (const MacText& text : texts)
-        plain.append(text.m_text);
+        plain.append(text.characters());
     return Unicode::orderInLocale(plain);
 }
 
 MacText MacText::capitalizingFirst() const
 {
-    return MacText(Unicode::capitalizingFirst(m_text));
+    return MacText(Unicode::capitalizingFirst(characters()));
 }
 
 MacText MacText::joined(const QList<MacText>& parts, QChar separator)
@@ -78,7 +80,7 @@ MacText MacText::joined(const QList<MacText>& parts, QChar separator)
     for (qsizetype index = 0; index < parts.size(); ++index) {
         if (index > 0)
             text += separator;
-        text += parts[index].m_text;
+        text += parts[index].characters();
     }
     return MacText(text);
 }
@@ -86,7 +88,7 @@ MacText MacText::joined(const QList<MacText>& parts, QChar separator)
 QList<MacText> MacText::split(QChar separator) const
 {
     QList<MacText> parts;
-    for (const QStringView part : QStringView(m_text).split(separator))
+    for (const QStringView part : QStringView(characters()).split(separator))
         parts.append(MacText(part.toString()));
     return parts;
 }
@@ -99,7 +101,7 @@ QString MacText::key() const
     std::call_once(forms->keyOnce, [&] {
         // Its code units, not UTF-8, which would make every unpaired surrogate the same.
         const QByteArray units(
-            reinterpret_cast<const char*>(m_text.utf16()), m_text.size() * qsizetype(sizeof(char16_t)));
+            reinterpret_cast<const char*>(characters().utf16()), characters().size() * qsizetype(sizeof(char16_t)));
         forms->key =
             QString::fromLatin1(units.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     });

@@ -2,6 +2,7 @@
 
 #include "base/Unicode.h"
 
+#include <QExplicitlySharedDataPointer>
 #include <QHashFunctions>
 #include <QJsonValue>
 #include <QList>
@@ -21,39 +22,17 @@ namespace halvorin {
 /// kept as it was given, but it is no `QString` and gives none of its characters away: nothing shows it, sends it or
 /// writes it out but through `ShownName`, which makes its shown form; only the store's binding and the journal keep
 /// it as it is, and only the platform and the readers read it as a path or an identifier. Everything else its callers
-/// need it does itself: comparing, ordering, matching, joining and splitting, always into another `MacText`. A copy is
-/// cheap and shares the shown forms, which are made once for each text, whatever thread asks first.
+/// need it does itself: comparing, ordering, matching, joining and splitting, always into another `MacText`. A copy
+/// costs one atomic increment and shares the text and its shown forms, which are made once for each text, whatever
+/// thread and whichever copy asks first.
 class MacText {
 public:
     MacText() = default;
     /// Any text may become one: the danger runs only the other way, from the Mac to a sink. Explicit, so that a text of
     /// Halvorin's own that is made one is seen where it is made, and is not compared with one of the Mac's by mistake.
     explicit MacText(QString text)
-        : m_text(std::move(text))
+        : m_data(text.isEmpty() ? nullptr : new Data(std::move(text)))
     {
-    }
-    // Copied and dropped as often as a QString, so kept as cheap as one while the text has no shown forms yet.
-    MacText(const MacText& other)
-        : m_text(other.m_text)
-        , m_forms(shared(other.m_forms.load(std::memory_order_acquire)))
-    {
-    }
-    MacText(MacText&& other) noexcept
-        : m_text(std::move(other.m_text))
-        , m_forms(other.m_forms.exchange(nullptr, std::memory_order_acq_rel))
-    {
-    }
-    MacText& operator=(MacText other) noexcept
-    {
-        m_text.swap(other.m_text);
-        Forms* const mine = m_forms.load(std::memory_order_relaxed);
-        m_forms.store(other.m_forms.exchange(mine, std::memory_order_acq_rel), std::memory_order_release);
-        return *this;
-    }
-    ~MacText()
-    {
-        if (Forms* const forms = m_forms.load(std::memory_order_acquire))
-            release(forms);
     }
 
     /// A text written in the source, as a test's sample name is.
@@ -63,16 +42,18 @@ public:
     {
     }
 
-    bool isEmpty() const { return m_text.isEmpty(); }
+    bool isEmpty() const { return !m_data; }
     /// In UTF-16 code units, for the limits on what is kept.
-    qsizetype length() const { return m_text.size(); }
+    qsizetype length() const { return characters().size(); }
 
     /// The same text by the same character codes; records compare their texts by canonical equivalence.
-    bool operator==(const MacText& other) const { return m_text == other.m_text; }
+    bool operator==(const MacText& other) const { return m_data == other.m_data || characters() == other.characters(); }
     /// By character codes, so that a text of the Mac's may key a map or a sorted list.
     std::strong_ordering operator<=>(const MacText& other) const
     {
-        return QString::compare(m_text, other.m_text, Qt::CaseSensitive) <=> 0;
+        if (m_data == other.m_data)
+            return std::strong_ordering::equal;
+        return QString::compare(characters(), other.characters(), Qt::CaseSensitive) <=> 0;
     }
 
     /// Canonically equivalent: "é" and "e" followed by a combining accent are the same name.
@@ -92,23 +73,23 @@ public:
     /// The places of `texts` in that order, as `Unicode::orderInLocale` gives them.
     static std::vector<size_t> orderInLocale(const QList<MacText>& texts);
 
-    bool startsWith(const MacText& part) const { return m_text.startsWith(part.m_text); }
-    bool endsWith(const MacText& part) const { return m_text.endsWith(part.m_text); }
+    bool startsWith(const MacText& part) const { return characters().startsWith(part.characters()); }
+    bool endsWith(const MacText& part) const { return characters().endsWith(part.characters()); }
     /// Against a text of ours, such as u"com.apple.", without making a `MacText` of it.
-    bool is(QStringView ours) const { return m_text == ours; }
-    bool startsWith(QStringView ours) const { return m_text.startsWith(ours); }
-    bool startsWith(const QString& ours) const { return m_text.startsWith(ours); }
-    bool endsWith(QStringView ours) const { return m_text.endsWith(ours); }
-    bool endsWith(const QString& ours) const { return m_text.endsWith(ours); }
-    bool contains(const MacText& part) const { return m_text.contains(part.m_text); }
-    MacText mid(qsizetype position, qsizetype length = -1) const { return MacText(m_text.mid(position, length)); }
-    MacText chopped(qsizetype length) const { return MacText(m_text.chopped(length)); }
+    bool is(QStringView ours) const { return characters() == ours; }
+    bool startsWith(QStringView ours) const { return characters().startsWith(ours); }
+    bool startsWith(const QString& ours) const { return characters().startsWith(ours); }
+    bool endsWith(QStringView ours) const { return characters().endsWith(ours); }
+    bool endsWith(const QString& ours) const { return characters().endsWith(ours); }
+    bool contains(const MacText& part) const { return characters().contains(part.characters()); }
+    MacText mid(qsizetype position, qsizetype length = -1) const { return MacText(characters().mid(position, length)); }
+    MacText chopped(qsizetype length) const { return MacText(characters().chopped(length)); }
 
     /// The first character in upper case, the rest as it is.
     MacText capitalizingFirst() const;
 
     /// Anything joined to a text of the Mac's is a text of the Mac's.
-    friend MacText operator+(const MacText& a, const MacText& b) { return MacText(a.m_text + b.m_text); }
+    friend MacText operator+(const MacText& a, const MacText& b) { return MacText(a.characters() + b.characters()); }
     static MacText joined(const QList<MacText>& parts, QChar separator);
     QList<MacText> split(QChar separator) const;
 
@@ -117,14 +98,8 @@ public:
     /// keys joined with any other character cannot run into one another.
     QString key() const;
 
-    /// Makes room for the shown forms now, before any is made, so that every copy made from here on shares whatever
-    /// any of them makes. A plain copy shares only what was made before it, which keeps copying as cheap as a
-    /// QString's; a text that is copied afresh at each redraw, as a list's rows are, is made to share once where it is
-    /// kept.
-    void shareFormsWithCopies() const { forms(); }
-
     /// As the journal keeps it, and back.
-    QJsonValue toJson() const { return m_text; }
+    QJsonValue toJson() const { return characters(); }
     static MacText fromJson(const QJsonValue& value) { return MacText(value.toString()); }
 
 private:
@@ -134,13 +109,10 @@ private:
     friend struct PlatformReading;
     /// The tests', which compare what was kept with what the Mac gave.
     friend struct MacTextInTests;
-    friend size_t qHash(const MacText& text, size_t seed = 0) { return qHash(text.m_text, seed); }
+    friend size_t qHash(const MacText& text, size_t seed = 0) { return qHash(text.characters(), seed); }
 
-    /// What `ShownName` makes of the text, made once and shared by every copy. Made when first asked for, since most
-    /// texts are only compared and stored.
+    /// What `ShownName` makes of the text, each form made once, by whichever thread asks first.
     struct Forms {
-        std::atomic<int> references{1};
-
         std::once_flag nameOnce;
         QString cleaned;
         QString isolated;
@@ -154,18 +126,27 @@ private:
         QString key;
     };
 
-    /// The forms, made at the first call on any copy that has none yet.
-    Forms* forms() const;
-    static Forms* shared(Forms* forms)
-    {
-        if (forms != nullptr)
-            forms->references.fetch_add(1, std::memory_order_relaxed);
-        return forms;
-    }
-    static void release(Forms* forms);
+    /// The text and its forms, which every copy shares.
+    struct Data : QSharedData {
+        explicit Data(QString text)
+            : text(std::move(text))
+        {
+        }
+        Data(const Data&) = delete;
+        ~Data() { delete forms.load(std::memory_order_acquire); }
 
-    QString m_text;
-    mutable std::atomic<Forms*> m_forms{nullptr};
+        const QString text;
+        /// Made when first asked for, since most texts are only compared and stored.
+        mutable std::atomic<Forms*> forms{nullptr};
+    };
+
+    const QString& characters() const { return m_data ? m_data->text : noCharacters; }
+    /// The forms, made at the first call on any copy; none for the empty text.
+    Forms* forms() const;
+
+    static inline const QString noCharacters;
+    /// None for the empty text, so that an empty one costs nothing to make, copy or drop.
+    QExplicitlySharedDataPointer<const Data> m_data;
 };
 
 /// A reader's text reaches no sink by itself, and a sentence that joins it is the Mac's text too.

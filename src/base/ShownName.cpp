@@ -12,7 +12,7 @@ namespace halvorin {
 /// The one place where a `MacText`'s characters become shown text.
 struct ShownNameReading {
     using Forms = MacText::Forms;
-    static const QString& characters(const MacText& text) { return text.m_text; }
+    static const QString& characters(const MacText& text) { return text.characters(); }
     static Forms* forms(const MacText& text) { return text.forms(); }
 };
 

@@ -6,7 +6,7 @@ namespace halvorin {
 
 /// Reads a text of the Mac's for what the platform does with it.
 struct PlatformReading {
-    static const QString& characters(const MacText& text) { return text.m_text; }
+    static const QString& characters(const MacText& text) { return text.characters(); }
 };
 
 /// The text as the system's own calls take it: a path for the file system, the file manager and the icons, a bundle

@@ -110,7 +110,7 @@ public:
     void bind(const QString& text);
     void bind(const char* text) { bind(QString::fromUtf8(text)); }
     /// The database keeps what the Mac said.
-    void bind(const MacText& text) { bind(text.m_text); }
+    void bind(const MacText& text) { bind(text.characters()); }
     void bind(Date date) { bind(date.storedText()); }
     void bind(std::integral auto number) { bindInteger(qint64(number)); }
     void bind(RawRepresentable auto value) { bind(rawValue(value)); }

@@ -2,6 +2,8 @@
 
 #include "support/Testing.h"
 
+#include <thread>
+
 namespace halvorin::testing {
 
 TEST(ShownName, KeepsNothingThatCouldDisguiseIt)
@@ -25,6 +27,20 @@ TEST(ShownName, KeepsNothingThatCouldDisguiseIt)
         EXPECT_EQ(ShownName::cleaned(MacText(name)), shown) << name.toUcs4().size();
         EXPECT_EQ(ShownName::cleaned(MacText(shown)), shown) << "cleaned once is clean";
     }
+}
+
+TEST(ShownName, EveryCopyOfANameSharesTheFormsThatAnyOfThemMakesFirst)
+{
+    const MacText name = "Calc\u202Eexe.tac";
+    // Copied before any form is made, and asked at once.
+    std::vector<MacText> copies(8, name);
+    std::vector<const QChar*> shown(copies.size());
+    std::vector<std::thread> threads;
+    for (size_t index = 0; index < copies.size(); ++index)
+        threads.emplace_back([&, index] { shown[index] = ShownName::cleaned(copies[index]).constData(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_THAT(shown, Each(ShownName::cleaned(name).constData()));
 }
 
 TEST(ShownName, KeepsWhatJoinsOrModifies)

@@ -8,7 +8,7 @@ namespace halvorin {
 
 /// Only tests read a `MacText`'s characters outside the shown forms and the store.
 struct MacTextInTests {
-    static const QString& characters(const MacText& text) { return text.m_text; }
+    static const QString& characters(const MacText& text) { return text.characters(); }
 };
 
 namespace testing {

@@ -12,6 +12,15 @@ AlertID idOf(const AlertRecord& alert)
     return alert.id.value_or(0);
 }
 
+/// All that an alert's row shows, so that the row is drawn again when its alert's context changes.
+struct AlertItem {
+    AlertRecord alert;
+    std::optional<AlertContext> context;
+    bool takesFocus = false;
+
+    bool operator==(const AlertItem&) const = default;
+};
+
 std::vector<AlertRecord> inState(AlertState state, std::vector<AlertRecord> alerts)
 {
     std::erase_if(alerts, [state](const AlertRecord& alert) { return alert.alertState() != state; });
@@ -32,27 +41,34 @@ QString ReportContent::alertKey(AlertID id)
 
 View ReportContent::alertList(const QString& title, std::vector<AlertRecord> alerts, bool focusFirst) const
 {
-    const auto row = [*this, focusFirst](const AlertRecord& alert, size_t index) {
-        const AlertID id = idOf(alert);
-        const auto context = report().contexts.constFind(id);
+    std::vector<AlertItem> items;
+    items.reserve(alerts.size());
+    for (AlertRecord& alert : alerts) {
+        const auto context = report().contexts.constFind(idOf(alert));
+        items.push_back({.alert = std::move(alert),
+            .context = context == report().contexts.cend() ? std::nullopt : std::optional(*context),
+            .takesFocus = focusFirst ? items.empty() : takesFocus(idOf(alert))});
+    }
+    const auto row = [*this](const AlertItem& item, size_t index) {
+        const AlertID id = idOf(item.alert);
         return VStack(0,
             {
                 when(index > 0, Divider(Brand::faintLine)),
                 ReportAlertRow{
-                    .alert = alert,
-                    .context = context == report().contexts.cend() ? std::nullopt : std::optional(*context),
+                    .alert = item.alert,
+                    .context = item.context,
                     .isOpen = navigation().isAlertOpen(id),
                     .toggle = std::bind_front(&ReportNavigation::toggleAlert, &navigation(), id),
                     .actions = actions(),
                     .openApp = openApp(),
                     .fmt = m_inputs->fmt,
-                    .takesFocus = focusFirst ? index == 0 : takesFocus(id),
+                    .takesFocus = item.takesFocus,
                 },
             });
     };
-    const auto keyOf = [](const AlertRecord& alert) { return alertKey(idOf(alert)); };
-    const View list = alerts.empty() ? emptyNote("No alerts this week.", "checkmark")
-                                     : LazyList(std::move(alerts), keyOf, row).outlinedBox(10);
+    const auto keyOf = [](const AlertItem& item) { return alertKey(idOf(item.alert)); };
+    const View list = items.empty() ? emptyNote("No alerts this week.", "checkmark")
+                                    : LazyList(std::move(items), keyOf, row).outlinedBox(10);
     return VStack(Align::leading, 8, {when(!title.isEmpty(), SectionLabel(title)), list});
 }
 

@@ -75,13 +75,9 @@ View ReportContent::appList() const
     const QString& filter = *m_state->appFilter;
     // Without a filter no name is matched, so none has to be made ready to show.
     std::vector<AppListRow> apps;
-    for (const AppListRow& app : report().appList) {
-        // Rows filtered afresh at each keystroke, whose copies share what any of them makes.
-        app.bundleID.shareFormsWithCopies();
-        app.name.shareFormsWithCopies();
-        if (filter.isEmpty() || Unicode::containsIgnoringCase(ShownName::cleaned(app.name), filter))
-            apps.push_back(app);
-    }
+    std::ranges::copy_if(report().appList, std::back_inserter(apps), [&](const AppListRow& app) {
+        return filter.isEmpty() || Unicode::containsIgnoringCase(ShownName::cleaned(app.name), filter);
+    });
 
     const FilterField field{
         .prompt = "Filter apps",

@@ -24,13 +24,7 @@ ReportContent::AccessGroups narrowed(
             continue;
         AccessGroup narrow = group;
         narrow.rows.clear();
-        for (const AccessRow& row : group.rows) {
-            // Rows filtered afresh at each keystroke, whose copies share what any of them makes.
-            row.app.shareFormsWithCopies();
-            row.bundleID.shareFormsWithCopies();
-            if (keepsRow(row))
-                narrow.rows.push_back(row);
-        }
+        std::ranges::copy_if(group.rows, std::back_inserter(narrow.rows), keepsRow);
         if (keepsEmptyGroups || !narrow.rows.empty())
             kept.push_back(std::move(narrow));
     }

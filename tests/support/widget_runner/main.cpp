@@ -1,6 +1,7 @@
 // The entry of every test program with widgets that has none of its own.
 
 #include "support/Environment.h"
+#include "support/widget_runner/RepaintCheck.h"
 
 #include <QApplication>
 
@@ -22,10 +23,10 @@ void skipOffscreenRemarks(QtMsgType type, const QMessageLogContext& context, con
 int main(int argc, char** argv)
 {
     const halvorin::testing::Environment environment;
-    // Every redraw of a window is held against a painting of the whole of it.
-    qputenv("HALVORIN_CHECK_REPAINTS", "1");
     ::testing::InitGoogleMock(&argc, argv);
     qtHandler = qInstallMessageHandler(skipOffscreenRemarks);
     const QApplication application(argc, argv);
+    // Every redraw of a window is held against a painting of the whole of it.
+    halvorin::testing::RepaintCheck::installOnEveryWindow();
     return RUN_ALL_TESTS();
 }

@@ -1,11 +1,14 @@
 #include "platform/Appearance.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/core/Node.h"
 #include "ui/support/User.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPaintEvent>
 #include <QTest>
+
+#include <gtest/gtest-spi.h>
 
 #include <numeric>
 
@@ -105,6 +108,23 @@ TEST(RootView, PaintsAgainOnlyWhatARedrawChanged)
     root.resize(windowSize + QSize(10, 10));
     user.settle();
     EXPECT_THAT(painted.taken(), Contains(QRect(QPoint(), windowSize + QSize(10, 10))));
+}
+
+/// Draws its colour, but tells the redraw that it draws nothing itself, so that no redraw paints it again.
+class UnmarkedFill : public kit::NodeOf<QColor> {
+    bool drawsItself() const override { return false; }
+    kit::Arrangement arrange(const kit::Proposal&) override { return {{50, 50}}; }
+    void draw(QPainter& painter) override { painter.fillRect(frame(), properties()); }
+};
+
+TEST(RootView, TheTestsCatchADrawingThatChangedWhereNothingIsPaintedAgain)
+{
+    Observed<QColor> color(Qt::red);
+    RootView root({}, [&] { return VStack(Align::leading, 0, {kit::makeView<UnmarkedFill>(*color), Spacer()}); });
+    User user(root, windowSize);
+
+    color.set(Qt::blue);
+    EXPECT_NONFATAL_FAILURE(user.settle(), "changed the point 0, 0 outside what it paints again: none");
 }
 
 TEST(RootView, StateFollowsIdentity)
@@ -336,14 +356,57 @@ TEST(LazyList, BuildsOnlyRowsInViewAndKeepsItsPlaceAcrossRedraws)
     const QString row = user.texts()[10];
     const QRect before = user.control(row).rect;
     EXPECT_FALSE(user.sees("Row 0"));
+    const int builtBefore = built;
     revision.set(1);
     EXPECT_EQ(user.control(row).rect, before);
+    EXPECT_EQ(built, builtBefore) << "rows whose number stayed were kept";
 
     user.press(Qt::Key_End);
     user.press(Qt::Key_End);
     EXPECT_EQ(user.control("End").rect.top() - user.control("Row 2999").rect.bottom() - 1, 8);
     EXPECT_TRUE(root.rect().contains(user.control("End").rect));
     EXPECT_LT(built, 200);
+}
+
+TEST(LazyList, BuildsAgainOnlyTheRowsWhoseItemOrWhatTheyReadChanged)
+{
+    Observed<std::vector<QString>> items({"a", "b", "c"});
+    Observed<QString> mark;
+    QStringList built;
+    RootView root({}, [&] {
+        const auto byItem = [&built, &mark](const QString& item) {
+            built.append(item);
+            return Text(item + *mark);
+        };
+        const auto byPlace = [&built](const QString& item, size_t index) {
+            built.append(item + QString::number(index));
+            return Text(item + QString::number(index));
+        };
+        return VStack(0, {LazyList(*items, std::identity(), byItem), LazyList(*items, std::identity(), byPlace)});
+    });
+    User user(root, windowSize);
+    built.clear();
+
+    // As a filter that leaves out the first row and finds a new one.
+    items.set({"b", "c", "d"});
+    EXPECT_THAT(user.texts(), ElementsAre("b", "c", "d", "b0", "c1", "d2"));
+    EXPECT_THAT(built, ElementsAre("d", "b0", "c1", "d2"));
+
+    built.clear();
+    mark.set("!");
+    EXPECT_THAT(user.texts(), ElementsAre("b!", "c!", "d!", "b0", "c1", "d2"));
+    EXPECT_THAT(built, ElementsAre("b", "c", "d"));
+
+    // Past the length that a list builds whole, and back.
+    for (const int more : {20, 0}) {
+        std::vector<QString> longer = *items;
+        longer.resize(3 + more, "x");
+        std::iota(longer.begin() + 3, longer.end(), 'e');
+        built.clear();
+        items.set(longer);
+        user.settle();
+        EXPECT_THAT(built, Not(::testing::AnyOf(Contains("b"), Contains("b0")))) << more;
+    }
 }
 
 TEST(LazyList, CentresARowThatWasNotBuiltAndTabsOnFromIt)

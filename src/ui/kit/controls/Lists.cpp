@@ -24,9 +24,41 @@ constexpr size_t shortList = 12;
 /// How far beyond the viewport rows are built, so that Tab always finds a next one.
 constexpr double overscan = 200;
 
+struct RowAt {
+    std::shared_ptr<const RowSource> source;
+    size_t index = 0;
+};
+
+/// One row, which keeps the view that it built while its item stays the same.
+class RowNode : public NodeOf<RowAt> {
+    bool drawsItself() const override { return false; }
+    bool isShown() const override { return !children().empty(); }
+
+    void rebuild() override
+    {
+        const auto& [source, index] = properties();
+        if (!m_source || m_readChanged || !source->drawsAs(index, *m_source, m_index))
+            m_built = single(m_observer.track([&] { return source->build(index); }));
+        m_readChanged = false;
+        m_source = source;
+        m_index = index;
+        setChildren({m_built}, context());
+    }
+
+    /// The items that the row was last built from, and its place among them.
+    std::shared_ptr<const RowSource> m_source;
+    size_t m_index = 0;
+    View m_built;
+    bool m_readChanged = false;
+    Observer m_observer{[this] {
+        m_readChanged = true;
+        invalidate();
+    }};
+};
+
 View rowView(const Rows& rows, size_t index)
 {
-    return Reader([build = rows.build, index](const ViewContext&) { return build(index); }).key(rows.keys[index]);
+    return makeView<RowNode>({rows.source, index}, {}, rows.keys[index]);
 }
 
 struct List {
@@ -34,10 +66,12 @@ struct List {
     double spacing;
 };
 
-/// Rows that were never built count with the median height of those that were.
+/// Rows that were never built count with the median height of those that were. A short list is built and laid out
+/// whole, as a stack is, and stays the same node as it grows long and short again, so that a filter keeps its rows.
 class LazyListNode : public ContainerOf<List> {
     bool drawsItself() const override { return false; }
     const std::vector<QString>& keys() const { return properties().rows.keys; }
+    bool isShort() const { return keys().size() <= shortList; }
     double heightOf(size_t row) const { return m_tops[row + 1] - m_tops[row] - properties().spacing; }
 
     void rebuild() override
@@ -46,6 +80,29 @@ class LazyListNode : public ContainerOf<List> {
         if (m_heights.size() > 2 * qsizetype(keys().size()))
             m_heights.clear();
         updateTops();
+        if (isShort()) {
+            std::set<size_t> all;
+            for (size_t row = 0; row < keys().size(); ++row)
+                all.insert(row);
+            build(all);
+        }
+    }
+
+    /// A short list's rows, one below the other.
+    Arrangement stacked(const Proposal& proposal)
+    {
+        const Proposal rowProposal{proposal.width, std::nullopt};
+        Arrangement arrangement;
+        double top = 0;
+        double width = 0;
+        for (const auto& child : children()) {
+            const QSizeF size = child->measure(rowProposal).size;
+            arrangement.children.append({child.get(), rowProposal, {0, top}});
+            top += size.height() + properties().spacing;
+            width = std::max(width, size.width());
+        }
+        arrangement.size = {proposal.width.value_or(width), std::max(0.0, top - properties().spacing)};
+        return arrangement;
     }
 
     void updateTops()
@@ -62,11 +119,15 @@ class LazyListNode : public ContainerOf<List> {
 
     Arrangement arrange(const Proposal& proposal) override
     {
+        if (isShort())
+            return stacked(proposal);
         return {{proposal.width.value_or(0), m_tops.back() - properties().spacing}};
     }
 
     Arrangement arrangeInFrame(const Proposal& proposal) override
     {
+        if (isShort())
+            return stacked(proposal);
         const std::set<size_t> rows = wantedRows();
         build(rows);
 
@@ -129,7 +190,7 @@ class LazyListNode : public ContainerOf<List> {
 
     std::optional<QRectF> locate(const QString& key) const override
     {
-        if (const auto row = rowOf(key))
+        if (const auto row = isShort() ? std::nullopt : rowOf(key))
             return QRectF(frame().left(), frame().top() + m_tops[*row], frame().width(), heightOf(*row));
         return Node::locate(key);
     }
@@ -153,12 +214,9 @@ View foldToggle(const QString& title, bool boxed, Action toggle)
 
 View kit::lazyList(Rows rows, double spacing)
 {
-    if (rows.keys.size() > shortList)
-        return makeView<LazyListNode>({std::move(rows), spacing});
-    std::vector<View> views;
-    for (size_t index = 0; index < rows.keys.size(); ++index)
-        views.push_back(rowView(rows, index));
-    return when(!rows.keys.empty(), VStack(Align::leading, spacing, std::move(views)).fillWidth());
+    if (rows.keys.empty())
+        return {};
+    return makeView<LazyListNode>({std::move(rows), spacing});
 }
 
 View kit::expandableList(Rows all, Folding folding)

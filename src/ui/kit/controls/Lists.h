@@ -5,6 +5,12 @@
 // `keyOf` gives an item's identity as a QString or a number, and may be a member pointer. `row` takes an item, or an
 // item and its index. It is kept and called later, as rows scroll into view: it must capture by value, or refer only
 // to what outlives the window. It runs again when an Observed value that it read changes.
+//
+// A row draws its item, and its index when it takes one, and nothing else: when a redraw brings an item equal to the
+// one that a row was built from, at the same index if the row reads it, the row keeps the view it has, and `row` is
+// not called for it. So a typed filter builds only the rows that come into view. Whatever else `row` captures may
+// act (actions, handles to State) or be the same for the whole list (the title of the group it lists), but what a row
+// shows of the week, of the clock or of anything that changes belongs in its item, or is read from an Observed value.
 
 namespace halvorin {
 
@@ -20,14 +26,47 @@ struct Folding {
 
 namespace kit {
 
+/// The items of a list, and how each becomes its row.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual View build(size_t index) const = 0;
+    /// Whether the row at `index` draws what the row of `earlier` at `earlierIndex` drew.
+    virtual bool drawsAs(size_t index, const RowSource& earlier, size_t earlierIndex) const = 0;
+};
+
+template <typename Item, typename Row>
+class RowsOf final : public RowSource {
+public:
+    RowsOf(std::vector<Item> items, Row row)
+        : m_items(std::move(items))
+        , m_row(std::move(row))
+    {
+    }
+
+    View build(size_t index) const override { return buildRow(m_row, m_items[index], index); }
+
+    bool drawsAs(size_t index, const RowSource& earlier, size_t earlierIndex) const override
+    {
+        constexpr bool readsIndex = std::invocable<const Row&, const Item&, size_t>;
+        const auto* same = dynamic_cast<const RowsOf*>(&earlier);
+        return same && (!readsIndex || index == earlierIndex) && m_items[index] == same->m_items[earlierIndex];
+    }
+
+private:
+    std::vector<Item> m_items;
+    Row m_row;
+};
+
 struct Rows {
     std::vector<QString> keys;
-    std::function<View(size_t)> build;
+    std::shared_ptr<const RowSource> source;
 };
 
 template <typename Item, typename KeyOf, typename Row>
 Rows makeRows(std::vector<Item> items, KeyOf keyOf, Row row)
 {
+    static_assert(std::equality_comparable<Item>, "A row is kept while its item stays equal.");
     Rows rows;
     rows.keys.reserve(items.size());
     for (const Item& item : items) {
@@ -36,8 +75,7 @@ Rows makeRows(std::vector<Item> items, KeyOf keyOf, Row row)
         else
             rows.keys.push_back(std::invoke(keyOf, item));
     }
-    const auto shared = std::make_shared<const std::pair<std::vector<Item>, Row>>(std::move(items), std::move(row));
-    rows.build = [shared](size_t index) { return buildRow(shared->second, shared->first[index], index); };
+    rows.source = std::make_shared<const RowsOf<Item, Row>>(std::move(items), std::move(row));
     return rows;
 }
 

@@ -46,10 +46,9 @@ RootView::~RootView()
 void RootView::redrawIfNeeded()
 {
     const bool fitsView = m_sizing == Sizing::fitView;
-    // What the window shows now, to hold what the redraw paints again against what it changed.
-    static const bool checksRepaints = qEnvironmentVariableIsSet("HALVORIN_CHECK_REPAINTS");
-    const std::optional<QImage> before =
-        checksRepaints && isVisible() && !size().isEmpty() ? std::optional(rendered()) : std::nullopt;
+    RepaintObserver* const observer = isVisible() && !size().isEmpty() ? m_repaintObserver.get() : nullptr;
+    if (observer)
+        observer->willRedraw(*this);
     if (!m_scene->redraw(fitsView ? Proposal() : Proposal::exactly(size())))
         return;
     if (fitsView) {
@@ -57,14 +56,12 @@ void RootView::redrawIfNeeded()
         setFixedSize(int(std::ceil(ideal.width())), int(std::ceil(ideal.height())));
     }
     const std::optional<QRegion> damage = m_scene->takeDamage();
-    if (!damage || (before && before->deviceIndependentSize() != QSizeF(size()))) {
+    const QRegion area = damage ? *damage & rect() : QRegion(rect());
+    if (observer)
+        observer->redrawn(*this, area);
+    if (!damage)
         update();
-        return;
-    }
-    const QRegion area = *damage & rect();
-    if (before)
-        requireNothingChangedOutside(*before, area);
-    if (!area.isEmpty())
+    else if (!area.isEmpty())
         update(area);
 }
 
@@ -79,24 +76,9 @@ QImage RootView::rendered() const
     return image;
 }
 
-void RootView::requireNothingChangedOutside(const QImage& before, const QRegion& area) const
+void RootView::setRepaintObserver(std::unique_ptr<RepaintObserver> observer)
 {
-    const QImage after = rendered();
-    const double ratio = devicePixelRatioF();
-    for (int y = 0; y < after.height(); ++y) {
-        const auto* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-        const auto* is = reinterpret_cast<const QRgb*>(after.constScanLine(y));
-        for (int x = 0; x < after.width(); ++x) {
-            const QPoint point(int(x / ratio), int(y / ratio));
-            if (was[x] == is[x] || area.contains(point))
-                continue;
-            QString areas;
-            for (const QRect& box : area)
-                areas += QStringLiteral(" %1, %2 %3×%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
-            qFatal("A redraw of %s changed the point %d, %d outside what it paints again:%s", qPrintable(windowTitle()),
-                point.x(), point.y(), qPrintable(areas));
-        }
-    }
+    m_repaintObserver = std::move(observer);
 }
 
 QSize RootView::sizeHint() const

@@ -3,6 +3,7 @@
 #include "base/Observed.h"
 #include "ui/kit/core/View.h"
 
+#include <QImage>
 #include <QWidget>
 
 namespace halvorin {
@@ -10,6 +11,20 @@ namespace halvorin {
 namespace kit {
 class Scene;
 }
+
+class RootView;
+
+/// Told of every redraw of a window on screen, so that a test can hold what the redraw paints again against what it
+/// changed. No window of Halvorin's has one.
+class RepaintObserver {
+public:
+    virtual ~RepaintObserver() = default;
+    /// Before a redraw, which may then find nothing to do.
+    virtual void willRedraw(const RootView& view) = 0;
+    /// After a redraw that did something, with the part of the window that it has painted again: all of it when the
+    /// window changed its size or density.
+    virtual void redrawn(const RootView& view, const QRegion& repainted) = 0;
+};
 
 /// The widget that shows a view function. It runs `body` again, once per turn of the event loop, whenever an Observed
 /// value that `body` read has changed, and keeps focus, typing, scroll positions and State across the redraw. While
@@ -34,12 +49,13 @@ public:
     ~RootView() override;
 
     /// Does at once what is due on the next turn of the event loop, and has what changed painted again.
-    ///
-    /// With HALVORIN_CHECK_REPAINTS set, each redraw also paints the whole window before and after, and ends the
-    /// program when a pixel changed outside the part that it paints again. That costs two paintings per redraw, and
-    /// is for tests.
     void redrawIfNeeded();
     kit::Scene& scene() const { return *m_scene; }
+    /// The whole window as the scene paints it now.
+    QImage rendered() const;
+
+    void setRepaintObserver(std::unique_ptr<RepaintObserver> observer);
+    RepaintObserver* repaintObserver() const { return m_repaintObserver.get(); }
 
     QSize sizeHint() const override;
     void setVisible(bool visible) override;
@@ -58,9 +74,6 @@ protected:
 
 private:
     void runPendingActions();
-    /// The whole window as the scene paints it now.
-    QImage rendered() const;
-    void requireNothingChangedOutside(const QImage& before, const QRegion& area) const;
     void showTooltipAt(QPoint point);
     QString tooltipAt(QPointF point) const;
     void hideTooltip();
@@ -69,6 +82,7 @@ private:
     std::unique_ptr<QWidget> m_tooltip;
     QString m_tooltipText;
     std::unique_ptr<kit::Scene> m_scene;
+    std::unique_ptr<RepaintObserver> m_repaintObserver;
 };
 
 } // namespace halvorin
