@@ -333,6 +333,11 @@ QByteArray lineText(const HalvorinUnseenLine& line, UnseenFont& font)
 /// One page's content, with each place that the document drew for a line's text replaced by the text, and the
 /// texts whose places it does not hold at its end. The text is set in the page's own coordinates, whatever those
 /// of the place were.
+///
+/// Qt's writer sets each run of glyphs from the top of its font and then moves down to the baseline, by as much as
+/// the font is tall; readers such as pypdf take that move for the start of a new line, and give a line of several
+/// fonts as a line a run. So a run's text matrix is set on its baseline at once, as other writers set it, and every
+/// run of a line starts on the line's one baseline.
 class PlaceFilter : public QPDFObjectHandle::TokenFilter {
 public:
     PlaceFilter(const std::set<std::string>& places, std::function<QByteArray(size_t)> text, size_t count)
@@ -360,21 +365,29 @@ public:
                 writeText(m_placed++);
             return;
         }
+        if (name == "Tm" || (name == "Td" && m_textMatrix)) {
+            const std::vector<double> values = numbers();
+            if (name == "Tm" && values.size() == 6) {
+                writeTextMatrix();
+                m_textMatrix = QTransform(values[0], values[1], values[2], values[3], values[4], values[5]);
+                m_operands.clear();
+                return;
+            }
+            if (name == "Td" && values.size() == 2) {
+                m_textMatrix = QTransform::fromTranslate(values[0], values[1]) * *m_textMatrix;
+                m_operands.clear();
+                return;
+            }
+        }
+        writeTextMatrix();
         if (name == "q") {
             m_stack.push_back(m_matrix);
         } else if (name == "Q" && !m_stack.empty()) {
             m_matrix = m_stack.back();
             m_stack.pop_back();
         } else if (name == "cm") {
-            std::vector<double> numbers;
-            for (const QPDFTokenizer::Token& operand : m_operands) {
-                if (operand.getType() == QPDFTokenizer::tt_integer || operand.getType() == QPDFTokenizer::tt_real)
-                    numbers.push_back(QByteArray::fromStdString(operand.getValue()).toDouble());
-            }
-            if (numbers.size() == 6) {
-                m_matrix =
-                    QTransform(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]) * m_matrix;
-            }
+            if (const std::vector<double> values = numbers(); values.size() == 6)
+                m_matrix = QTransform(values[0], values[1], values[2], values[3], values[4], values[5]) * m_matrix;
         }
         flush();
         writeToken(token);
@@ -382,6 +395,7 @@ public:
 
     void handleEOF() override
     {
+        writeTextMatrix();
         flush();
         write("\n");
         while (m_placed < m_count)
@@ -389,6 +403,28 @@ public:
     }
 
 private:
+    std::vector<double> numbers() const
+    {
+        std::vector<double> values;
+        for (const QPDFTokenizer::Token& operand : m_operands) {
+            if (operand.getType() == QPDFTokenizer::tt_integer || operand.getType() == QPDFTokenizer::tt_real)
+                values.push_back(QByteArray::fromStdString(operand.getValue()).toDouble());
+        }
+        return values;
+    }
+
+    /// The text matrix that a run's first moves have led to, written where its glyphs begin.
+    void writeTextMatrix()
+    {
+        if (!m_textMatrix)
+            return;
+        const QTransform matrix = *std::exchange(m_textMatrix, std::nullopt);
+        QByteArray text = " ";
+        for (const double value : {matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), matrix.dx(), matrix.dy()})
+            text += QByteArray::number(value, 'g', 9) + " ";
+        write((text + "Tm\n").toStdString());
+    }
+
     void flush()
     {
         for (const QPDFTokenizer::Token& operand : m_operands)
@@ -417,6 +453,8 @@ private:
     std::vector<QPDFTokenizer::Token> m_operands;
     QTransform m_matrix;
     std::vector<QTransform> m_stack;
+    /// A text matrix not yet written, while only moves follow it.
+    std::optional<QTransform> m_textMatrix;
 };
 
 /// Whether an object is the image that the document drew where a line's text goes.
@@ -478,8 +516,6 @@ std::optional<QByteArray> laidWithQPDF(const HalvorinUnseenRequest& request, QSt
                         places.insert(key);
                 }
             }
-            if (texts.empty() && places.empty())
-                continue;
             if (!texts.empty()) {
                 if (!resources.getKey("/Font").isDictionary())
                     resources.replaceKey("/Font", QPDFObjectHandle::newDictionary());
