@@ -242,6 +242,29 @@ TEST(Layout, MarksAboveAndBelowStayInsideTheirLine)
     }
 }
 
+TEST(Layout, AChipWithASymbolOfAnotherFaceIsAsTallAsItsNeighboursWithItsTextOnTheirBaseline)
+{
+    // Inter lacks the star, which asks for its look as text; a face that has it is taller than Inter.
+    const QString starred = "\u2605\uFE0E star";
+    const QString word = "star";
+    for (const bool mono : {false, true}) {
+        RootView root({}, [&] { return ChipList(QStringList{starred, word}, mono); });
+        User user(root, QSize(300, 60));
+        const QRectF first = user.control(starred).rect;
+        const QRectF second = user.control(word).rect;
+        EXPECT_EQ(first.height(), second.height()) << mono;
+        EXPECT_EQ(first.top(), second.top()) << mono;
+        // The word's ink, against its chip's fill, from the right end of each chip's text.
+        const QImage picture = user.picture();
+        const double wordWidth = sizeOf(Text(word).size(12).monospaced(mono)).width();
+        const auto wordInk = [&](const QRectF& text) {
+            return inked(picture.copy(QRectF(text.right() - wordWidth, text.top(), wordWidth, text.height()).toRect()));
+        };
+        EXPECT_EQ(wordInk(first).bottom(), wordInk(second).bottom()) << mono;
+        EXPECT_EQ(wordInk(first).top(), wordInk(second).top()) << mono;
+    }
+}
+
 TEST(Layout, TheSameTextInTwoPlacesIsShownInTheWidthOfEach)
 {
     // Both places share one layout of the text, laid out once.
