@@ -299,6 +299,11 @@ TEST(Layout, WhereASentenceDoesNotFitItsNameLosesItsMiddleAndTheRestStaysWhole)
         EXPECT_LE(width, 300);
     }
     EXPECT_EQ(shown("Notes", 300).first, "\u2068Notes\u2069" + rest);
+    // A name cut before it came, which ends in an ellipsis, loses its end to that one ellipsis.
+    const auto [cut, cutWidth] = shown(QString(150, 'W') + u'\u2026', 300);
+    EXPECT_TRUE(cut.startsWith("\u2068WWW") && cut.endsWith("W\u2026\u2069" + rest)) << cut;
+    EXPECT_EQ(cut.count(u'\u2026'), 1) << cut;
+    EXPECT_LE(cutWidth, 300);
     // Where not even the rest fits, the sentence is shortened at its end as any other text.
     const auto [narrow, narrowWidth] = shown(name, 80);
     EXPECT_TRUE(narrow.endsWith(u'\u2026')) << narrow;

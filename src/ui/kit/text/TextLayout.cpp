@@ -449,8 +449,11 @@ std::shared_ptr<TextLayout::Lines> TextLayout::shortenedName(const TextStyle& st
         return nullptr;
     const std::vector<int> boundaries = characterBoundaries(m_text.sliced(name->start, name->end - name->start));
     const size_t count = boundaries.size() - 1;
+    // A name that was cut before it came here ends in an ellipsis already; it keeps only its start, so that it shows
+    // one ellipsis where its end was cut.
+    const bool cutBefore = m_text[name->end - 1] == QChar(0x2026);
     const auto keeping = [&](size_t kept) {
-        const size_t tail = kept / 2;
+        const size_t tail = cutBefore ? 0 : kept / 2;
         Cut cut{name->start + boundaries[kept - tail], name->start + boundaries[count - tail]};
         while (cut.start > name->start && m_text[cut.start - 1].isSpace())
             --cut.start;
