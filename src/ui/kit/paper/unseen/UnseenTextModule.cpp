@@ -335,16 +335,21 @@ private:
         return values;
     }
 
+    /// The six numbers of a matrix, each followed by a space.
+    static QByteArray operands(const QTransform& matrix)
+    {
+        QByteArray numbers;
+        for (const double value : {matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), matrix.dx(), matrix.dy()})
+            numbers += QByteArray::number(value, 'g', 9) + " ";
+        return numbers;
+    }
+
     /// The text matrix that a run's first moves have led to, written where its glyphs begin.
     void writeTextMatrix()
     {
         if (!m_textMatrix)
             return;
-        const QTransform matrix = *std::exchange(m_textMatrix, std::nullopt);
-        QByteArray text = " ";
-        for (const double value : {matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), matrix.dx(), matrix.dy()})
-            text += QByteArray::number(value, 'g', 9) + " ";
-        write((text + "Tm\n").toStdString());
+        write((" " + operands(*std::exchange(m_textMatrix, std::nullopt)) + "Tm\n").toStdString());
     }
 
     void flush()
@@ -359,11 +364,8 @@ private:
         bool invertible = false;
         const QTransform page = m_matrix.inverted(&invertible);
         QByteArray text = " q\n";
-        if (invertible) {
-            for (const double value : {page.m11(), page.m12(), page.m21(), page.m22(), page.dx(), page.dy()})
-                text += QByteArray::number(value, 'g', 9) + " ";
-            text += "cm\n";
-        }
+        if (invertible)
+            text += operands(page) + "cm\n";
         text += m_text(index) + "Q\n";
         write(text.toStdString());
     }
