@@ -133,7 +133,7 @@ namespace {
 /// star, is not among; the line keeps the kit's height and baseline unless a glyph really reaches beyond. Qt 6.4 also
 /// counts every face of the line, even one that only has an invisible character that the kit's face lacks, such as
 /// an isolate around a name, and a glyph without ink counts for nothing here.
-std::pair<double, double> inkedExtents(const QTextLine& line, const FontResolver::Extents& ownFace)
+std::pair<double, double> inkedExtents(const QTextLine& line, const FontResolver::Extents& ownFace, FontResolver& fonts)
 {
     double ascent = 0;
     double descent = 0;
@@ -147,7 +147,7 @@ std::pair<double, double> inkedExtents(const QTextLine& line, const FontResolver
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype index = 0; index < glyphs.size(); ++index) {
-            const QRectF box = font.boundingRect(glyphs[index]).translated(positions[index]);
+            const QRectF box = fonts.ink(font, glyphs[index]).translated(positions[index]);
             if (box.isEmpty())
                 continue;
             ascent = std::max(ascent, baseline - box.top());
@@ -383,7 +383,7 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     for (int number = 0; number < layout.lineCount(); ++number) {
         QTextLine line = layout.lineAt(number);
         const double top = std::round(distance);
-        const auto [ascent, descent] = inkedExtents(line, ownFace);
+        const auto [ascent, descent] = inkedExtents(line, ownFace, *m_fonts);
         const double grown =
             std::max(beyond(ascent, ownAbove, ownFace.ascent), beyond(descent, ownBelow, ownFace.descent));
         const double above = ownAbove + grown;

@@ -255,11 +255,6 @@ QByteArray lineText(const HalvorinUnseenLine& line, UnseenFont& font)
 /// One page's content, with each place that the document drew for a line's text replaced by the text, and the
 /// texts whose places it does not hold at its end. The text is set in the page's own coordinates, whatever those
 /// of the place were.
-///
-/// Qt's writer sets each run of glyphs from the top of its font and then moves down to the baseline, by as much as
-/// the font is tall; readers such as pypdf take that move for the start of a new line, and give a line of several
-/// fonts as a line a run. So a run's text matrix is set on its baseline at once, as other writers set it, and every
-/// run of a line starts on the line's one baseline.
 class PlaceFilter : public QPDFObjectHandle::TokenFilter {
 public:
     PlaceFilter(const std::set<std::string>& places, std::function<QByteArray(size_t)> text, size_t count)
@@ -287,29 +282,21 @@ public:
                 writeText(m_placed++);
             return;
         }
-        if (name == "Tm" || (name == "Td" && m_textMatrix)) {
-            const std::vector<double> values = numbers();
-            if (name == "Tm" && values.size() == 6) {
-                writeTextMatrix();
-                m_textMatrix = QTransform(values[0], values[1], values[2], values[3], values[4], values[5]);
-                m_operands.clear();
-                return;
-            }
-            if (name == "Td" && values.size() == 2) {
-                m_textMatrix = QTransform::fromTranslate(values[0], values[1]) * *m_textMatrix;
-                m_operands.clear();
-                return;
-            }
-        }
-        writeTextMatrix();
         if (name == "q") {
             m_stack.push_back(m_matrix);
         } else if (name == "Q" && !m_stack.empty()) {
             m_matrix = m_stack.back();
             m_stack.pop_back();
         } else if (name == "cm") {
-            if (const std::vector<double> values = numbers(); values.size() == 6)
-                m_matrix = QTransform(values[0], values[1], values[2], values[3], values[4], values[5]) * m_matrix;
+            std::vector<double> numbers;
+            for (const QPDFTokenizer::Token& operand : m_operands) {
+                if (operand.getType() == QPDFTokenizer::tt_integer || operand.getType() == QPDFTokenizer::tt_real)
+                    numbers.push_back(QByteArray::fromStdString(operand.getValue()).toDouble());
+            }
+            if (numbers.size() == 6) {
+                m_matrix =
+                    QTransform(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]) * m_matrix;
+            }
         }
         flush();
         writeToken(token);
@@ -317,7 +304,6 @@ public:
 
     void handleEOF() override
     {
-        writeTextMatrix();
         flush();
         write("\n");
         while (m_placed < m_count)
@@ -325,33 +311,6 @@ public:
     }
 
 private:
-    std::vector<double> numbers() const
-    {
-        std::vector<double> values;
-        for (const QPDFTokenizer::Token& operand : m_operands) {
-            if (operand.getType() == QPDFTokenizer::tt_integer || operand.getType() == QPDFTokenizer::tt_real)
-                values.push_back(QByteArray::fromStdString(operand.getValue()).toDouble());
-        }
-        return values;
-    }
-
-    /// The six numbers of a matrix, each followed by a space.
-    static QByteArray operands(const QTransform& matrix)
-    {
-        QByteArray numbers;
-        for (const double value : {matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), matrix.dx(), matrix.dy()})
-            numbers += QByteArray::number(value, 'g', 9) + " ";
-        return numbers;
-    }
-
-    /// The text matrix that a run's first moves have led to, written where its glyphs begin.
-    void writeTextMatrix()
-    {
-        if (!m_textMatrix)
-            return;
-        write((" " + operands(*std::exchange(m_textMatrix, std::nullopt)) + "Tm\n").toStdString());
-    }
-
     void flush()
     {
         for (const QPDFTokenizer::Token& operand : m_operands)
@@ -364,8 +323,11 @@ private:
         bool invertible = false;
         const QTransform page = m_matrix.inverted(&invertible);
         QByteArray text = " q\n";
-        if (invertible)
-            text += operands(page) + "cm\n";
+        if (invertible) {
+            for (const double value : {page.m11(), page.m12(), page.m21(), page.m22(), page.dx(), page.dy()})
+                text += QByteArray::number(value, 'g', 9) + " ";
+            text += "cm\n";
+        }
         text += m_text(index) + "Q\n";
         write(text.toStdString());
     }
@@ -377,8 +339,6 @@ private:
     std::vector<QPDFTokenizer::Token> m_operands;
     QTransform m_matrix;
     std::vector<QTransform> m_stack;
-    /// A text matrix not yet written, while only moves follow it.
-    std::optional<QTransform> m_textMatrix;
 };
 
 /// Whether an object is the image that the document drew where a line's text goes.
@@ -440,6 +400,8 @@ std::optional<QByteArray> laidWithQPDF(const HalvorinUnseenRequest& request, QSt
                         places.insert(key);
                 }
             }
+            if (texts.empty() && places.empty())
+                continue;
             if (!texts.empty()) {
                 if (!resources.getKey("/Font").isDictionary())
                     resources.replaceKey("/Font", QPDFObjectHandle::newDictionary());
