@@ -43,14 +43,14 @@ void drawImages(QPainter& painter, const QGlyphRun& run)
 /// and moves from there to the run's first glyph; readers such as pypdf take a move down by as much as the font is
 /// tall for a new line, and one back to where the line starts for a gap, so that a line of several fonts would read
 /// as a line a run. From its first glyph, each run follows on from the one before on the line's baseline, as other
-/// writers set their runs.
+/// writers set their runs. The painter is moved back rather than restored, which would have the writer repeat the
+/// whole state for each run.
 void drawFromItsStart(QPainter& painter, const QGlyphRun& run)
 {
     const QPointF start = run.positions().value(0);
-    painter.save();
     painter.translate(start);
     painter.drawGlyphRun(-start, run);
-    painter.restore();
+    painter.translate(-start);
 }
 
 /// The parts of a line, each of one colour.
