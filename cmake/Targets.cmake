@@ -73,3 +73,18 @@ function(halvorin_tests name)
     endif()
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
 endfunction()
+
+# halvorin_embedded_file(<target> <file> <header> <identifier>) makes the interface library <target>, whose users
+# include <header> to find the bytes of <file> as the array <identifier>, written anew whenever the file changes.
+function(halvorin_embedded_file target file header identifier)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/embedded/${header})
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${output} -DNAME=${identifier}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+        DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+        VERBATIM)
+    add_custom_target(${target}_header DEPENDS ${output})
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_BINARY_DIR}/embedded)
+    add_dependencies(${target} ${target}_header)
+endfunction()

@@ -1,6 +1,7 @@
 #include "engine/CLIRecord.h"
 
 #include "engine/ServiceLabels.h"
+#include "readers/CLIAgents.h"
 #include "store/AppDatabase.h"
 
 #include <QJsonArray>
@@ -125,7 +126,7 @@ void CLIRecord::updateServers(const Connection& db, const std::optional<std::vec
     const auto tell = [&](const char* change, const std::vector<MacText>& names, const std::vector<MacText>& except) {
         for (const MacText& name : names) {
             if (std::ranges::count(except, name) == 0)
-                m_events.push_back({MacText(change) + name});
+                m_events.push_back({MacText(change) + CLIAgents::shownServerName(name)});
         }
     };
     tell("Connected tool ", *current, *stored);

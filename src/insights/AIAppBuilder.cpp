@@ -3,8 +3,10 @@
 #include "base/Unicode.h"
 #include "engine/CLIState.h"
 #include "insights/Wording.h"
+#include "readers/CLIAgents.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace halvorin::AIAppBuilder {
 
@@ -204,7 +206,7 @@ AIAppState buildCLI(const CLIInput& input, const Fmt& fmt)
     page.capabilities = agentCapabilities(input);
     page.hosts = input.hosts;
     page.controls = controls(input.permissions, input.targetNames);
-    page.toolServers = input.mcpServers;
+    std::ranges::transform(input.mcpServers, std::back_inserter(page.toolServers), CLIAgents::shownServerName);
     page.runsIn = input.knownHosts;
     return page;
 }

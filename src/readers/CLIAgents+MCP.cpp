@@ -128,4 +128,9 @@ ServerNames serverNames(const QString& text, const QString& format, const QStrin
     return names;
 }
 
+MacText shownServerName(const MacText& name)
+{
+    return shownPartOfKey(name, longestName);
+}
+
 } // namespace halvorin::CLIAgents

@@ -75,7 +75,11 @@ private:
 /// The servers in a tool's configuration file: none when it has no such file, and nothing when the file is there but
 /// cannot be read or judged now, so that the caller keeps what it knew.
 ServerNames mcpServers(const AICatalog::CLITool& tool, MCPCache& cache, const Files& files);
-/// The members of `key` in a "json" or "toml" text; none for any other format.
+/// The members of `key` in a "json" or "toml" text; none for any other format. A name too long to keep whole is cut
+/// into a key (`clippedKey`), which tells it from every other.
 ServerNames serverNames(const QString& text, const QString& format, const QString& key);
+/// A server's name, as `serverNames` keeps it, as it is shown: one that was cut ends in an ellipsis, not in its key's
+/// digest.
+MacText shownServerName(const MacText& name);
 
 } // namespace halvorin::CLIAgents

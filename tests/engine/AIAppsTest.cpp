@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "readers/Clipping.h"
 #include "support/HttpsServer.h"
 
 #include <QFile>
@@ -89,6 +90,16 @@ TEST_F(AIWatcher, ChangesOfTheConnectedToolsBecomeEvents)
         EXPECT_THAT(quill().mcpServers, ElementsAre("b", "c"));
     }
     EXPECT_THAT(events("cli:quill"), ElementsAre("First seen", "Connected tool c", "Removed tool a"));
+}
+
+TEST_F(AIWatcher, AToolCutToAKeyIsToldByItsNameWithOneEllipsis)
+{
+    mac.write("/Users/me/.quill.json", R"({"servers": {}})");
+    start();
+    mac.write("/Users/me/.quill.json", R"({"servers": {")" + QByteArray(300, 'W') + R"(": {}}})");
+    pass(30s);
+    EXPECT_THAT(quill().mcpServers, ElementsAre(MacText(clippedKey(QString(300, 'W'), 128))));
+    EXPECT_THAT(events("cli:quill"), ElementsAre("First seen", "Connected tool " + QString(128, 'W') + u'…'));
 }
 
 TEST_F(AIWatcher, AGrantToAHostIsAGrantToItsAgentsEvenWhileTheDiskIsFull)

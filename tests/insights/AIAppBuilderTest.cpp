@@ -1,6 +1,7 @@
 #include "insights/AIAppBuilder.h"
 
 #include "Fixtures.h"
+#include "readers/Clipping.h"
 
 namespace halvorin::testing {
 
@@ -165,6 +166,10 @@ TEST(AIAppBuilder, AnAgentsPageSaysWhereItRuns)
     const AIAppState page = AIAppBuilder::buildCLI(coder({.installed = march(3)}), utc24());
     EXPECT_EQ(cells({raw(page.bundleID), raw(page.name), page.meta}),
         "cli:coder | Coder | Command-line agent · updated Tue 3 Mar");
+    // A tool's name that was cut to a key is shown with the key's ellipsis, without its digest.
+    EXPECT_THAT(
+        AIAppBuilder::buildCLI(coder({.mcpServers = {clippedKey(QString(300, 'W'), 128)}}), utc24()).toolServers,
+        ElementsAre(MacText(QString(128, 'W') + u'…')));
 }
 
 TEST(AIAppBuilder, AnAgentCanDoWhatItsTerminalCan)

@@ -37,6 +37,25 @@ TEST_F(MCPServers, JsonNamesComeFromTheTopLevelAndFromEveryProject)
     }
 }
 
+TEST_F(MCPServers, ANameTooLongToKeepWholeIsKeptAsAKeyOfItsOwnAndShownWithOneEllipsis)
+{
+    // The first two differ only beyond the cut; the third ends as a cut key does, but is short enough to keep whole.
+    const QString cut = QString(128, 'W') + u'…';
+    const QStringList names = {
+        QString(300, 'W'), QString(299, 'W') + 'X', "Notes…abcdefghijklmnopqrstuv", QString(128, 'W')};
+    mac.write(file,
+        QString(R"({"servers": {"%1": {}, "%2": {}, "%3": {}, "%4": {}}})")
+            .arg(names[0], names[1], names[2], names[3])
+            .toUtf8());
+    const ServerNames keys = read();
+    ASSERT_TRUE(keys);
+    ASSERT_THAT(*keys, SizeIs(4));
+    std::vector<MacText> shown;
+    for (const QString& key : *keys)
+        shown.push_back(CLIAgents::shownServerName(key));
+    EXPECT_THAT(shown, UnorderedElementsAre(MacText(cut), MacText(cut), MacText(names[2]), MacText(names[3])));
+}
+
 TEST_F(MCPServers, TomlNamesComeFromTableLines)
 {
     const std::pair<QString, QStringList> cases[] = {

@@ -242,6 +242,29 @@ TEST(Layout, MarksAboveAndBelowStayInsideTheirLine)
     }
 }
 
+TEST(Layout, AChipWithASymbolOfAnotherFaceIsAsTallAsItsNeighboursWithItsTextOnTheirBaseline)
+{
+    // Inter lacks the star, which asks for its look as text; a face that has it is taller than Inter.
+    const QString starred = "\u2605\uFE0E star";
+    const QString word = "star";
+    for (const bool mono : {false, true}) {
+        RootView root({}, [&] { return ChipList(QStringList{starred, word}, mono); });
+        User user(root, QSize(300, 60));
+        const QRectF first = user.control(starred).rect;
+        const QRectF second = user.control(word).rect;
+        EXPECT_EQ(first.height(), second.height()) << mono;
+        EXPECT_EQ(first.top(), second.top()) << mono;
+        // The word's ink, against its chip's fill, from the right end of each chip's text.
+        const QImage picture = user.picture();
+        const double wordWidth = sizeOf(Text(word).size(12).monospaced(mono)).width();
+        const auto wordInk = [&](const QRectF& text) {
+            return inked(picture.copy(QRectF(text.right() - wordWidth, text.top(), wordWidth, text.height()).toRect()));
+        };
+        EXPECT_EQ(wordInk(first).bottom(), wordInk(second).bottom()) << mono;
+        EXPECT_EQ(wordInk(first).top(), wordInk(second).top()) << mono;
+    }
+}
+
 TEST(Layout, TheSameTextInTwoPlacesIsShownInTheWidthOfEach)
 {
     // Both places share one layout of the text, laid out once.
@@ -276,6 +299,11 @@ TEST(Layout, WhereASentenceDoesNotFitItsNameLosesItsMiddleAndTheRestStaysWhole)
         EXPECT_LE(width, 300);
     }
     EXPECT_EQ(shown("Notes", 300).first, "\u2068Notes\u2069" + rest);
+    // A name cut before it came, which ends in an ellipsis, loses its end to that one ellipsis.
+    const auto [cut, cutWidth] = shown(QString(150, 'W') + u'\u2026', 300);
+    EXPECT_TRUE(cut.startsWith("\u2068WWW") && cut.endsWith("W\u2026\u2069" + rest)) << cut;
+    EXPECT_EQ(cut.count(u'\u2026'), 1) << cut;
+    EXPECT_LE(cutWidth, 300);
     // Where not even the rest fits, the sentence is shortened at its end as any other text.
     const auto [narrow, narrowWidth] = shown(name, 80);
     EXPECT_TRUE(narrow.endsWith(u'\u2026')) << narrow;

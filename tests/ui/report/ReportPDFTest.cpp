@@ -75,10 +75,10 @@ QStringList readings(const QByteArray& document)
     return {read("pdftotext", {"-", "-"}, document).simplified(), pageTexts(document).join(' ')};
 }
 
-/// The readers of PDFs: Poppler's pdftotext, mupdf's mutool, pdf.js, the reader of web browsers, and Ghostscript,
-/// which takes one code of a font for one character.
-enum class Reader { poppler, mupdf, pdfjs, ghostscript };
-constexpr Reader readers[] = {Reader::poppler, Reader::mupdf, Reader::pdfjs, Reader::ghostscript};
+/// The readers of PDFs: Poppler's pdftotext, mupdf's mutool, pdf.js, the reader of web browsers, Ghostscript, which
+/// takes one code of a font for one character, and pypdf, which many programs extract text with.
+enum class Reader { poppler, mupdf, pdfjs, ghostscript, pypdf };
+constexpr Reader readers[] = {Reader::poppler, Reader::mupdf, Reader::pdfjs, Reader::ghostscript, Reader::pypdf};
 
 /// The whole text of a document as one of the readers gives it.
 QString readBack(Reader reader, const QByteArray& document)
@@ -87,6 +87,8 @@ QString readBack(Reader reader, const QByteArray& document)
         return read("pdftotext", {"-", "-"}, document);
     if (reader == Reader::pdfjs)
         return read("node", {HALVORIN_PDFJS}, document);
+    if (reader == Reader::pypdf)
+        return read("/usr/bin/python3", {"-B", HALVORIN_PYPDF}, document);
     QTemporaryFile file;
     EXPECT_TRUE(file.open() && file.write(document) == document.size() && file.flush());
     QProcess process;
@@ -300,8 +302,8 @@ TEST_F(PDF, EachReaderGivesBackWholeEveryNameThatItGivesBackWholeFromCairo)
     // Whole also where Cairo's is not: marks on their letters, clusters that shaping reorders. pdf.js turns the
     // characters of a run from right to left as if they stood in the order of the page, while mupdf gives them in the
     // order in which a PDF sets them, so that pdf.js puts the marks of such a run before their letters, as in Cairo's
-    // PDF. Ghostscript reads no actual text, and gives any run from right to left in the order of the page, as from
-    // Cairo's PDF.
+    // PDF. Ghostscript and pypdf read no actual text, and give any run from right to left in the order of the page,
+    // as from Cairo's PDF.
     const QStringList ownScripts = printedNames.filter(QRegularExpression("^[^A-Za-z]+$"));
     const QRegularExpression markedRightToLeft("[\\p{Hebrew}\\p{Arabic}\\p{Thaana}]\\p{Mn}");
     const QRegularExpression rightToLeft("[\\p{Hebrew}\\p{Arabic}\\p{Thaana}]");
@@ -309,9 +311,31 @@ TEST_F(PDF, EachReaderGivesBackWholeEveryNameThatItGivesBackWholeFromCairo)
         const QString text = readBack(reader, ours);
         for (const QString& name : names) {
             const bool asCairo = (reader == Reader::pdfjs && name.contains(markedRightToLeft))
-                || (reader == Reader::ghostscript && name.contains(rightToLeft));
+                || ((reader == Reader::ghostscript || reader == Reader::pypdf) && name.contains(rightToLeft));
             if ((ownScripts.contains(name) && !asCairo) || holdsWhole(readBack(reader, cairoDocument(name)), name)) {
                 EXPECT_TRUE(holdsWhole(text, name)) << name << " in " << int(reader) << ": " << text;
+            }
+        }
+    }
+}
+
+TEST_F(PDF, EachReaderGivesBackALineOfSeveralFontsAsOneLineWhereItDoesSoFromCairo)
+{
+    // Lisu letters, a hyphen and Latin come from three fonts; the time's colon stands in a run of its own.
+    const QString name = "ꓡꓲ - ꓢꓴ Lisu";
+    const QString title = name + " got Screen Recording";
+    WeeklyReport report = week(0, 0);
+    report.alerts.push_back({.appName = name, .title = title, .state = "new"});
+    report.changes.push_back({.app = "Notes", .text = "Camera", .when = "Tue 10:01"});
+    const QByteArray ours = document(report);
+    const auto onOneLine = [](const QString& text, const QString& line) {
+        return std::ranges::any_of(text.split('\n'), [&](const QString& each) { return holdsWhole(each, line); });
+    };
+    for (const Reader reader : readers) {
+        const QString text = readBack(reader, ours);
+        for (const QString& line : {title, QString("10:01")}) {
+            if (onOneLine(readBack(reader, cairoDocument(line)), line)) {
+                EXPECT_TRUE(onOneLine(text, line)) << line << " in " << int(reader) << ": " << text;
             }
         }
     }
@@ -331,7 +355,7 @@ TEST_F(PDF, GivesBackAHostileNameWholeAndInItsPlace)
     const QByteArray pdf = document(report);
     EXPECT_THAT(mac.log.lines(), IsEmpty());
     QStringList texts = readings(pdf);
-    for (const Reader reader : {Reader::mupdf, Reader::pdfjs, Reader::ghostscript})
+    for (const Reader reader : {Reader::mupdf, Reader::pdfjs, Reader::pypdf, Reader::ghostscript})
         texts.append(readBack(reader, pdf).simplified());
     for (qsizetype index = 0; index < texts.size(); ++index) {
         QString text = texts[index];
@@ -339,13 +363,14 @@ TEST_F(PDF, GivesBackAHostileNameWholeAndInItsPlace)
         text.remove(" To review");
         // Readers mark where text runs from right to left; the name between the marks is whole.
         text.remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
-        // Each reader meets the rows in the order of the page, the unseen text of a line among the rest. Ghostscript,
-        // the last, turns a name from right to left and halves a character beyond the first 65536, as for Cairo's
-        // PDF (above).
-        const bool ghostscript = index == texts.size() - 1;
+        // Each reader meets the rows in the order of the page, the unseen text of a line among the rest. pypdf and
+        // Ghostscript, the last two, turn a name from right to left, and Ghostscript halves a character beyond the
+        // first 65536, as for Cairo's PDF (above).
+        const bool turnsNames = index >= texts.size() - 2;
+        const bool halves = index == texts.size() - 1;
         qsizetype last = -1;
         for (const auto& [name, seen, turns] : names) {
-            if (ghostscript && (turns || seen.size() != seen.toUcs4().size()))
+            if ((turnsNames && turns) || (halves && seen.size() != seen.toUcs4().size()))
                 continue;
             EXPECT_EQ(text.count(seen + " got Screen Recording"), 1) << seen << ": " << text;
             EXPECT_EQ(text.count(seen + " can now record your screen."), 1) << seen;

@@ -108,6 +108,14 @@ FontResolver::Extents FontResolver::extents(const QFont& font)
     return m_extents.emplace(key, Extents{metrics.ascent(), metrics.descent()}).first->second;
 }
 
+QRectF FontResolver::ink(const QRawFont& font, quint32 glyph)
+{
+    const std::pair key(font, glyph);
+    if (const auto found = m_ink.constFind(key); found != m_ink.constEnd())
+        return *found;
+    return *m_ink.insert(key, font.boundingRect(glyph));
+}
+
 QString FontResolver::faceFor(char32_t character)
 {
     const std::vector<Candidate> candidates = facesWith(character);

@@ -44,6 +44,10 @@ public:
     /// How far the face of `font` reaches above and below its baseline, read once for each family, size and weight.
     Extents extents(const QFont& font);
 
+    /// The box of a glyph's ink, from its origin; empty for a glyph without ink. Read once for each glyph of each font,
+    /// since reading it loads the glyph.
+    QRectF ink(const QRawFont& font, quint32 glyph);
+
     /// What the kit's text layouts keep of the texts that they shaped with these faces, for a text that is laid out
     /// again. It is made by its first user and goes with the resolver, or when it is dropped.
     std::shared_ptr<void>& shapedTexts() { return m_shapedTexts; }
@@ -57,6 +61,7 @@ private:
     QHash<char32_t, QString> m_symbolFaces;
     std::optional<double> m_emojiScale;
     std::map<std::tuple<QString, int, int>, Extents> m_extents;
+    QHash<std::pair<QRawFont, quint32>, QRectF> m_ink;
     std::shared_ptr<void> m_shapedTexts;
 };
 

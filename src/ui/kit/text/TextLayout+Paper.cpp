@@ -39,6 +39,20 @@ void drawImages(QPainter& painter, const QGlyphRun& run)
     }
 }
 
+/// Draws a run of glyphs with the painter's origin on its first glyph. Qt's PDF writer starts each run at the origin
+/// and moves from there to the run's first glyph; readers such as pypdf take a move down by as much as the font is
+/// tall for a new line, and one back to where the line starts for a gap, so that a line of several fonts would read
+/// as a line a run. From its first glyph, each run follows on from the one before on the line's baseline, as other
+/// writers set their runs. The painter is moved back rather than restored, which would have the writer repeat the
+/// whole state for each run.
+void drawFromItsStart(QPainter& painter, const QGlyphRun& run)
+{
+    const QPointF start = run.positions().value(0);
+    painter.translate(start);
+    painter.drawGlyphRun(-start, run);
+    painter.translate(-start);
+}
+
 /// The parts of a line, each of one colour.
 std::vector<std::pair<std::pair<int, int>, QColor>> colouredParts(
     const QTextLayout& layout, const QTextLine& line, const QColor& color)
@@ -71,9 +85,8 @@ void TextLayout::drawOnPaper(QPainter& painter, const QTextLayout& layout, const
     // Readers of a PDF take the text of a line from the glyphs that Qt's writer names, or else from the unseen text.
     // A document misnames every line that it cannot print.
     const bool unseen = document && document->misnames(line, layout.text(), runs);
-    if (!unseen && (document || std::ranges::none_of(runs, [](const QGlyphRun& run) {
-            return PDFDocument::cannotPrint(run.rawFont());
-        })))
+    if (!document
+        && std::ranges::none_of(runs, [](const QGlyphRun& run) { return PDFDocument::cannotPrint(run.rawFont()); }))
         return line.draw(&painter, {});
 
     double left = std::numeric_limits<double>::max();
@@ -91,7 +104,7 @@ void TextLayout::drawOnPaper(QPainter& painter, const QTextLayout& layout, const
                 drawImages(painter, run);
             } else if (!unseen) {
                 painter.setPen(partColor);
-                painter.drawGlyphRun({}, run);
+                drawFromItsStart(painter, run);
             } else {
                 QPainterPath outlines;
                 for (qsizetype index = 0; index < indexes.size(); ++index)

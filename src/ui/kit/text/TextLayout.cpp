@@ -128,23 +128,30 @@ std::vector<TextLayout::NamedFace> TextLayout::namedFaces(
 
 namespace {
 
-/// How far above and below its baseline the faces that draw visible glyphs on `line` reach. Qt 6.4 counts every face
-/// of the line, also one that only has an invisible character that the kit's face lacks, such as an isolate around a
-/// name; no Qt version is known yet that leaves such a face out.
-std::pair<double, double> inkedExtents(const QTextLine& line, const FontResolver::Extents& ownFace)
+/// How far above and below its baseline the glyphs that other faces draw on `line` reach with their ink. A face's
+/// ascent and descent are room for its tallest glyphs, which a symbol taken from a face for many scripts, such as a
+/// star, is not among; the line keeps the kit's height and baseline unless a glyph really reaches beyond. Qt 6.4 also
+/// counts every face of the line, even one that only has an invisible character that the kit's face lacks, such as
+/// an isolate around a name, and a glyph without ink counts for nothing here.
+std::pair<double, double> inkedExtents(const QTextLine& line, const FontResolver::Extents& ownFace, FontResolver& fonts)
 {
     double ascent = 0;
     double descent = 0;
     if (line.ascent() <= ownFace.ascent + 0.01 && line.descent() <= ownFace.descent + 0.01)
         return {ascent, descent};
+    const double baseline = line.y() + line.ascent();
     for (const QGlyphRun& run : line.glyphRuns()) {
         const QRawFont font = run.rawFont();
-        if (font.ascent() <= ascent && font.descent() <= descent)
+        if (font.ascent() <= ownFace.ascent + 0.01 && font.descent() <= ownFace.descent + 0.01)
             continue;
         const QList<quint32> glyphs = run.glyphIndexes();
-        if (std::ranges::any_of(glyphs, [&](quint32 glyph) { return !font.boundingRect(glyph).isEmpty(); })) {
-            ascent = std::max(ascent, font.ascent());
-            descent = std::max(descent, font.descent());
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype index = 0; index < glyphs.size(); ++index) {
+            const QRectF box = fonts.ink(font, glyphs[index]).translated(positions[index]);
+            if (box.isEmpty())
+                continue;
+            ascent = std::max(ascent, baseline - box.top());
+            descent = std::max(descent, box.bottom() - baseline);
         }
     }
     return {ascent, descent};
@@ -359,9 +366,10 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     }
     layout.endLayout();
 
-    // A line of the kit's own face keeps its height, which its capitals stand in the middle of. One that other faces
-    // draw, an emoji's or a script's, grows as much above as below, by as much as they need in whole points: its
-    // baseline keeps its place in the middle of the line, so that texts side by side in a row share it.
+    // A line of the kit's own face keeps its height, which its capitals stand in the middle of, and so does one whose
+    // glyphs of other faces fit in it. One where they reach beyond, an emoji's or a script's marks, grows as much
+    // above as below, by as much as their ink needs in whole points: its baseline keeps its place in the middle of
+    // the line, so that texts side by side in a row share it.
     const double spare = style.alignment == TextAlignment::leading ? 0
         : style.alignment == TextAlignment::center                 ? 0.5
                                                                    : 1;
@@ -375,7 +383,7 @@ std::shared_ptr<TextLayout::Lines> TextLayout::layOut(const TextStyle& style, do
     for (int number = 0; number < layout.lineCount(); ++number) {
         QTextLine line = layout.lineAt(number);
         const double top = std::round(distance);
-        const auto [ascent, descent] = inkedExtents(line, ownFace);
+        const auto [ascent, descent] = inkedExtents(line, ownFace, *m_fonts);
         const double grown =
             std::max(beyond(ascent, ownAbove, ownFace.ascent), beyond(descent, ownBelow, ownFace.descent));
         const double above = ownAbove + grown;
@@ -441,8 +449,11 @@ std::shared_ptr<TextLayout::Lines> TextLayout::shortenedName(const TextStyle& st
         return nullptr;
     const std::vector<int> boundaries = characterBoundaries(m_text.sliced(name->start, name->end - name->start));
     const size_t count = boundaries.size() - 1;
+    // A name that was cut before it came here ends in an ellipsis already; it keeps only its start, so that it shows
+    // one ellipsis where its end was cut.
+    const bool cutBefore = m_text[name->end - 1] == QChar(0x2026);
     const auto keeping = [&](size_t kept) {
-        const size_t tail = kept / 2;
+        const size_t tail = cutBefore ? 0 : kept / 2;
         Cut cut{name->start + boundaries[kept - tail], name->start + boundaries[count - tail]};
         while (cut.start > name->start && m_text[cut.start - 1].isSpace())
             --cut.start;

@@ -13,9 +13,10 @@ QFont fontFor(const TextStyle& style, double magnification = 1);
 /// The height of a line in the kit's own face. A line that other faces draw is as tall as they need.
 double lineHeight(const TextStyle& style);
 
-/// Shapes, wraps, shortens and draws one text. A width is the room that the text is offered. Each line is as tall as
-/// the faces that draw it, so that marks above and below its letters stay inside it, and never less than `lineHeight`;
-/// it grows as much above its baseline as below, so that texts side by side share a baseline.
+/// Shapes, wraps, shortens and draws one text. A width is the room that the text is offered. Each line is
+/// `lineHeight` tall, with the kit's baseline, unless glyphs of other faces reach beyond it with their ink, as marks
+/// above and below their letters do: then it grows until they fit, as much above its baseline as below, so that texts
+/// side by side share a baseline.
 class TextLayout {
 public:
     struct Source {

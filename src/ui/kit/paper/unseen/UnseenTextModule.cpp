@@ -1,4 +1,5 @@
 #include "ui/kit/paper/UnseenText.h"
+#include "ui/kit/paper/unseen/UnseenGlyphs.h"
 
 #include <QTransform>
 
@@ -163,88 +164,6 @@ void namePlainly(QPDF& pdf)
     }
 }
 
-/// A TrueType font of one empty glyph, half an em wide, besides the glyph for none: what the unseen text is set in.
-std::string emptyTrueType()
-{
-    std::map<std::string, std::string> tables;
-    // Big-endian fields of so many bytes; those wider than four are zeros.
-    const auto put = [](std::string& table, std::initializer_list<std::pair<int, uint32_t>> fields) {
-        for (const auto& [bytes, value] : fields) {
-            for (int index = bytes - 1; index >= 0; --index)
-                table += index < 4 ? char(value >> (8 * index) & 0xFF) : '\0';
-        }
-    };
-    constexpr uint32_t unitsPerEm = 1000;
-    constexpr uint32_t advance = unitsPerEm / 2;
-    constexpr uint32_t ascent = 800;
-    constexpr uint32_t descent = uint16_t(-200);
-    // Version, revision, checksum adjustment, magic number, flags, units per em, dates, bounding box, style, smallest
-    // size, direction, short offsets, glyph format.
-    put(tables["head"],
-        {{4, 0x00010000}, {4, 0x00010000}, {4, 0}, {4, 0x5F0F3CF5}, {2, 0x000B}, {2, unitsPerEm}, {8, 0}, {8, 0},
-            {2, 0}, {2, descent}, {2, advance}, {2, ascent}, {2, 0}, {2, 8}, {2, 2}, {2, 0}, {2, 0}});
-    // Version, ascender, descender, line gap, widest advance, side bearings and extent, caret, reserved, metrics.
-    put(tables["hhea"],
-        {{4, 0x00010000}, {2, ascent}, {2, descent}, {2, 0}, {2, advance}, {2, 0}, {2, 0}, {2, 0}, {2, 1}, {2, 0},
-            {2, 0}, {8, 0}, {2, 0}, {2, 2}});
-    // Version, glyphs, points and contours of the line, one zone, and no instructions or components.
-    put(tables["maxp"],
-        {{4, 0x00010000}, {2, 2}, {2, 2}, {2, 1}, {2, 0}, {2, 0}, {2, 2}, {2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0},
-            {2, 0}, {2, 0}, {2, 0}});
-    put(tables["hmtx"], {{2, advance}, {2, 0}, {2, advance}, {2, 0}});
-    // The glyph for none is empty. The other is a line from its foot to the ascent, which covers nothing: mupdf's
-    // reader drops the invisible text of a glyph whose outline has no extent.
-    put(tables["glyf"],
-        {{2, 1}, {2, 0}, {2, 0}, {2, advance}, {2, ascent}, {2, 1}, {2, 0}, {1, 1}, {1, 1}, {2, 0}, {2, advance},
-            {2, 0}, {2, ascent}});
-    put(tables["loca"], {{2, 0}, {2, 0}, {2, uint32_t(tables["glyf"].size() / 2)}});
-    // One Unicode map that maps nothing but its closing segment.
-    put(tables["cmap"],
-        {{2, 0}, {2, 1}, {2, 3}, {2, 1}, {4, 12}, {2, 4}, {2, 24}, {2, 0}, {2, 2}, {2, 2}, {2, 0}, {2, 0}, {2, 0xFFFF},
-            {2, 0}, {2, 0xFFFF}, {2, 1}, {2, 0}});
-    put(tables["name"], {{2, 0}, {2, 0}, {2, 6}});
-    put(tables["post"], {{4, 0x00030000}, {4, 0}, {2, uint16_t(-100)}, {2, 50}, {4, 0}, {16, 0}});
-    put(tables["OS/2"],
-        {{2, 1}, {2, advance}, {2, 400}, {2, 5}, {2, 0}, {20, 0}, {2, 0}, {10, 0}, {16, 0}, {4, 0}, {2, 0x40}, {2, 0},
-            {2, 0xFFFF}, {2, ascent}, {2, descent}, {2, 0}, {2, ascent}, {2, 200}, {8, 0}});
-
-    const auto checksum = [](const std::string& table) {
-        uint32_t sum = 0;
-        for (size_t index = 0; index < table.size(); index += 4) {
-            uint32_t word = 0;
-            for (size_t byte = 0; byte < 4; ++byte)
-                word = word << 8 | (index + byte < table.size() ? uchar(table[index + byte]) : 0);
-            sum += word;
-        }
-        return sum;
-    };
-    std::string font;
-    const auto count = uint32_t(tables.size());
-    const auto power = uint32_t(std::bit_floor(count));
-    put(font,
-        {{4, 0x00010000}, {2, count}, {2, power * 16}, {2, uint32_t(std::countr_zero(power))},
-            {2, count * 16 - power * 16}});
-    std::string data;
-    uint32_t offset = 12 + 16 * count;
-    uint32_t headOffset = 0;
-    // The tables are named in the order of their tags.
-    for (const auto& [tag, table] : tables) {
-        font += tag;
-        put(font, {{4, checksum(table)}, {4, offset}, {4, uint32_t(table.size())}});
-        if (tag == "head")
-            headOffset = offset;
-        std::string padded = table;
-        padded.resize((table.size() + 3) / 4 * 4, '\0');
-        data += padded;
-        offset += uint32_t(padded.size());
-    }
-    font += data;
-    const uint32_t adjustment = 0xB1B0AFBA - checksum(font);
-    for (int index = 0; index < 4; ++index)
-        font[headOffset + 8 + index] = char(adjustment >> (8 * (3 - index)) & 0xFF);
-    return font;
-}
-
 /// The font of the unseen text: a code for each character, a glyph of no outline for every code. Codes are given as
 /// the document's characters come, so that a character beyond the first 65536 has one too.
 class UnseenFont {
@@ -278,7 +197,10 @@ public:
         QPDFObjectHandle descriptor = QPDFObjectHandle::parse("<< /Type /FontDescriptor /FontName " + name
             + " /Flags 5 /FontBBox [0 -200 500 800] /ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 "
               "/StemV 80 >>");
-        descriptor.replaceKey("/FontFile2", QPDFObjectHandle::newStream(&pdf, emptyTrueType()));
+        // A TrueType font of one glyph of no ink, half an em wide, besides the glyph for none.
+        descriptor.replaceKey("/FontFile2",
+            QPDFObjectHandle::newStream(
+                &pdf, std::string(reinterpret_cast<const char*>(unseenGlyphs.data()), unseenGlyphs.size())));
         QPDFObjectHandle descendant = QPDFObjectHandle::parse("<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name
             + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 500 >>");
         descendant.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
