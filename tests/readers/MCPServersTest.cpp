@@ -52,7 +52,7 @@ TEST_F(MCPServers, ANameTooLongToKeepWholeIsKeptAsAKeyOfItsOwnAndShownWithOneEll
     ASSERT_THAT(*keys, SizeIs(4));
     std::vector<MacText> shown;
     for (const QString& key : *keys)
-        shown.push_back(CLIAgents::shownServerName(key));
+        shown.push_back(CLIAgents::shownServerName(MacText(key)));
     EXPECT_THAT(shown, UnorderedElementsAre(MacText(cut), MacText(cut), MacText(names[2]), MacText(names[3])));
 }
 

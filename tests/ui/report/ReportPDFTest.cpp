@@ -325,7 +325,7 @@ TEST_F(PDF, EachReaderGivesBackALineOfSeveralFontsAsOneLineWhereItDoesSoFromCair
     const QString name = "ꓡꓲ - ꓢꓴ Lisu";
     const QString title = name + " got Screen Recording";
     WeeklyReport report = week(0, 0);
-    report.alerts.push_back({.appName = name, .title = title, .state = "new"});
+    report.alerts.push_back({.appName = MacText(name), .title = MacText(title), .state = "new"});
     report.changes.push_back({.app = "Notes", .text = "Camera", .when = "Tue 10:01"});
     const QByteArray ours = document(report);
     const auto onOneLine = [](const QString& text, const QString& line) {
