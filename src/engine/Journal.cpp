@@ -143,8 +143,10 @@ std::optional<Journal::Contents> Journal::decoded(const QByteArray& bytes)
 
 std::optional<Journal::Contents> Journal::read(Date now) const
 {
-    // What stands here with another name elsewhere, or is no plain file, is not what an earlier run wrote.
-    if (m_files.claim(m_path, FileInfo::Kind::regular))
+    // A journal that a backup or a sync tool gave a second name is still what an earlier run saw, and is kept in a file
+    // of one name; what else stands here with another name, or is no plain file, is not what an earlier run wrote.
+    const auto isJournal = [](const QByteArray& bytes) { return decoded(bytes).has_value(); };
+    if (const auto found = m_files.claimKeeping(m_path, m_sizeLimit, isJournal); found && !found->copied)
         return std::nullopt;
     const auto info = m_files.entryInfo(m_path);
     if (!info || info->kind != FileInfo::Kind::regular)

@@ -43,22 +43,31 @@ TEST_F(JournalFile, WhatTheVersionBeforeWroteIsStillRead)
     EXPECT_EQ(Journal(mac.files, path).read(morning + 1h), expected);
 }
 
-TEST_F(JournalFile, ASecondNameOfAnotherFileIsSetAsideUnread)
+TEST_F(JournalFile, ASecondNameOfAJournalIsKeptAndOneOfAnotherFileIsSetAsideUnread)
 {
     Journal journal(mac.files, path);
     journal.keepAlert(draft(1), morning);
     ASSERT_TRUE(journal.save(morning));
     const QByteArray written = mac.bytes(path);
-    mac.write("/Users/me/Documents/diary.json", written);
-    ASSERT_TRUE(mac.files.remove(path) == std::error_code());
-    ASSERT_EQ(
-        ::link(mac.files.nativePath("/Users/me/Documents/diary.json").toUtf8(), mac.files.nativePath(path).toUtf8()),
-        0);
+    const auto expected = Journal(mac.files, path).read(morning + 1h);
+    ASSERT_TRUE(expected);
 
-    EXPECT_EQ(Journal(mac.files, path).read(morning + 1h), std::nullopt);
-    EXPECT_EQ(mac.bytes("/Users/me/Documents/diary.json"), written);
-    ASSERT_EQ(mac.files.setAside().size(), 1u);
-    EXPECT_TRUE(mac.bytes(path).isEmpty());
+    // A backup tool's link to the journal, and another program's file linked where the journal belongs.
+    for (const QByteArray& other : {written, QByteArray(R"({"diary": "Dear diary"})")}) {
+        const bool isJournal = other == written;
+        const QString elsewhere = "/Users/me/Documents/other.json";
+        mac.write(elsewhere, other);
+        mac.files.remove(path);
+        ASSERT_EQ(::link(mac.files.nativePath(elsewhere).toUtf8(), mac.files.nativePath(path).toUtf8()), 0);
+
+        EXPECT_EQ(Journal(mac.files, path).read(morning + 1h), isJournal ? expected : std::nullopt) << isJournal;
+        EXPECT_EQ(mac.bytes(elsewhere), other) << isJournal;
+        // Set aside, another program's file keeps both its names as they were.
+        EXPECT_EQ(mac.files.entryInfo(elsewhere)->links, isJournal ? 1 : 2) << isJournal;
+        EXPECT_EQ(mac.bytes(path), isJournal ? written : QByteArray()) << isJournal;
+        ASSERT_TRUE(mac.files.remove(elsewhere) == std::error_code());
+    }
+    EXPECT_THAT(mac.files.setAside(), ElementsAre(Field(&SetAside::copied, true), Field(&SetAside::copied, false)));
 }
 
 TEST_F(JournalFile, DatesAfterTheTimeOfReadingAreHeldToIt)
