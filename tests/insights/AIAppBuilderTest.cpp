@@ -167,8 +167,8 @@ TEST(AIAppBuilder, AnAgentsPageSaysWhereItRuns)
     EXPECT_EQ(cells({raw(page.bundleID), raw(page.name), page.meta}),
         "cli:coder | Coder | Command-line agent · updated Tue 3 Mar");
     // A tool's name that was cut to a key is shown with the key's ellipsis, without its digest.
-    EXPECT_THAT(
-        AIAppBuilder::buildCLI(coder({.mcpServers = {MacText(clippedKey(QString(300, 'W'), 128))}}), utc24()).toolServers,
+    EXPECT_THAT(AIAppBuilder::buildCLI(coder({.mcpServers = {MacText(clippedKey(QString(300, 'W'), 128))}}), utc24())
+                    .toolServers,
         ElementsAre(MacText(QString(128, 'W') + u'…')));
 }
 
