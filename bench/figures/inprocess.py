@@ -37,8 +37,9 @@ def model(lab):
 
 
 def sensors(lab):
-    line = lab.benchmarks("typical", "hostileLine")["hostileLine"]
-    yield _timing("reading a hostile sensor line of 250 KB", line, 20)
+    # A build from before the line was read piece by piece has no such benchmark.
+    if line := lab.benchmarks("typical", "hostileLine").get("hostileLine"):
+        yield _timing("reading a hostile sensor line of 250 KB", line, 20)
 
 
 def report(lab):

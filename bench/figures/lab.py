@@ -1,4 +1,5 @@
 import json
+import re
 import subprocess
 import tempfile
 from contextlib import ExitStack, closing, contextmanager
@@ -33,9 +34,11 @@ class Lab(ExitStack):
             yield application
 
     def benchmarks(self, size, pattern, **variables):
-        """The results of those in-process benchmarks, by name."""
-        command = [self._build / "bench/model/halvorin-bench", f"--benchmark_filter=^({pattern})/",
-                   "--benchmark_format=json"]
+        """The results of those in-process benchmarks, by name; a build from before a benchmark has none of it."""
+        program = self._build / "bench/model/halvorin-bench"
+        if not re.search(f"^({pattern})/", self._run([program, "--benchmark_list_tests"]), re.MULTILINE):
+            return {}
+        command = [program, f"--benchmark_filter=^({pattern})/", "--benchmark_format=json"]
         output = self._run(command, HALVORIN_ROOT=str(self._copy(size).root), **variables)
         results = json.loads(output)["benchmarks"]
         return {result["name"].partition("/iterations")[0]: result for result in results}
