@@ -38,7 +38,7 @@ protected:
 
     /// Of the week in which driven time starts, at 09:00 that day.
     static inline const Date monday = utc("2026-03-02");
-    static inline const QString dataFolder = "/Users/me/Library/Application Support/Halvorin";
+    static inline const QString dataFolder = TestMac::dataFolder;
     static inline const QString historyFile = dataFolder + "/halvorin.sqlite";
 
     Date now() const { return mac.time.now(); }

@@ -7,8 +7,6 @@ namespace halvorin::testing {
 
 namespace {
 
-const QString dataFolder = "/Users/me/Library/Application Support/Halvorin";
-
 class OlderHistoriesTest : public ::testing::Test {
 protected:
     Date now() const { return mac.time.now(); }
@@ -17,7 +15,8 @@ protected:
     /// The version before, which keeps a history of its own beside this one.
     AppDatabase older()
     {
-        auto writer = std::make_shared<DatabaseWriter>(mac.files.ownNativePath(dataFolder + "/halvorin-v5.sqlite"));
+        auto writer =
+            std::make_shared<DatabaseWriter>(mac.files.ownNativePath(TestMac::dataFolder + "/halvorin-v5.sqlite"));
         writer->migrate(std::span(AppDatabase::migrations).first(5));
         return AppDatabase(writer);
     }

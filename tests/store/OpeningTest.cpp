@@ -11,7 +11,7 @@ namespace halvorin::testing {
 
 namespace {
 
-const QString dataFolder = "/Users/me/Library/Application Support/Halvorin";
+const QString dataFolder = TestMac::dataFolder;
 const QString historyFile = dataFolder + "/halvorin.sqlite";
 
 std::vector<QString> texts(const AppDatabase& history, std::string_view sql)

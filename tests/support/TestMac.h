@@ -46,6 +46,9 @@ public:
     /// A temporary folder, or `root`, which is created if need be and stays.
     explicit TestMac(const QString& root = {});
 
+    /// Where Halvorin keeps its history on this Mac.
+    static inline const QString dataFolder = "/Users/me/Library/Application Support/Halvorin";
+
     Platform platform() { return services.platform(time, time, notifications); }
 
     /// Writes a file at a Mac path, with the folders on the way.
