@@ -27,7 +27,7 @@ void hostileLine(benchmark::State& state)
     const AppNames names(platform.files, platform.workspace, platform.clock);
     measure(state, [&] {
         LineBuffer buffer;
-        const auto listing = SensorLogStream::stateInLine(buffer.append(line).value(0), ::getuid());
+        const auto listing = SensorLogStream::stateInLine(buffer.append(line).at(0), ::getuid());
         const auto active = SessionTracker::attributions(listing.value(), names.namesOnTheMac(listing.value()));
         if (active.size() != 2)
             state.SkipWithError("the line was misread");
