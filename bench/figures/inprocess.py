@@ -37,8 +37,12 @@ def model(lab):
 
 
 def sensors(lab):
-    line = lab.benchmarks("typical", "hostileLine")["hostileLine"]
-    yield _timing("reading a hostile sensor line of 250 KB", line, 20)
+    results = lab.benchmarks("typical", "hostileLine|alertBehindHostileLines")
+    yield _timing("reading a hostile sensor line of 250 KB", results["hostileLine"], 20)
+    # A build from before the flood was measured has no such benchmark.
+    if "alertBehindHostileLines" in results:
+        yield _timing("an alert behind forty hostile sensor lines of 8,000 pieces", results["alertBehindHostileLines"],
+                      1000)
 
 
 def report(lab):
