@@ -6,6 +6,7 @@
 #include "readers/Clipping.h"
 
 #include <algorithm>
+#include <array>
 #include <random>
 
 namespace halvorin {
@@ -118,9 +119,9 @@ Piece pieceOf(Listing& listing, qsizetype begin, qsizetype end, qsizetype& canon
 
     // Each place is recorded as the canonical text is digested up to it, in the order in which they come. The "…" of
     // a cut combines with nothing, so the text may be composed on either side of it.
-    std::vector<qsizetype> stops = {piece.nameFrom, piece.nameTo, end};
+    std::array<qsizetype, 5> stops = {piece.nameFrom, piece.nameTo, end, end, end};
     if (piece.holdsCut)
-        stops.insert(stops.end(), {listing.cut->at, listing.cut->at + 1});
+        std::tie(stops[3], stops[4]) = std::pair(listing.cut->at, listing.cut->at + 1);
     std::ranges::sort(stops);
     qsizetype at = begin;
     for (const qsizetype to : stops) {
@@ -152,20 +153,30 @@ Attribution entry(const Listing& listing, const Piece& first, const Piece& last)
         ShownName::orFallback(MacText(clippedName(name)), MacText(clippedName(bundleID)))};
 }
 
-/// A name that the Mac knows, in canonical form, with its length and its digest.
+/// A name that the Mac knows, as long as it is in canonical form, and its digest.
 struct KnownName {
-    QString text;
     qsizetype length = 0;
     quint64 digest = 0;
+    /// Under a cut only: the digest of each of its beginnings up to the length kept before the cut, by that length,
+    /// and of what stands before each of its endings up to the length kept after the cut, by the ending's length.
+    std::vector<quint64> heads;
+    std::vector<quint64> tails;
+
+    quint64 digestOfFirst(qsizetype units) const { return heads[units]; }
+    quint64 digestOfLast(qsizetype units) const { return digest::between(tails[units], digest, units); }
 };
 
 /// The names that the Mac knows for each identifier that asks for it, those that could span pieces only.
 class MacNames {
 public:
-    MacNames(const SessionTracker::KnownNames& known, const std::optional<SessionTracker::Cut>& cut)
+    MacNames(const SessionTracker::KnownNames& known, const Listing& listing)
         : m_known(known)
-        , m_cut(cut)
+        , m_cut(listing.cut)
     {
+        if (m_cut && !listing.pieces.empty()) {
+            m_keptBefore = listing.cutCanonical;
+            m_keptAfter = std::max(listing.pieces.back().canonicalTo - listing.cutCanonical - 1, qsizetype(0));
+        }
     }
 
     /// The identifier as the listing holds it.
@@ -179,7 +190,7 @@ public:
                 // Only a name with a separator in it can be read as more than one piece, and only one longer than
                 // what was left out can run across a cut.
                 if (composed.contains(separator) || (m_cut && composed.size() > m_cut->dropped))
-                    names.push_back({composed, composed.size(), digest::extended(0, composed)});
+                    names.push_back(knownName(composed));
             }
             found = m_names.insert(bundleID, std::move(names));
         }
@@ -187,8 +198,42 @@ public:
     }
 
 private:
+    /// What it takes to compare the name with the kept ends of a cut is found once, so that each comparison costs the
+    /// same however long the name is.
+    KnownName knownName(QStringView composed) const
+    {
+        KnownName name{composed.size(), digest::extended(0, composed)};
+        if (!m_cut)
+            return name;
+        // Only the ends are digested unit by unit.
+        const qsizetype heads = std::min(composed.size(), m_keptBefore);
+        const qsizetype tails = std::min(composed.size(), m_keptAfter);
+        name.heads.reserve(heads + 1);
+        name.tails.resize(tails + 1);
+        quint64 digest = 0;
+        for (qsizetype at = 0;; ++at) {
+            if (at <= heads)
+                name.heads.push_back(digest);
+            if (composed.size() - at <= tails)
+                name.tails[composed.size() - at] = digest;
+            if (at == composed.size())
+                break;
+            if (at >= heads && composed.size() - at > tails + 1) {
+                // Straight to the first of the last units.
+                const qsizetype skip = composed.size() - tails - at;
+                digest = digest::extended(digest, composed.sliced(at, skip));
+                at += skip - 1;
+                continue;
+            }
+            digest = digest::extended(digest, composed.sliced(at, 1));
+        }
+        return name;
+    }
+
     const SessionTracker::KnownNames& m_known;
     const std::optional<SessionTracker::Cut>& m_cut;
+    qsizetype m_keptBefore = 0;
+    qsizetype m_keptAfter = 0;
     QHash<QStringView, std::vector<KnownName>> m_names;
 };
 
@@ -236,10 +281,10 @@ std::optional<size_t> joinAcrossCut(
     if (!first)
         return std::nullopt;
     const quint64 afterCutDigest = digest::extended(listing.cutDigest, u"…");
-    const bool matches = digest::between(listing.pieces[*first].digestFrom, listing.cutDigest, beginning)
-            == digest::extended(0, QStringView(name.text).first(beginning))
-        && digest::between(afterCutDigest, piece.digestTo, end)
-            == digest::extended(0, QStringView(name.text).last(end));
+    const bool matches = beginning < qsizetype(name.heads.size()) && end < qsizetype(name.tails.size())
+        && digest::between(listing.pieces[*first].digestFrom, listing.cutDigest, beginning)
+            == name.digestOfFirst(beginning)
+        && digest::between(afterCutDigest, piece.digestTo, end) == name.digestOfLast(end);
     return matches ? first : std::nullopt;
 }
 
@@ -306,7 +351,7 @@ QSet<Attribution> SessionTracker::attributions(const Listing& listing, const Kno
     // such name is looked for in one place only: where it would begin when it ends before this identifier.
     std::vector<std::vector<size_t>> joinsTo(pieces.size());
     if (known) {
-        MacNames names(known, listing.cut);
+        MacNames names(known, listing);
         QHash<qsizetype, size_t> nameStarts;
         forEachPossibleJoin(listing, nameStarts, [&](size_t last, QStringView bundleID) {
             const Piece& piece = pieces[last];
