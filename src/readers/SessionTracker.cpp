@@ -125,10 +125,12 @@ Piece pieceOf(Listing& listing, qsizetype begin, qsizetype end, qsizetype& canon
     std::ranges::sort(stops);
     qsizetype at = begin;
     for (const qsizetype to : stops) {
-        const QString composed = Unicode::canonical(text.sliced(at, to - at).toString());
-        canonical += composed.size();
-        digest = digest::extended(digest, composed);
-        at = to;
+        if (to > at) {
+            const QString composed = Unicode::canonical(text.sliced(at, to - at).toString());
+            canonical += composed.size();
+            digest = digest::extended(digest, composed);
+            at = to;
+        }
         if (to == piece.nameFrom)
             std::tie(piece.canonicalFrom, piece.digestFrom) = std::pair(canonical, digest);
         if (to == piece.nameTo)
