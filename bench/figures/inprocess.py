@@ -37,9 +37,13 @@ def model(lab):
 
 
 def sensors(lab):
-    # A build from before the line was read piece by piece has no such benchmark.
-    if line := lab.benchmarks("typical", "hostileLine").get("hostileLine"):
-        yield _timing("reading a hostile sensor line of 250 KB", line, 20)
+    # A build from before the line was read piece by piece, or before the flood was measured, has no such benchmark.
+    results = lab.benchmarks("typical", "hostileLine|alertBehindHostileLines")
+    if "hostileLine" in results:
+        yield _timing("reading a hostile sensor line of 250 KB", results["hostileLine"], 20)
+    if "alertBehindHostileLines" in results:
+        yield _timing("an alert behind forty hostile sensor lines of 8,000 pieces", results["alertBehindHostileLines"],
+                      1000)
 
 
 def report(lab):

@@ -100,7 +100,7 @@ public:
     void terminate() { m_child->terminate(); }
 
 private:
-    static std::optional<State> newestState(const QStringList& lines, qint64 userID)
+    static std::optional<State> newestState(const std::vector<LineBuffer::Line>& lines, qint64 userID)
     {
         for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
             if (auto state = stateInLine(*line, userID))
@@ -190,14 +190,19 @@ void SensorLogStream::lastKnownState(Seconds sinceBoot, std::function<void(std::
     m_searchDeadline = m_scheduler.after(m_search ? longestSearch : 0s, [finish] { finish(std::nullopt); });
 }
 
-std::optional<State> SensorLogStream::stateInLine(const QString& line, qint64 userID)
+std::optional<State> SensorLogStream::stateInLine(const LineBuffer::Line& line, qint64 userID)
 {
-    if (!line.startsWith(u'{'))
+    if (!line.text.startsWith(u'{'))
         return std::nullopt;
-    const QJsonObject event = QJsonDocument::fromJson(line.toUtf8()).object();
+    const QJsonObject event = QJsonDocument::fromJson(line.text.toUtf8()).object();
     if (event[u"processImagePath"].toString() != controlCenter || event[u"userID"].toInteger(userID) != userID)
         return std::nullopt;
-    return SessionTracker::listing(event[u"eventMessage"].toString());
+    const QString message = event[u"eventMessage"].toString();
+    // A line is cut in its longest text, which is the message unless another member is longer still.
+    std::optional<SessionTracker::Cut> cut;
+    if (const auto& at = line.cut; at && message.size() == at->before + 1 + at->after && message[at->before] == u'…')
+        cut = SessionTracker::Cut{at->before, at->dropped};
+    return SessionTracker::listing(message, cut);
 }
 
 } // namespace halvorin

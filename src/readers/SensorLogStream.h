@@ -2,6 +2,7 @@
 
 #include "base/Date.h"
 #include "base/Subscription.h"
+#include "readers/LineBuffer.h"
 #include "readers/SessionTracker.h"
 
 #include <functional>
@@ -42,7 +43,7 @@ public:
 
     /// The state in one line of the tool's output, when that is a message of Control Center for this user.
     /// May be called on any thread.
-    static std::optional<State> stateInLine(const QString& line, qint64 userID);
+    static std::optional<State> stateInLine(const LineBuffer::Line& line, qint64 userID);
 
 private:
     class Tool;

@@ -6,6 +6,7 @@
 #include "readers/Clipping.h"
 
 #include <algorithm>
+#include <array>
 #include <random>
 
 namespace halvorin {
@@ -94,9 +95,11 @@ using Piece = Listing::Piece;
 /// Where the piece's name and identifier lie. `canonical` and `digest` are those of the list up to the piece's start,
 /// and are moved to its end: composing the list piece by piece gives its canonical form, since the separator between
 /// pieces neither combines with nor is moved past anything.
-Piece pieceOf(QStringView text, qsizetype begin, qsizetype end, qsizetype& canonical, quint64& digest)
+Piece pieceOf(Listing& listing, qsizetype begin, qsizetype end, qsizetype& canonical, quint64& digest)
 {
+    const QStringView text(listing.text);
     Piece piece{.begin = begin, .end = end, .nameFrom = begin, .nameTo = end};
+    piece.holdsCut = listing.cut && begin <= listing.cut->at && listing.cut->at < end;
     const QStringView entry = text.sliced(begin, end - begin);
     const qsizetype tagLength = entry.indexOf(u']');
     if (tagLength >= 0) {
@@ -112,23 +115,29 @@ Piece pieceOf(QStringView text, qsizetype begin, qsizetype end, qsizetype& canon
         while (piece.nameTo > begin && isBlank(text[piece.nameTo - 1]))
             --piece.nameTo;
     }
-    piece.isWhole = piece.sensor && piece.hasIdentifier() && tagLength < opening;
+    piece.isWhole = piece.sensor && piece.hasIdentifier() && tagLength < opening && !piece.holdsCut;
 
-    // Both places are recorded as the canonical text is digested up to them, in the order in which they come.
-    const auto [first, second] = std::minmax(piece.nameFrom, piece.nameTo);
+    // Each place is recorded as the canonical text is digested up to it, in the order in which they come. The "…" of
+    // a cut combines with nothing, so the text may be composed on either side of it.
+    std::array<qsizetype, 5> stops = {piece.nameFrom, piece.nameTo, end, end, end};
+    if (piece.holdsCut)
+        std::tie(stops[3], stops[4]) = std::pair(listing.cut->at, listing.cut->at + 1);
+    std::ranges::sort(stops);
     qsizetype at = begin;
-    const auto digestUpTo = [&](qsizetype to) {
-        const QString composed = Unicode::canonical(text.sliced(at, to - at).toString());
-        canonical += composed.size();
-        digest = digest::extended(digest, composed);
-        at = to;
-        return std::pair(canonical, digest);
-    };
-    const auto atFirst = digestUpTo(first);
-    const auto atSecond = digestUpTo(second);
-    digestUpTo(end);
-    std::tie(piece.canonicalFrom, piece.digestFrom) = piece.nameFrom <= piece.nameTo ? atFirst : atSecond;
-    std::tie(piece.canonicalTo, piece.digestTo) = piece.nameFrom <= piece.nameTo ? atSecond : atFirst;
+    for (const qsizetype to : stops) {
+        if (to > at) {
+            const QString composed = Unicode::canonical(text.sliced(at, to - at).toString());
+            canonical += composed.size();
+            digest = digest::extended(digest, composed);
+            at = to;
+        }
+        if (to == piece.nameFrom)
+            std::tie(piece.canonicalFrom, piece.digestFrom) = std::pair(canonical, digest);
+        if (to == piece.nameTo)
+            std::tie(piece.canonicalTo, piece.digestTo) = std::pair(canonical, digest);
+        if (piece.holdsCut && to == listing.cut->at)
+            std::tie(listing.cutCanonical, listing.cutDigest) = std::pair(canonical, digest);
+    }
     return piece;
 }
 
@@ -150,14 +159,26 @@ Attribution entry(const Listing& listing, const Piece& first, const Piece& last)
 struct KnownName {
     qsizetype length = 0;
     quint64 digest = 0;
+    /// Under a cut only: the digest of each of its beginnings up to the length kept before the cut, by that length,
+    /// and of what stands before each of its endings up to the length kept after the cut, by the ending's length.
+    std::vector<quint64> heads;
+    std::vector<quint64> tails;
+
+    quint64 digestOfFirst(qsizetype units) const { return heads[units]; }
+    quint64 digestOfLast(qsizetype units) const { return digest::between(tails[units], digest, units); }
 };
 
 /// The names that the Mac knows for each identifier that asks for it, those that could span pieces only.
 class MacNames {
 public:
-    explicit MacNames(const SessionTracker::KnownNames& known)
+    MacNames(const SessionTracker::KnownNames& known, const Listing& listing)
         : m_known(known)
+        , m_cut(listing.cut)
     {
+        if (m_cut && !listing.pieces.empty()) {
+            m_keptBefore = listing.cutCanonical;
+            m_keptAfter = std::max(listing.pieces.back().canonicalTo - listing.cutCanonical - 1, qsizetype(0));
+        }
     }
 
     /// The identifier as the listing holds it.
@@ -168,9 +189,10 @@ public:
             std::vector<KnownName> names;
             for (const MacText& name : m_known(MacText(clippedKey(bundleID)))) {
                 const QString composed = Unicode::canonical(withoutBlanks(forPlatform(name)).toString());
-                // Only a name with a separator in it can be read as more than one piece.
-                if (composed.contains(separator))
-                    names.push_back({composed.size(), digest::extended(0, composed)});
+                // Only a name with a separator in it can be read as more than one piece, and only one longer than
+                // what was left out can run across a cut.
+                if (composed.contains(separator) || (m_cut && composed.size() > m_cut->dropped))
+                    names.push_back(knownName(composed));
             }
             found = m_names.insert(bundleID, std::move(names));
         }
@@ -178,7 +200,42 @@ public:
     }
 
 private:
+    /// What it takes to compare the name with the kept ends of a cut is found once, so that each comparison costs the
+    /// same however long the name is.
+    KnownName knownName(QStringView composed) const
+    {
+        KnownName name{composed.size(), digest::extended(0, composed)};
+        if (!m_cut)
+            return name;
+        // Only the ends are digested unit by unit.
+        const qsizetype heads = std::min(composed.size(), m_keptBefore);
+        const qsizetype tails = std::min(composed.size(), m_keptAfter);
+        name.heads.reserve(heads + 1);
+        name.tails.resize(tails + 1);
+        quint64 digest = 0;
+        for (qsizetype at = 0;; ++at) {
+            if (at <= heads)
+                name.heads.push_back(digest);
+            if (composed.size() - at <= tails)
+                name.tails[composed.size() - at] = digest;
+            if (at == composed.size())
+                break;
+            if (at >= heads && composed.size() - at > tails + 1) {
+                // Straight to the first of the last units.
+                const qsizetype skip = composed.size() - tails - at;
+                digest = digest::extended(digest, composed.sliced(at, skip));
+                at += skip - 1;
+                continue;
+            }
+            digest = digest::extended(digest, composed.sliced(at, 1));
+        }
+        return name;
+    }
+
     const SessionTracker::KnownNames& m_known;
+    const std::optional<SessionTracker::Cut>& m_cut;
+    qsizetype m_keptBefore = 0;
+    qsizetype m_keptAfter = 0;
     QHash<QStringView, std::vector<KnownName>> m_names;
 };
 
@@ -190,8 +247,9 @@ void forEachPossibleJoin(const Listing& listing, QHash<qsizetype, size_t>& nameS
     for (size_t last = 0; last < listing.pieces.size(); ++last) {
         const Piece& piece = listing.pieces[last];
         const QStringView bundleID = piece.hasIdentifier() ? identifier(listing, piece) : QStringView();
-        // Of two readings, one that ends in an identifier that breaks the Mac's rule never wins.
-        if (!nameStarts.isEmpty() && SessionTracker::isWellFormedIdentifier(bundleID))
+        // Of two readings, one that ends in an identifier that breaks the Mac's rule never wins. A piece that holds
+        // a cut may be an entry by itself only as a name that runs across it.
+        if ((!nameStarts.isEmpty() || piece.holdsCut) && SessionTracker::isWellFormedIdentifier(bundleID))
             join(last, bundleID);
         if (piece.sensor)
             nameStarts.insert(piece.canonicalFrom, last);
@@ -204,9 +262,37 @@ bool sortsBefore(const Attribution& a, const Attribution& b)
     return order != 0 ? order < 0 : std::tie(a.sensor, a.name) < std::tie(b.sensor, b.name);
 }
 
+/// The earlier piece, or this one, from which a name that the Mac knows runs across the cut up to this piece: its
+/// beginning is the text kept before the "…", its end the text kept after it, and what lies between is as long as
+/// what was left out.
+std::optional<size_t> joinAcrossCut(
+    const Listing& listing, size_t last, const KnownName& name, const QHash<qsizetype, size_t>& nameStarts)
+{
+    const Piece& piece = listing.pieces[last];
+    const qsizetype afterCut = listing.cutCanonical + 1;
+    const qsizetype kept = name.length - listing.cut->dropped;
+    const qsizetype end = piece.canonicalTo - afterCut;
+    const qsizetype beginning = kept - end;
+    if (end < 0 || beginning < 0)
+        return std::nullopt;
+    const qsizetype from = listing.cutCanonical - beginning;
+    const auto found = nameStarts.constFind(from);
+    const std::optional<size_t> first = found != nameStarts.cend()      ? std::optional(*found)
+        : piece.sensor && piece.holdsCut && piece.canonicalFrom == from ? std::optional(last)
+                                                                        : std::nullopt;
+    if (!first)
+        return std::nullopt;
+    const quint64 afterCutDigest = digest::extended(listing.cutDigest, u"…");
+    const bool matches = beginning < qsizetype(name.heads.size()) && end < qsizetype(name.tails.size())
+        && digest::between(listing.pieces[*first].digestFrom, listing.cutDigest, beginning)
+            == name.digestOfFirst(beginning)
+        && digest::between(afterCutDigest, piece.digestTo, end) == name.digestOfLast(end);
+    return matches ? first : std::nullopt;
+}
+
 } // namespace
 
-std::optional<SessionTracker::Listing> SessionTracker::listing(QStringView message)
+std::optional<SessionTracker::Listing> SessionTracker::listing(QStringView message, std::optional<Cut> cut)
 {
     const qsizetype prefix = message.indexOf(messagePrefix);
     if (prefix < 0)
@@ -217,6 +303,11 @@ std::optional<SessionTracker::Listing> SessionTracker::listing(QStringView messa
     Listing listing{.text = list.sliced(1).chopped(1).toString()};
     if (listing.text.isEmpty())
         return listing;
+    if (cut) {
+        const qsizetype at = cut->at - (list.data() + 1 - message.data());
+        if (at >= 0 && at < listing.text.size())
+            listing.cut = Cut{at, cut->dropped};
+    }
     const QStringView text(listing.text);
     qsizetype canonical = 0;
     quint64 digest = 0;
@@ -229,7 +320,7 @@ std::optional<SessionTracker::Listing> SessionTracker::listing(QStringView messa
             ++begin;
         }
         // A piece that can neither begin nor end an entry only lies inside a name, whose digest covers it.
-        const Piece piece = pieceOf(text, begin, at < 0 ? text.size() : at, canonical, digest);
+        const Piece piece = pieceOf(listing, begin, at < 0 ? text.size() : at, canonical, digest);
         if (piece.sensor || piece.hasIdentifier())
             listing.pieces.push_back(piece);
         if (at < 0)
@@ -262,15 +353,22 @@ QSet<Attribution> SessionTracker::attributions(const Listing& listing, const Kno
     // such name is looked for in one place only: where it would begin when it ends before this identifier.
     std::vector<std::vector<size_t>> joinsTo(pieces.size());
     if (known) {
-        MacNames names(known);
+        MacNames names(known, listing);
         QHash<qsizetype, size_t> nameStarts;
         forEachPossibleJoin(listing, nameStarts, [&](size_t last, QStringView bundleID) {
             const Piece& piece = pieces[last];
+            // A name that runs over the cut can only be compared with what was kept of it.
+            const bool endsAfterCut = listing.cut && piece.canonicalTo > listing.cutCanonical;
             for (const KnownName& name : names.of(bundleID)) {
                 const auto first = nameStarts.constFind(piece.canonicalTo - name.length);
                 if (first != nameStarts.cend()
+                    && !(endsAfterCut && pieces[*first].canonicalFrom <= listing.cutCanonical)
                     && digest::between(pieces[*first].digestFrom, piece.digestTo, name.length) == name.digest)
                     joinsTo[last].push_back(*first);
+                if (endsAfterCut) {
+                    if (const auto across = joinAcrossCut(listing, last, name, nameStarts))
+                        joinsTo[last].push_back(*across);
+                }
             }
         });
     }

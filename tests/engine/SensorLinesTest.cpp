@@ -52,6 +52,8 @@ std::vector<SensorLine> lines()
     const QString x = QString(1100, u'x');
     const QString b = QString(300'000, u'B');
     const QString huge = "Über" + QString(3'000'000, u'B');
+    // Longer than a line keeps, so that only its ends are read.
+    const QString ghostOverALine = repeated("Notes (com.acme.notes), [cam] ", 10'000) + "Ghost";
     const QString spy = "Spy (com.acme.notes), [mic] Ghost";
     const QString sly = "Notes (com.acme.notes), [mic] Ghost";
 
@@ -112,11 +114,22 @@ std::vector<SensorLine> lines()
             {{"com.acme.sly", notesOverNotes}}, {}, {{camera, "com.acme.sly", cut(notesOverNotes)}}},
         {"a name of a thousand apps", "[mic] " + fakeChain + " (com.acme.fake)", {}, {{"com.acme.fake", fakeChain}}, {},
             {{mic, "com.acme.fake", cut(fakeChain)}}},
-        // A line too long to keep costs only the entry that makes it so.
-        {"a line longer than was kept", "[mic] " + b + " (com.acme.evil), [cam] Notes (com.acme.notes)", {}, {}, {},
-            {{mic, "com.acme.evil", cut(b)}, {camera, "com.acme.notes", "Notes"}}},
-        {"a line too long to keep", "[mic] " + huge + " (com.acme.evil), [cam] Notes (com.acme.notes)", {}, {}, {},
-            {{mic, "com.acme.evil", cut(huge)}, {camera, "com.acme.notes", "Notes"}}},
+        // A line too long to keep costs only the entry that makes it so, which is read only as a name the Mac knows.
+        {"a line longer than was kept", "[mic] " + b + " (com.acme.evil), [cam] Notes (com.acme.notes)", {},
+            {{"com.acme.evil", b}}, {}, {{mic, "com.acme.evil", cut(b)}, {camera, "com.acme.notes", "Notes"}}},
+        {"a line too long to keep", "[cam] Notes (com.acme.notes), [mic] " + huge + " (com.acme.evil)", {},
+            {{"com.acme.evil", huge}}, {}, {{mic, "com.acme.evil", cut(huge)}, {camera, "com.acme.notes", "Notes"}}},
+        {"a name cut short that the Mac does not know",
+            "[cam] Notes (com.acme.notes), [mic] " + b + " (com.acme.evil), [scr] Meet (com.acme.meet)", {meet}, {}, {},
+            {{camera, "com.acme.notes", "Notes"}, {screen, "com.acme.meet", "Meet"}}},
+        {"a name over many entries longer than a line keeps",
+            "[cam] " + ghostOverALine + " (com.acme.ghost), [mic] Notes (com.acme.notes)",
+            {{"com.acme.ghost", "Ghost", "/Applications", {{"CFBundleName", ghostOverALine}}}}, {}, {},
+            {{camera, "com.acme.ghost", cut(ghostOverALine)}, {mic, "com.acme.notes", "Notes"}}},
+        {"a name over many entries longer than a line keeps, that runs",
+            "[scr] " + ghostOverALine + " (com.acme.ghost), [mic] Notes (com.acme.notes)", {},
+            {{"com.acme.ghost", ghostOverALine}}, {},
+            {{screen, "com.acme.ghost", cut(ghostOverALine)}, {mic, "com.acme.notes", "Notes"}}},
     };
 }
 

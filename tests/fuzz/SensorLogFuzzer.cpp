@@ -26,10 +26,10 @@ void readAsToolOutput(QByteArrayView bytes)
 {
     LineBuffer whole;
     LineBuffer halves;
-    QStringList lines = halves.append(bytes.first(bytes.size() / 2));
-    lines += halves.append(bytes.sliced(bytes.size() / 2));
+    std::vector<LineBuffer::Line> lines = halves.append(bytes.first(bytes.size() / 2));
+    std::ranges::move(halves.append(bytes.sliced(bytes.size() / 2)), std::back_inserter(lines));
     require(lines == whole.append(bytes));
-    for (const QString& line : lines)
+    for (const LineBuffer::Line& line : lines)
         if (const auto listing = SensorLogStream::stateInLine(line, 501))
             checkEntries(SessionTracker::attributions(*listing));
 }

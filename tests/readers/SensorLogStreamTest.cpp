@@ -66,11 +66,30 @@ protected:
 
 } // namespace
 
+QStringList texts(const std::vector<LineBuffer::Line>& lines)
+{
+    QStringList texts;
+    for (const LineBuffer::Line& line : lines)
+        texts.append(line.text);
+    return texts;
+}
+
+/// The lines of these bytes, given to a buffer in pieces of this size.
+std::vector<LineBuffer::Line> inPieces(QByteArrayView bytes, qsizetype piece)
+{
+    LineBuffer buffer;
+    std::vector<LineBuffer::Line> lines;
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        std::ranges::move(
+            buffer.append(bytes.sliced(at, std::min(piece, bytes.size() - at))), std::back_inserter(lines));
+    return lines;
+}
+
 TEST(LineBuffer, JoinsPiecesIntoLines)
 {
     LineBuffer buffer;
-    EXPECT_THAT(buffer.append("a\r\n\n\xFF\n\xC3"), ElementsAre("a\r", "", "\uFFFD"));
-    EXPECT_THAT(buffer.append("\xA9\n"), ElementsAre("é"));
+    EXPECT_THAT(texts(buffer.append("a\r\n\n\xFF\n\xC3")), ElementsAre("a\r", "", "\uFFFD"));
+    EXPECT_THAT(texts(buffer.append("\xA9\n")), ElementsAre("é"));
 }
 
 TEST(LineBuffer, KeepsBothEndsOfAnOverlongLineAndSplitsNoCharacterOrEscape)
@@ -80,17 +99,34 @@ TEST(LineBuffer, KeepsBothEndsOfAnOverlongLineAndSplitsNoCharacterOrEscape)
     const QByteArray head = "{\"m\":\"" + QByteArray(half - 7, 'a') + "\xC3\xA9";
     const QByteArray end = "\\u00e9" + QByteArray(half - 5, 'z') + "\"}\n";
     for (const qsizetype piece : {qsizetype(4096), qsizetype(3 * half)}) {
-        LineBuffer buffer;
-        QStringList lines;
-        const QByteArray line = head + QByteArray(5 * half, 'x') + end;
-        for (qsizetype at = 0; at < line.size(); at += piece)
-            lines += buffer.append(QByteArrayView(line).sliced(at, std::min(piece, line.size() - at)));
+        const auto lines = inPieces(head + QByteArray(5 * half, 'x') + end, piece);
         ASSERT_THAT(lines, SizeIs(1)) << piece;
-        const QString text = QJsonDocument::fromJson(lines[0].toUtf8())["m"].toString();
+        const QString text = QJsonDocument::fromJson(lines[0].text.toUtf8())["m"].toString();
         EXPECT_EQ(text, QString(half - 7, 'a') + "…" + QString(half - 5, 'z')) << piece;
+        // Left out: "é", the x's and the escaped "é".
+        EXPECT_EQ(lines[0].cut, (LineBuffer::Cut{half - 7, half - 5, 5 * half + 2})) << piece;
     }
     LineBuffer buffer;
-    EXPECT_THAT(buffer.append("next\n"), ElementsAre("next"));
+    EXPECT_THAT(buffer.append("next\n"), ElementsAre(LineBuffer::Line{"next"}));
+}
+
+TEST(LineBuffer, CutsARunOfBackslashesBetweenItsEscapes)
+{
+    constexpr qsizetype half = LineBuffer::longestLine / 2;
+    // Each escaped backslash is two bytes, so the run meets each end of the cut on either byte of one.
+    for (const qsizetype shift : {0, 1, 2, 3}) {
+        const QByteArray text = QByteArray(shift, 'a') + QByteArray(R"(\\)").repeated(2 * half);
+        for (const qsizetype piece : {qsizetype(1000), qsizetype(4 * half)}) {
+            const auto lines = inPieces("{\"m\":\"" + text + "\"}\n", piece);
+            ASSERT_THAT(lines, SizeIs(1));
+            const QString read = QJsonDocument::fromJson(lines[0].text.toUtf8())["m"].toString();
+            ASSERT_TRUE(lines[0].cut) << shift << ' ' << piece;
+            const auto [before, after, dropped] = *lines[0].cut;
+            EXPECT_EQ(read.size(), before + 1 + after) << shift << ' ' << piece;
+            EXPECT_EQ(read.indexOf(u'…'), before) << shift << ' ' << piece;
+            EXPECT_EQ(read.count(u'\\') + qsizetype(shift) + dropped, 2 * half + shift) << shift << ' ' << piece;
+        }
+    }
 }
 
 TEST(SensorLogLine, CountsOnlyFromControlCenterAndForThisUser)
@@ -103,12 +139,12 @@ TEST(SensorLogLine, CountsOnlyFromControlCenterAndForThisUser)
     };
     const QJsonValue missing = QJsonValue::Undefined;
     for (const QByteArray& text : {line("userID", 501), line("userID", missing), line("userID", "502")})
-        EXPECT_EQ(read(SensorLogStream::stateInLine(text, 501)), State{filming}) << text.constData();
+        EXPECT_EQ(read(SensorLogStream::stateInLine({text}, 501)), State{filming}) << text.constData();
 
     for (const QByteArray& text : {line("userID", 502), line("processImagePath", "/tmp/ControlCenter"),
              line("processImagePath", missing), line("eventMessage", 7), QByteArray(' ' + line("userID", 501)),
              line("userID", 501).chopped(1), QByteArray(R"({"a":)").repeated(40'000)})
-        EXPECT_EQ(SensorLogStream::stateInLine(text, 501), std::nullopt) << text.left(300).constData();
+        EXPECT_EQ(SensorLogStream::stateInLine({text}, 501), std::nullopt) << text.left(300).constData();
 }
 
 TEST_F(SensorStream, RunsOneToolAndDeliversTheNewestStateOfEachChunk)

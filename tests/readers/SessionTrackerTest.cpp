@@ -107,6 +107,30 @@ TEST(SessionTracker, ANameCannotMoveAUseToAnotherApp)
     }
 }
 
+TEST(SessionTracker, ANameJoinsAcrossACutOnlyAtTheLengthOfWhatWasLeftOut)
+{
+    const QString message = SessionTracker::messagePrefix.toString()
+        + "[[cam] Notes (com.acme.notes), [cam] No…es (com.acme.notes), [cam] Ghost (com.acme.ghost), [mic] Meet (m)]";
+    const SessionTracker::Cut cut{message.indexOf(u'…'), 40};
+    const Attribution meet{Sensor::mic, "m", "Meet"};
+    const auto read = [&](qsizetype leftOut) {
+        const QString name =
+            "Notes (com.acme.notes), [cam] No" + QString(leftOut, u'x') + "es (com.acme.notes), [cam] Ghost";
+        const auto known = [&](const MacText& bundleID) {
+            return bundleID == "com.acme.ghost" ? std::vector<MacText>{MacText(name)} : std::vector<MacText>();
+        };
+        return SessionTracker::attributions(SessionTracker::listing(message, cut).value(), known);
+    };
+    EXPECT_EQ(read(40),
+        (Set{{Sensor::camera, "com.acme.ghost", "Notes (com.acme.notes), [cam] No…es (com.acme.notes), [cam] Ghost"},
+            meet}));
+    // The piece that holds the cut is no entry by itself; the others are read as they stand.
+    for (const qsizetype leftOut : {39, 41})
+        EXPECT_EQ(read(leftOut),
+            (Set{{Sensor::camera, "com.acme.notes", "Notes"}, {Sensor::camera, "com.acme.ghost", "Ghost"}, meet}))
+            << leftOut;
+}
+
 TEST(SessionTracker, ReportsWhatStartedAndWhatEndedInOrder)
 {
     const Attribution aCamera{Sensor::camera, "a.app", "A"};

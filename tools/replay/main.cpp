@@ -47,7 +47,7 @@ public:
         if (command == u"at")
             m_mac.time.sleep(std::max(parseTime(argument) - m_mac.time.now(), Seconds()));
         else if (command == u"watch")
-            watch(SessionTracker::attributions(SensorLogStream::stateInLine(argument, ::getuid()).value()));
+            watch(SessionTracker::attributions(SensorLogStream::stateInLine({argument}, ::getuid()).value()));
         else if (command == u"answer")
             answer(fromRawValue<AlertState>(argument).value());
         else
