@@ -168,6 +168,9 @@ class Application:
         settings = [setting for setting in settings if not setting.startswith("LD_PRELOAD=")]
         if preloaded or self._preloaded:
             settings.append("LD_PRELOAD=" + " ".join(preloaded + self._preloaded))
+            # A build with AddressSanitizer would otherwise refuse to start behind a library loaded before its own.
+            if "ASAN_OPTIONS=verify_asan_link_order=0" not in settings:
+                settings.append("ASAN_OPTIONS=verify_asan_link_order=0")
         command = ["env", *settings, self.executable]
         process = processes.spawn(self._confinement + command, self.environment | variables, stderr=subprocess.PIPE,
                                   errors="replace")
