@@ -40,6 +40,10 @@ APP_ROW = re.compile(r"^(?P<app>[^:\n]+): camera (?P<camera>\d+), microphone (?P
 SETTINGS_TABS = ("General", "Alerts", "History", "About")
 
 
+# What Orca says of a window and its panel when the focus comes back to them rather than to a control in them.
+WINDOW_AROUND = re.compile(r"Weekly Report|\bpanel\b|\bframe\b|days kept on this Mac")
+
+
 def control(name, role="push button"):
     """What Orca says on reaching a control with this whole name."""
     return re.compile(rf"(^|\. ){re.escape(name)} {role}\b", re.MULTILINE)
@@ -416,10 +420,10 @@ class ScreenReaderJourney(DesktopTest):
                   focus=("Keep history for, 30 days", "combo box"))
         self.step("Down", announced("Keep history for, 90 days"), focus=("Keep history for, 90 days", "combo box"))
         self.app.wait_until(lambda: '"historyDays": 90' in preferences.read_text(), "90 days to be kept")
-        # The menu starts on the chosen length, and is known by the control that opens it.
+        # The menu starts on the chosen length, and is known by the control that opens it, inside its window.
         self.step("space", choice("90 days"), focus=("90 days", "radio button"))
-        menu = self.desktop.window_with("90 days")
-        self.assertEqual((menu.role, menu.name), ("popup menu", "Keep history for"))
+        menu = self.desktop.window("Halvorin Settings").find("Keep history for", "popup menu")
+        self.assertTrue(menu and menu.find("90 days", "radio button"))
         self.step("Escape", control("Keep history for, 90 days", "combo box"))
         # The size is read with the button beside it.
         self.step("Tab", control("Show in Finder"), re.compile(r"^Stored on this Mac\. \d+ KB\.?$", re.M))
@@ -475,7 +479,13 @@ class ScreenReaderJourney(DesktopTest):
         self.step("Tab", control(meet), focus=(meet, "push button"))
         # The key of the desktop's menus, which laptops have: no Menu key is needed.
         self.step("shift+F10", menu_item("Copy name"), focus=("Copy name", "menu item"))
-        self.step("Return", announced("Copied"), focus=(meet, "push button"))
+        # A menu that closes gives the focus back to its row, which is heard alone, before what the menu did.
+        back = self.step("Escape", control(meet), focus=(meet, "push button"))
+        self.assertNotRegex("\n".join(back), WINDOW_AROUND, back)
+        self.step("shift+F10", menu_item("Copy name"), focus=("Copy name", "menu item"))
+        self.step("Down", menu_item("Copy identifier"), focus=("Copy identifier", "menu item"))
+        back = self.step("Return", control(meet), announced("Copied"), focus=(meet, "push button"))
+        self.assertNotRegex("\n".join(back), WINDOW_AROUND, back)
 
     def test_saving_the_pdf_says_where_it_went(self):
         self.app.start()

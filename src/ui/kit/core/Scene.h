@@ -54,6 +54,9 @@ public:
     std::vector<Action> takeActionsAfterRedraw();
 
     Node* focus() const { return m_focus; }
+    /// Whether keys come to this scene: it is the menu that is open, or its widget has the focus and no menu is open
+    /// over it.
+    bool hasKeyboard() const;
     /// The focus shows only after the keyboard has moved it.
     bool showsFocus(const Node& node) const;
     void setFocus(Node* node, bool byKeyboard);
