@@ -131,6 +131,9 @@ class ScreenReaderJourney(DesktopTest):
         self.assertTrue(focused[0].matches(name, role),
                         f"After {after} the focus is on {described}, not on {role} {name!r}")
 
+    def assertSaidOnce(self, said, text):
+        self.assertEqual(len([utterance for utterance in said if text in utterance]), 1, said)
+
     def open_tray(self, focus=(None, None)):
         """With the pointer: nothing on this desktop reaches the tray icon from the keyboard. One control then has the
         focus, `focus` if it names one."""
@@ -547,17 +550,17 @@ class ScreenReaderJourney(DesktopTest):
         self.tab_until(control("Do not alert for this app"))
         silenced, again = f"Sessions in {REMOTE.name} do not alert", f"Sessions in {REMOTE.name} alert again"
         for outcome, button in ((silenced, "Alert me again"), (again, "Do not alert for this app")):
-            heard = self.step("space", announced(outcome), focus=(button, "push button"))
-            self.assertEqual(len([line for line in heard if outcome in line]), 1, heard)
+            self.assertSaidOnce(self.step("space", announced(outcome), focus=(button, "push button")), outcome)
         self.step("space", announced(silenced))
 
-        # In the settings, the button is read with what it is about, and what it did is said as its row goes.
+        # In the settings, the button is read with what it is about, and what it did is said as its row goes, once,
+        # though the report behind shows it too.
         self.open_tray()
         self.open_settings()
         self.step("Right", control("Alerts", "page tab"), focus=("Alerts", "page tab"))
         self.tab_until(
             re.compile(r"^Alert me again push button\.\nScreen Sharing\. Remote sessions in it do not alert\.$", re.M))
-        self.step("space", announced(again))
+        self.assertSaidOnce(self.step("space", announced(again)), again)
 
     def test_an_ai_apps_entry_opens_the_menu_of_its_page_and_its_facts_are_read(self):
         self.mac.install(CHATGPT)

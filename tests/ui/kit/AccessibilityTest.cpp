@@ -650,6 +650,26 @@ TEST(Accessibility, AStatusThatChangedWhileItsWindowWasAwayIsNoNews)
     }
 }
 
+TEST(Accessibility, AStatusIsSaidInTheWindowThatTheUserIsInAlone)
+{
+    Observed<bool> quiet(true);
+    const auto body = [&] {
+        return Text("Viewer").accessibilityStatus(
+            *quiet ? "Sessions in Viewer do not alert" : "Sessions in Viewer alert again");
+    };
+    Heard heard;
+    RootView behind({}, body);
+    User elsewhere(behind, windowRoom);
+    RootView front({}, body);
+    User user(front, windowRoom);
+    ASSERT_TRUE(front.isActiveWindow() && !behind.isActiveWindow());
+    heard.take();
+
+    quiet.set(false);
+    user.settle();
+    EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre("ObjectShow Sessions in Viewer alert again"));
+}
+
 TEST(Accessibility, GoingBackReturnsTheFocusToWhereTheUserWasOnThatPageAndSaysWhichPageItIs)
 {
     Observed<int> page(1);

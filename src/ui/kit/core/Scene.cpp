@@ -223,6 +223,11 @@ std::vector<Action> Scene::takeActionsAfterRedraw()
     return std::exchange(m_afterRedraw, {});
 }
 
+bool Scene::userIsElsewhere() const
+{
+    return m_widget && QApplication::activeWindow() && !m_widget->isActiveWindow();
+}
+
 bool Scene::hasKeyboard() const
 {
     if (!m_widget)

@@ -45,6 +45,8 @@ public:
     const QRectF& paintedArea() const { return m_paintedArea; }
 
     bool isOnScreen() const { return m_onScreen; }
+    /// Whether the user is in another of the application's windows than this scene's, or a menu of it.
+    bool userIsElsewhere() const;
     void setOnScreen(bool onScreen);
     /// While a sheet covers the window, nothing under it can be reached.
     bool isCovered() const { return m_covers > 0; }
