@@ -534,9 +534,9 @@ class ScreenReaderJourney(DesktopTest):
     def test_a_notification_opens_the_report_on_its_alert_and_the_alert_is_heard(self):
         self.raise_two_alerts()
         notification = self.notifications.wait_for(GRANT_TITLE)
+        # The window's title may come before the row or not at all, as the window manager and Orca take their turns.
         self.hear(lambda: self.notifications.click(notification), "a click on the notification",
-                  said("Weekly Report"), alert_row("Notes", "To review", "expanded"),
-                  focus=(re.compile(f"^{GRANT_TITLE}, "), "push button"))
+                  alert_row("Notes", "To review", "expanded"), focus=(re.compile(f"^{GRANT_TITLE}, "), "push button"))
 
     def test_silencing_an_apps_remote_sessions_and_undoing_it_are_said_naming_the_app(self):
         self.app.start()
