@@ -10,6 +10,11 @@ QString dotted(QStringList parts)
     return parts.join(" · ");
 }
 
+QString remoteSessions(const QString& app, bool quiet)
+{
+    return "Sessions in " + app + (quiet ? " do not alert" : " alert again");
+}
+
 MacText targetName(const PermissionRecord& grant, const QHash<MacText, MacText>& targetNames)
 {
     return targetNames.value(grant.target, grant.target);

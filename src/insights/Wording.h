@@ -1,6 +1,6 @@
 #pragma once
 
-// What the builders of this folder share.
+// What the builders of this folder share, and what the windows say alike.
 
 #include "engine/Fmt.h"
 #include "insights/AIAppState.h"
@@ -11,6 +11,10 @@ namespace halvorin::Wording {
 
 /// The parts of a status line with middle dots between them. Empty parts are left out.
 QString dotted(QStringList parts);
+
+/// What becomes of the remote sessions in an app once its alerts are silenced, or alert again: "Sessions in Screen
+/// Sharing do not alert". The name stands as it is given.
+QString remoteSessions(const QString& app, bool quiet);
 
 /// The name of the app that an Automation grant controls, or its identifier when no name is known.
 MacText targetName(const PermissionRecord& grant, const QHash<MacText, MacText>& targetNames);

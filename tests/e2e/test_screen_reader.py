@@ -40,6 +40,10 @@ APP_ROW = re.compile(r"^(?P<app>[^:\n]+): camera (?P<camera>\d+), microphone (?P
 SETTINGS_TABS = ("General", "Alerts", "History", "About")
 
 
+# What Orca says of a window and its panel when the focus comes back to them rather than to a control in them.
+WINDOW_AROUND = re.compile(r"Weekly Report|\bpanel\b|\bframe\b|days kept on this Mac")
+
+
 def control(name, role="push button"):
     """What Orca says on reaching a control with this whole name."""
     return re.compile(rf"(^|\. ){re.escape(name)} {role}\b", re.MULTILINE)
@@ -126,6 +130,9 @@ class ScreenReaderJourney(DesktopTest):
         self.assertEqual(len(focused), 1, f"After {after} the focus is on {described}, not on {role} {name!r} alone")
         self.assertTrue(focused[0].matches(name, role),
                         f"After {after} the focus is on {described}, not on {role} {name!r}")
+
+    def assertSaidOnce(self, said, text):
+        self.assertEqual(len([utterance for utterance in said if text in utterance]), 1, said)
 
     def open_tray(self, focus=(None, None)):
         """With the pointer: nothing on this desktop reaches the tray icon from the keyboard. One control then has the
@@ -416,10 +423,10 @@ class ScreenReaderJourney(DesktopTest):
                   focus=("Keep history for, 30 days", "combo box"))
         self.step("Down", announced("Keep history for, 90 days"), focus=("Keep history for, 90 days", "combo box"))
         self.app.wait_until(lambda: '"historyDays": 90' in preferences.read_text(), "90 days to be kept")
-        # The menu starts on the chosen length, and is known by the control that opens it.
+        # The menu starts on the chosen length, and is known by the control that opens it, inside its window.
         self.step("space", choice("90 days"), focus=("90 days", "radio button"))
-        menu = self.desktop.window_with("90 days")
-        self.assertEqual((menu.role, menu.name), ("popup menu", "Keep history for"))
+        menu = self.desktop.window("Halvorin Settings").find("Keep history for", "popup menu")
+        self.assertTrue(menu and menu.find("90 days", "radio button"))
         self.step("Escape", control("Keep history for, 90 days", "combo box"))
         # The size is read with the button beside it.
         self.step("Tab", control("Show in Finder"), re.compile(r"^Stored on this Mac\. \d+ KB\.?$", re.M))
@@ -475,7 +482,13 @@ class ScreenReaderJourney(DesktopTest):
         self.step("Tab", control(meet), focus=(meet, "push button"))
         # The key of the desktop's menus, which laptops have: no Menu key is needed.
         self.step("shift+F10", menu_item("Copy name"), focus=("Copy name", "menu item"))
-        self.step("Return", announced("Copied"), focus=(meet, "push button"))
+        # A menu that closes gives the focus back to its row, which is heard alone, before what the menu did.
+        back = self.step("Escape", control(meet), focus=(meet, "push button"))
+        self.assertNotRegex("\n".join(back), WINDOW_AROUND, back)
+        self.step("shift+F10", menu_item("Copy name"), focus=("Copy name", "menu item"))
+        self.step("Down", menu_item("Copy identifier"), focus=("Copy identifier", "menu item"))
+        back = self.step("Return", control(meet), announced("Copied"), focus=(meet, "push button"))
+        self.assertNotRegex("\n".join(back), WINDOW_AROUND, back)
 
     def test_saving_the_pdf_says_where_it_went(self):
         self.app.start()
@@ -521,9 +534,9 @@ class ScreenReaderJourney(DesktopTest):
     def test_a_notification_opens_the_report_on_its_alert_and_the_alert_is_heard(self):
         self.raise_two_alerts()
         notification = self.notifications.wait_for(GRANT_TITLE)
+        # The window's title may come before the row or not at all, as the window manager and Orca take their turns.
         self.hear(lambda: self.notifications.click(notification), "a click on the notification",
-                  said("Weekly Report"), alert_row("Notes", "To review", "expanded"),
-                  focus=(re.compile(f"^{GRANT_TITLE}, "), "push button"))
+                  alert_row("Notes", "To review", "expanded"), focus=(re.compile(f"^{GRANT_TITLE}, "), "push button"))
 
     def test_silencing_an_apps_remote_sessions_and_undoing_it_are_said_naming_the_app(self):
         self.app.start()
@@ -537,17 +550,17 @@ class ScreenReaderJourney(DesktopTest):
         self.tab_until(control("Do not alert for this app"))
         silenced, again = f"Sessions in {REMOTE.name} do not alert", f"Sessions in {REMOTE.name} alert again"
         for outcome, button in ((silenced, "Alert me again"), (again, "Do not alert for this app")):
-            heard = self.step("space", announced(outcome), focus=(button, "push button"))
-            self.assertEqual(len([line for line in heard if outcome in line]), 1, heard)
+            self.assertSaidOnce(self.step("space", announced(outcome), focus=(button, "push button")), outcome)
         self.step("space", announced(silenced))
 
-        # In the settings, the button is read with what it is about, and what it did is said as its row goes.
+        # In the settings, the button is read with what it is about, and what it did is said as its row goes, once,
+        # though the report behind shows it too.
         self.open_tray()
         self.open_settings()
         self.step("Right", control("Alerts", "page tab"), focus=("Alerts", "page tab"))
         self.tab_until(
             re.compile(r"^Alert me again push button\.\nScreen Sharing\. Remote sessions in it do not alert\.$", re.M))
-        self.step("space", announced(again))
+        self.assertSaidOnce(self.step("space", announced(again)), again)
 
     def test_an_ai_apps_entry_opens_the_menu_of_its_page_and_its_facts_are_read(self):
         self.mac.install(CHATGPT)

@@ -109,13 +109,13 @@ View buttons(const ReportAlertRow& row)
 View remoteLine(const ReportAlertRow& row, bool quiet)
 {
     const QString app = ShownName::isolated(row.alert.appName);
-    const QString text = quiet ? "Sessions in " + app + " do not alert, because you chose that."
+    const QString text = quiet ? Wording::remoteSessions(app, true) + ", because you chose that."
                                : "Every session in " + app + " alerts. Use it every day?";
     const View button = Button(quiet ? "Alert me again" : "Do not alert for this app", LinkButtonStyle{},
         std::bind_front(row.actions.setRemoteQuiet, row.alert, !quiet));
     // The button keeps the focus under its new name, which screen readers do not read out, so the outcome is said.
-    const QString outcome = quiet ? "Sessions in " + app + " do not alert" : "Sessions in " + app + " alert again";
-    return HStack(8, {Text(text).color(Brand::textSecondary), button.fixedSize()}).accessibilityStatus(outcome);
+    return HStack(8, {Text(text).color(Brand::textSecondary), button.fixedSize()})
+        .accessibilityStatus(Wording::remoteSessions(app, quiet));
 }
 
 View details(const ReportAlertRow& row)

@@ -1,6 +1,7 @@
 #include "ui/settings/AlertSettings.h"
 
 #include "app/AppModel.h"
+#include "insights/Wording.h"
 #include "ui/kit/Kit.h"
 #include "ui/settings/SettingsRow.h"
 
@@ -96,7 +97,7 @@ View AlertSettings::silencedSection()
     const View rows = forEach(m_model.quietRemoteEntries(), [this](const QuietRemote& app) {
         const auto alertAgain = [this, app] {
             // The row goes with its button, and the focus moves on to what follows it.
-            m_outcome.set("Sessions in " + ShownName::isolated(app.name) + " alert again");
+            m_outcome.set(Wording::remoteSessions(ShownName::isolated(app.name), false));
             m_model.setRemoteQuiet(false, app.bundleID);
         };
         const View row = SettingsRow{ShownName::isolated(app.name), "Remote sessions in it do not alert.",

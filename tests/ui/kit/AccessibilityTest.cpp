@@ -650,6 +650,26 @@ TEST(Accessibility, AStatusThatChangedWhileItsWindowWasAwayIsNoNews)
     }
 }
 
+TEST(Accessibility, AStatusIsSaidInTheWindowThatTheUserIsInAlone)
+{
+    Observed<bool> quiet(true);
+    const auto body = [&] {
+        return Text("Viewer").accessibilityStatus(
+            *quiet ? "Sessions in Viewer do not alert" : "Sessions in Viewer alert again");
+    };
+    Heard heard;
+    RootView behind({}, body);
+    User elsewhere(behind, windowRoom);
+    RootView front({}, body);
+    User user(front, windowRoom);
+    ASSERT_TRUE(front.isActiveWindow() && !behind.isActiveWindow());
+    heard.take();
+
+    quiet.set(false);
+    user.settle();
+    EXPECT_THAT(heard.take().filter("ObjectShow"), ElementsAre("ObjectShow Sessions in Viewer alert again"));
+}
+
 TEST(Accessibility, GoingBackReturnsTheFocusToWhereTheUserWasOnThatPageAndSaysWhichPageItIs)
 {
     Observed<int> page(1);
@@ -699,25 +719,41 @@ TEST(Accessibility, GoingBackReturnsTheFocusToWhereTheUserWasOnThatPageAndSaysWh
     EXPECT_THAT(heard.take().filter("ObjectShow"), IsEmpty());
 }
 
-TEST(Accessibility, ShiftF10OpensTheMenuOfTheFocusedControl)
+TEST(Accessibility, ShiftF10OpensTheMenuOfTheFocusedControlWhichGivesItTheFocusBackBeforeActing)
 {
     QString copied;
     RootView root({}, [&] {
+        const auto copy = [&](const QString& name) {
+            return MenuItem{"Copy name", [&, name] {
+                                copied = name;
+                                root.scene().announce("Copied");
+                            }};
+        };
         return VStack(0,
             {
-                Button("Notes", SecondaryButtonStyle{}, [] {}).contextMenu({{"Copy name", [&] { copied = "Notes"; }}}),
-                Button("Meet", SecondaryButtonStyle{}, [] {}).contextMenu({{"Copy name", [&] { copied = "Meet"; }}}),
+                Button("Notes", SecondaryButtonStyle{}, [] {}).contextMenu({copy("Notes")}),
+                Button("Meet", SecondaryButtonStyle{}, [] {}).contextMenu({copy("Meet")}),
             });
     });
+    Heard heard;
     User user(root, windowRoom);
     user.press(Qt::Key_Tab);
     user.press(Qt::Key_Tab);
     user.press(Qt::SHIFT | Qt::Key_F10);
     ASSERT_TRUE(QApplication::activePopupWidget());
     EXPECT_EQ(user.focused(), "Copy name");
+    // Screen readers find the menu inside its window, which they do not leave for it.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&root);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(QApplication::activePopupWidget());
+    EXPECT_EQ(menu->parent(), window);
+    EXPECT_EQ(window->child(window->indexOfChild(menu)), menu);
+    heard.take();
+    // They hear the control have the focus again, and not the window's root on the way, then what the item did.
     user.press(Qt::Key_Return);
     EXPECT_EQ(copied, "Meet");
     EXPECT_EQ(user.focused(), "Meet");
+    EXPECT_THAT(heard.take().filter(QRegularExpression("^(Focus|ObjectShow) ")),
+        ElementsAre("Focus Meet", "ObjectShow Copied"));
 }
 
 TEST(Accessibility, AFocusRingLeavesTheTextOfATightButtonClear)

@@ -57,8 +57,8 @@ private:
                 : changed.collapsed ? "collapsed"
                                     : "state";
         };
-        // The window itself is no concern here.
-        if (element && element->object())
+        // Of the widgets, only what has the focus is a concern here.
+        if (element && element->object() && event->type() != QAccessible::Focus)
             return;
         lines().append(kind() + ' ' + name);
     }

@@ -35,9 +35,10 @@ void present(RootView& popup, Qt::WindowType type, QWidget& owner, QPointF point
 
 class Menu : public RootView {
 public:
-    Menu(const Surroundings& surroundings, std::vector<MenuItem> items)
+    Menu(Scene& owner, std::vector<MenuItem> items)
         : RootView(
-            surroundings, [this] { return body(); }, Sizing::fitView)
+            owner.surroundings(), [this] { return body(); }, Sizing::fitView)
+        , m_owner(owner)
         , m_items(std::move(items))
     {
         setAttribute(Qt::WA_DeleteOnClose);
@@ -58,9 +59,10 @@ private:
         const View mark = Symbol("checkmark").size(11).bold().color(item.checked ? Brand::accent : Brand::clear);
         const View label = HStack(6, {when(hasMarks, mark), Text(item.title).lineLimit(1), Spacer(16)});
         const auto choose = [this, action = item.action] {
+            // Closing gives the owner its focus back, which screen readers hear before what the action did.
             close();
             if (action)
-                action();
+                m_owner.afterRedraw(action);
         };
         // Screen readers say whether a radio button is chosen, chosen or not, and of a menu item only when it is.
         const View button = Button(label, MenuRowStyle{}, choose);
@@ -68,6 +70,7 @@ private:
                         : button.accessibilityRole(QAccessible::MenuItem);
     }
 
+    Scene& m_owner;
     std::vector<MenuItem> m_items;
 };
 
@@ -76,7 +79,7 @@ private:
 void showMenu(Scene& scene, std::vector<MenuItem> items, QPointF point, const QString& name)
 {
     scene.pointerMoved(std::nullopt);
-    auto* menu = new Menu(scene.surroundings(), std::move(items));
+    auto* menu = new Menu(scene, std::move(items));
     menu->setAccessibleName(name);
     present(*menu, Qt::Popup, *scene.widget(), point, 0);
     // The keyboard and screen readers start on the item that is chosen, or else on the first.
@@ -84,6 +87,11 @@ void showMenu(Scene& scene, std::vector<MenuItem> items, QPointF point, const QS
     const auto isChosen = [](Node& node) { return node.isTabStop() && node.accessible()->state().checked; };
     Node* start = top.find(isChosen);
     menu->scene().setFocus(start ? start : top.find(&Node::isTabStop), false);
+}
+
+bool isMenu(const QWidget& widget)
+{
+    return widget.isWindow() && widget.windowType() == Qt::Popup && dynamic_cast<const Menu*>(&widget);
 }
 
 std::unique_ptr<QWidget> showTooltip(Scene& scene, const QString& text, QPointF point)

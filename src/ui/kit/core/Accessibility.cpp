@@ -1,5 +1,6 @@
 #include "ui/kit/core/Accessibility.h"
 
+#include "ui/kit/core/Popups.h"
 #include "ui/kit/core/RootView.h"
 #include "ui/kit/core/Scene.h"
 
@@ -168,7 +169,7 @@ public:
         state.disabled = !m_node.context().enabled;
         state.invisible = !isPresent(m_node);
         state.offscreen = state.invisible || !m_node.viewport().intersects(m_node.frame());
-        state.focused = m_node.scene().focus() == &m_node && widget().hasFocus();
+        state.focused = m_node.scene().focus() == &m_node && m_node.scene().hasKeyboard();
         state.focusable = m_node.isTabStop() || state.focused;
         state.selectable = semantics.selected.has_value();
         state.selected = semantics.selected.value_or(false);
@@ -282,11 +283,31 @@ public:
         return isValid() ? roleOf(*static_cast<RootView*>(object())) : QAccessibleWidget::role();
     }
 
-    int childCount() const override { return isValid() ? m_children.count() : 0; }
-    QAccessibleInterface* child(int index) const override { return isValid() ? m_children.at(index) : nullptr; }
+    /// A menu lies inside the window that opened it, as screen readers see it: so it is no window that they leave,
+    /// and closing it does not bring them back to that window as if it were new.
+    QAccessibleInterface* parent() const override
+    {
+        QWidget* owner = isValid() && isMenu(*widget()) ? widget()->parentWidget() : nullptr;
+        return owner ? QAccessible::queryAccessibleInterface(owner) : QAccessibleWidget::parent();
+    }
+
+    /// The elements, then the menus open over them.
+    int childCount() const override { return isValid() ? m_children.count() + int(menus().size()) : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (!isValid() || index < m_children.count())
+            return isValid() ? m_children.at(index) : nullptr;
+        const std::vector<QWidget*> open = menus();
+        const auto menu = size_t(index - m_children.count());
+        return menu < open.size() ? QAccessible::queryAccessibleInterface(open[menu]) : nullptr;
+    }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return isValid() ? m_children.indexOf(child) : -1;
+        if (!isValid() || !child)
+            return -1;
+        const std::vector<QWidget*> open = menus();
+        const auto menu = std::ranges::find(open, child->object());
+        return menu == open.end() ? m_children.indexOf(child) : m_children.count() + int(menu - open.begin());
     }
     QAccessibleInterface* childAt(int x, int y) const override { return isValid() ? m_children.under(x, y) : nullptr; }
 
@@ -305,6 +326,17 @@ public:
     }
 
 private:
+    std::vector<QWidget*> menus() const
+    {
+        std::vector<QWidget*> open;
+        for (QObject* child : widget()->children()) {
+            auto* menu = qobject_cast<QWidget*>(child);
+            if (menu && isMenu(*menu) && menu->isVisible())
+                open.push_back(menu);
+        }
+        return open;
+    }
+
     Scene& m_scene;
     Children m_children;
 };

@@ -10,8 +10,11 @@ class QWidget;
 /// opens menus and tooltips, includes only it.
 namespace halvorin::kit {
 
-/// The menu closes and deletes itself. Screen readers know it by `name`, that of the control that opened it.
+/// The menu closes and deletes itself. Screen readers know it by `name`, that of the control that opened it, and find
+/// it inside the window that opened it. Once it has given the focus back, it does what was chosen.
 void showMenu(Scene& scene, std::vector<MenuItem> items, QPointF point, const QString& name = {});
+/// Whether `widget` is a menu that `showMenu` opened over the view of its parent widget.
+bool isMenu(const QWidget& widget);
 
 [[nodiscard]] std::unique_ptr<QWidget> showTooltip(Scene& scene, const QString& text, QPointF point);
 

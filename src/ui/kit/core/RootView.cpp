@@ -118,7 +118,9 @@ bool RootView::event(QEvent* event)
     case QEvent::Show:
         redrawIfNeeded();
         m_scene->setOnScreen(true);
-        if (!window()->focusWidget())
+        // A menu gets the keys without taking the focus from the control that opened it, which then has it back
+        // without Qt telling screen readers of its widget, the window's root, on the way.
+        if (!window()->focusWidget() && !isMenu(*this))
             setFocus();
         break;
     case QEvent::Hide:
@@ -231,7 +233,7 @@ void RootView::focusInEvent(QFocusEvent* event)
     }
     // After Qt has told of the widget, so that screen readers land on the control within it.
     m_scene->afterRedraw([this] {
-        if (Node* focus = m_scene->focus(); focus && hasFocus())
+        if (Node* focus = m_scene->focus(); focus && m_scene->hasKeyboard())
             notifyAccessibleFocus(*focus);
     });
 }

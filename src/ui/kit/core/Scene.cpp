@@ -5,7 +5,7 @@
 #include "ui/kit/core/State.h"
 #include "ui/kit/style/FontResolver.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPainter>
 #include <QWidget>
 
@@ -223,9 +223,22 @@ std::vector<Action> Scene::takeActionsAfterRedraw()
     return std::exchange(m_afterRedraw, {});
 }
 
+bool Scene::userIsElsewhere() const
+{
+    return m_widget && QApplication::activeWindow() && !m_widget->isActiveWindow();
+}
+
+bool Scene::hasKeyboard() const
+{
+    if (!m_widget)
+        return false;
+    const QWidget* popup = QApplication::activePopupWidget();
+    return popup == m_widget || ((!popup || popup == m_widget->window()) && m_widget->hasFocus());
+}
+
 bool Scene::showsFocus(const Node& node) const
 {
-    return m_focus == &node && m_focusByKeyboard && m_widget->hasFocus();
+    return m_focus == &node && m_focusByKeyboard && hasKeyboard();
 }
 
 void Scene::setFocusAtStart()

@@ -45,6 +45,8 @@ public:
     const QRectF& paintedArea() const { return m_paintedArea; }
 
     bool isOnScreen() const { return m_onScreen; }
+    /// Whether the user is in another of the application's windows than this scene's, or a menu of it.
+    bool userIsElsewhere() const;
     void setOnScreen(bool onScreen);
     /// While a sheet covers the window, nothing under it can be reached.
     bool isCovered() const { return m_covers > 0; }
@@ -54,6 +56,9 @@ public:
     std::vector<Action> takeActionsAfterRedraw();
 
     Node* focus() const { return m_focus; }
+    /// Whether keys come to this scene: it is the menu that is open, or its widget has the focus and no menu is open
+    /// over it.
+    bool hasKeyboard() const;
     /// The focus shows only after the keyboard has moved it.
     bool showsFocus(const Node& node) const;
     void setFocus(Node* node, bool byKeyboard);

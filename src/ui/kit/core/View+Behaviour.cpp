@@ -132,10 +132,11 @@ class StatusNode : public NodeOf<QString> {
     bool drawsItself() const override { return false; }
     void rebuild() override
     {
-        // What changed while the window was away is what the user finds there, not news.
+        // What changed while the window was away, or while the user was in another window, as when what they did
+        // there shows here too, is what they find here, not news: it is said where they are.
         const auto former = std::exchange(m_message, properties());
         const bool away = std::exchange(*m_wasAway, false);
-        if (former && *former != properties() && !away)
+        if (former && *former != properties() && !away && !scene().userIsElsewhere())
             scene().announce(properties());
         Node::rebuild();
     }
