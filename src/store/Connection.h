@@ -217,8 +217,6 @@ public:
     bool isInTransaction() const;
     /// SQLite opens a file that it may not write for reading only, and it stays so until opened anew.
     bool isReadOnly() const;
-    /// Since `distrustContent`.
-    bool readsAnotherProgramsFile() const { return m_readsAnotherProgramsFile; }
     /// Copies the whole database, page by page, into `copy`, through SQLite's backup.
     void backUpInto(Connection& copy) const;
 
@@ -245,6 +243,7 @@ private:
     [[noreturn]] void fail() const;
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> m_handle;
+    /// Since `distrustContent`: the file is another program's, and its folder is read and nothing more.
     bool m_readsAnotherProgramsFile = false;
     /// Prepared statements by their text; null while one is running.
     mutable std::map<std::string, sqlite3_stmt*, std::less<>> m_cache;
